@@ -1,0 +1,69 @@
+// Sender selection and rule evaluation.
+#include "recipient_check.h"
+
+#include "allow_list_config.h"
+#include "field_match.h"
+#include "rejection_notice.h"
+
+namespace {
+
+// Default pass on one field: ALL first, then the field's own list on what ALL
+// left; the field keeps the entries that neither allowed.
+bool collectField(const PatternList& all, const PatternList& own, std::string& field)
+{
+    if (checkField(all, field, true)) return true;
+    return checkField(own, field, true);
+}
+
+// Section pass on one field, on a copy: ALL collecting, then the own list
+// stopping at the first refused entry, which it records.
+bool judgeField(const PatternList& all, const PatternList& own, const std::string& field)
+{
+    std::string copy = field;
+    if (checkField(all, copy, true)) return true;
+    return checkField(own, copy, false);
+}
+
+}  // namespace
+
+bool RuleSet::evaluate(std::string& toField, std::string& ccField, std::string& bccField, bool defaultPass) const
+{
+    if (defaultPass) {
+        // All three fields are judged even after one fails, so every field
+        // is cut down to its remainder for the sections.
+        const bool toPassed = collectField(all, to, toField);
+        const bool ccPassed = collectField(all, cc, ccField);
+        const bool bccPassed = collectField(all, bcc, bccField);
+        return toPassed && ccPassed && bccPassed;
+    }
+    return judgeField(all, to, toField) && judgeField(all, cc, ccField) && judgeField(all, bcc, bccField);
+}
+
+bool checkRecipients(const AllowListConfig& config, std::string from, std::string to, std::string cc, std::string bcc)
+{
+    rejectedAddresses.clear();
+
+    if (config.defaultRules && config.defaultRules->evaluate(to, cc, bcc, true)) return true;
+
+    // One section must allow the whole remainder; the fields stay as the
+    // default pass left them, so the order of the sections never changes the
+    // verdict, only the order of the names in the notice.
+    for (const SenderRule& section : config.senderRules) {
+        if (!patternFound(*section.sender, from)) continue;
+        if (section.rules->evaluate(to, cc, bcc, false)) return true;
+    }
+    showRejectionNotice();
+    return false;
+}
+
+bool checkRecipients(std::string from, std::string to, std::string cc, std::string bcc)
+{
+    const AllowListConfig* config = AllowListConfig::instance();
+    if (!config) {
+        // No configuration object could be made: nothing allows the send.
+        rejectedAddresses.clear();
+        showRejectionNotice();
+        return false;
+    }
+    return checkRecipients(*config, std::move(from), std::move(to), std::move(cc), std::move(bcc));
+}

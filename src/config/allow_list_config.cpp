@@ -1,0 +1,80 @@
+// The configuration store: its one process-wide object, loading and reload.
+#include "allow_list_config.h"
+
+#include <new>
+
+#include "config_parse.h"
+
+namespace {
+AllowListConfig* configInstance = nullptr;
+}
+
+AllowListConfig* AllowListConfig::instance()
+{
+    if (!configInstance) configInstance = new (std::nothrow) AllowListConfig;
+    return configInstance;
+}
+
+void AllowListConfig::clear()
+{
+    senderRules.clear();
+    defaultRules.reset();
+}
+
+bool AllowListConfig::load(const std::string& newPath)
+{
+    clear();
+    if (&newPath != &path) path = newPath;
+
+    FileTime seen;
+    const bool found = readLastWriteTime(path, seen);
+    std::string bytes;
+    if (!found || !readFileBytes(path, bytes)) {
+        // Missing or unreadable (held exclusively by an editor, say): the
+        // configuration stays empty and the stored time is forgotten, so the
+        // next check that finds the file readable loads it.
+        lastWriteTime = FileTime{};
+        fileFound = false;
+        return false;
+    }
+    lastWriteTime = seen;
+    fileFound = true;
+    return parseConfig(bytes, *this);
+}
+
+bool AllowListConfig::addRuleSet(const std::string& name, std::unique_ptr<RuleSet> rules, unsigned line)
+{
+    if (name.empty()) {
+        defaultRules = std::move(rules);
+        return true;
+    }
+    SenderRule entry;
+    try {
+        entry.sender = compilePattern(name);
+    } catch (const boost::regex_error&) {
+        return false;
+    }
+    entry.rules = std::move(rules);
+    entry.name = name;
+    entry.line = line;
+    senderRules.push_back(std::move(entry));
+    return true;
+}
+
+bool AllowListConfig::hasChanged() const
+{
+    FileTime current;
+    const bool found = readLastWriteTime(path, current);
+    // A file that appeared or disappeared is a change; so is any other time,
+    // earlier as well as later (an older copy put back).
+    if (found != fileFound) return true;
+    return found && current != lastWriteTime;
+}
+
+bool reloadConfigIfChanged()
+{
+    AllowListConfig* config = AllowListConfig::instance();
+    if (!config) return false;
+    if (!config->hasChanged()) return true;
+    return config->load(config->path);
+}

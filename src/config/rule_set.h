@@ -1,0 +1,37 @@
+// The rules of one configuration section, and the sections keyed by sender.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pattern.h"
+
+// One section's four pattern lists, each in the order of its lines in the file.
+struct RuleSet {
+    PatternList all;
+    PatternList to;
+    PatternList cc;
+    PatternList bcc;
+
+    // Judges the three recipient fields (see recipient_check.cpp).
+    // defaultPass true: collecting mode throughout, all three fields are
+    // judged and rewritten to the entries that were not allowed.
+    // defaultPass false: the fields are left as they are; the first refused
+    // entry of the first failing field is recorded in rejectedAddresses.
+    bool evaluate(std::string& toField, std::string& ccField, std::string& bccField, bool defaultPass) const;
+};
+
+// One sender section: the compiled pattern of its header and its rules.
+struct SenderRule {
+    std::unique_ptr<const Pattern> sender;
+    std::unique_ptr<RuleSet> rules;
+    std::string name;
+    unsigned line = 0;
+};
+
+// Sections in the order of their headers in the file. Each header gets its
+// own entry, so two sections with the same header text are two entries.
+// File order keeps the order of the names in a notice stable from one load
+// to the next.
+using SenderRuleMap = std::vector<SenderRule>;
