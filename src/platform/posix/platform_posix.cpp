@@ -2,11 +2,12 @@
 // benchmarks).
 #include "platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -39,10 +40,23 @@ bool readLastWriteTime(const std::string& path, FileTime& out)
 bool readFileBytes(const std::string& path, std::string& out)
 {
     ++fileServiceCounts().fileReads;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ok = false;  // a directory, an I/O error: not a readable file
+            break;
+        }
+        if (got == 0) break;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return ok;
 }
 
 void showNotice(const std::string& text, const char* caption)

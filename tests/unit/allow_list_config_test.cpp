@@ -1,0 +1,141 @@
+// The configuration store: loading from a file and reloading on change.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+class ConfigReload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.file("Quorvex.conf");
+        config = AllowListConfig::instance();
+        ASSERT_NE(config, nullptr);
+        config->clear();
+        config->path.clear();
+        config->lastWriteTime = FileTime{};
+        config->fileFound = false;
+    }
+    void TearDown() override
+    {
+        config->clear();
+        config->path.clear();
+        config->fileFound = false;
+    }
+    // Which TO patterns the default rules hold now ("" when there are none).
+    std::string defaultTo() const
+    {
+        if (!config->defaultRules || config->defaultRules->to.empty()) return "";
+        return config->defaultRules->to.front().source;
+    }
+    void save(const std::string& text, long seconds)
+    {
+        writeFile(path, text);
+        setWriteTime(path, seconds);
+    }
+
+    TempDir dir;
+    std::string path;
+    AllowListConfig* config = nullptr;
+};
+
+TEST_F(ConfigReload, LoadReadsFileAndRemembersItsTime)
+{
+    save("TO=one\n", 1000000);
+    EXPECT_TRUE(config->load(path));
+    EXPECT_EQ(defaultTo(), "one");
+    EXPECT_EQ(config->path, path);
+    EXPECT_FALSE(config->hasChanged());
+}
+
+TEST_F(ConfigReload, LoadWithOwnPathArgument)
+{
+    save("TO=one\n", 1000000);
+    config->path = path;
+    EXPECT_TRUE(config->load(config->path));
+    EXPECT_EQ(defaultTo(), "one");
+}
+
+TEST_F(ConfigReload, ReloadFollowsTheFile)
+{
+    save("TO=one\n", 1000000);
+    config->load(path);
+
+    struct Step {
+        const char* name;
+        const char* text;  // null: delete the file
+        long seconds;
+        std::string want;
+    } steps[] = {
+        {"unchanged file keeps rules", "TO=one\n", 1000000, "one"},
+        {"newer file is read", "TO=two\n", 1000500, "two"},
+        {"older copy put back is read too", "TO=three\n", 999000, "three"},
+        {"file saved empty empties the rules", "", 999500, ""},
+        {"file saved again is read", "TO=four\n", 999600, "four"},
+        {"deleted file: its rules stop applying", nullptr, 0, ""},
+        {"file appears again and is read", "TO=five\n", 999700, "five"},
+    };
+    for (const Step& step : steps) {
+        if (step.text) {
+            save(step.text, step.seconds);
+        } else {
+            std::remove(path.c_str());
+        }
+        reloadConfigIfChanged();
+        EXPECT_EQ(defaultTo(), step.want) << step.name;
+    }
+}
+
+TEST_F(ConfigReload, SameTimeMeansNoReread)
+{
+    // A change that keeps the last-write time is not seen: only the time counts.
+    save("TO=one\n", 1000000);
+    config->load(path);
+    save("TO=two\n", 1000000);
+    EXPECT_TRUE(reloadConfigIfChanged());
+    EXPECT_EQ(defaultTo(), "one");
+}
+
+TEST_F(ConfigReload, UnchangedReloadCostsOneMetadataCallAndNoRead)
+{
+    save("TO=one\n", 1000000);
+    config->load(path);
+    const FileServiceCounts before = fileServiceCounts();
+    EXPECT_TRUE(reloadConfigIfChanged());
+    EXPECT_EQ(fileServiceCounts().metadataCalls - before.metadataCalls, 1u);
+    EXPECT_EQ(fileServiceCounts().fileReads - before.fileReads, 0u);
+}
+
+TEST_F(ConfigReload, MissingAtStartThenAppearing)
+{
+    EXPECT_FALSE(config->load(path));
+    EXPECT_EQ(config->defaultRules, nullptr);
+    EXPECT_EQ(config->lastWriteTime, FileTime{});
+    EXPECT_FALSE(config->hasChanged()) << "still missing: nothing to re-read";
+    save("TO=late\n", 1000000);
+    EXPECT_TRUE(config->hasChanged());
+    EXPECT_TRUE(reloadConfigIfChanged());
+    EXPECT_EQ(defaultTo(), "late");
+}
+
+TEST_F(ConfigReload, UnreadableFileIsRetriedAtTheNextCheck)
+{
+    // A file that exists but cannot be opened (a directory stands in for a
+    // file held exclusively by an editor) leaves the rules empty, and the
+    // next check tries again instead of waiting for the next save.
+    save("TO=one\n", 1000000);
+    config->load(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    reloadConfigIfChanged();
+    EXPECT_EQ(defaultTo(), "");
+    rmdir(path.c_str());
+    save("TO=one\n", 1000000);  // back with the very time it had before
+    reloadConfigIfChanged();
+    EXPECT_EQ(defaultTo(), "one");
+}
+
+}  // namespace

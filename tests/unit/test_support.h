@@ -1,0 +1,78 @@
+// Helpers shared by the unit tests: temporary files, a configuration parsed
+// from text, and a catcher for the rejection notice.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "allow_list_config.h"
+#include "config_parse.h"
+#include "platform.h"
+
+namespace testing_support {
+
+// A directory of its own under /tmp, removed with its files at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        char name[] = "/tmp/quorvex-test-XXXXXX";
+        path_ = mkdtemp(name);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Sets the file's modification time to `seconds` since the epoch.
+inline void setWriteTime(const std::string& path, long seconds)
+{
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Parses configuration text into `config`, which is emptied first.
+inline void parseText(AllowListConfig& config, const std::string& text)
+{
+    config.clear();
+    parseConfig(text, config);
+}
+
+inline std::vector<std::string> sources(const PatternList& list)
+{
+    std::vector<std::string> out;
+    for (const PatternRule& rule : list) out.push_back(rule.source);
+    return out;
+}
+
+// Collects every notice shown while it lives instead of showing it.
+class NoticeCatcher {
+public:
+    NoticeCatcher()
+    {
+        setNoticeReceiver([this](const std::string& text, const std::string& caption) {
+            texts.push_back(text);
+            captions.push_back(caption);
+        });
+    }
+    ~NoticeCatcher() { setNoticeReceiver(nullptr); }
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+};
+
+}  // namespace testing_support
