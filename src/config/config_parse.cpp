@@ -128,6 +128,7 @@ bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListene
             if (commit(pending, config, listener) == CommitResult::OutOfMemory) return false;
             pending.name.assign(line, 1, line.size() - 2);
             pending.line = number;
+            if (listener) listener->sectionHeader(number, pending.name);
             continue;
         }
         handleRuleLine(line, number, pending, listener);

@@ -23,6 +23,8 @@ public:
     virtual void ruleLine(unsigned /*line*/, const std::string& /*text*/) {}
     // A pattern that went into a pending list; key is ALL, TO, CC or BCC.
     virtual void patternAdded(unsigned /*line*/, const std::string& /*key*/, const std::string& /*source*/) {}
+    // Every section header, with the name between its brackets.
+    virtual void sectionHeader(unsigned /*line*/, const std::string& /*name*/) {}
     virtual void lineSkipped(unsigned line, SkipReason reason, const std::string& detail) = 0;
 };
 
