@@ -1,0 +1,111 @@
+// Check latency against the bare searches it cannot avoid: every case runs
+// the real checkRecipients and, right after it, the bare evaluator on the
+// same configuration and send, so that both sides of a ratio share one run.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bench_cases.h"
+#include "config_parse.h"
+#include "recipient_check.h"
+#include "workload.h"
+
+namespace {
+
+struct Prepared {
+    workload::Scenario scenario;
+    AllowListConfig config;
+    std::unique_ptr<workload::BareEvaluator> bare;
+    std::string error;  // empty when the check and the bare evaluator agree with the scenario
+};
+
+// Builds a case once, on first use, so that filtered-out cases cost nothing.
+class LazyCase {
+public:
+    explicit LazyCase(std::function<workload::Scenario()> make) : make_(std::move(make)) {}
+
+    Prepared& get()
+    {
+        if (!prepared_) {
+            prepared_ = std::make_unique<Prepared>();
+            Prepared& p = *prepared_;
+            p.scenario = make_();
+            parseConfig(p.scenario.configText, p.config);
+            const workload::CheckInput& in = p.scenario.input;
+            p.bare = std::make_unique<workload::BareEvaluator>(p.config, in);
+            const bool checked = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
+            const bool bare = p.bare->evaluate();
+            if (checked != p.scenario.expectAllowed || bare != p.scenario.expectAllowed) {
+                p.error = "verdicts disagree: check " + std::to_string(checked) + ", bare " + std::to_string(bare) +
+                          ", want " + std::to_string(p.scenario.expectAllowed);
+            }
+        }
+        return *prepared_;
+    }
+
+private:
+    std::function<workload::Scenario()> make_;
+    std::unique_ptr<Prepared> prepared_;
+};
+
+void runCheck(benchmark::State& state, LazyCase& lazy)
+{
+    Prepared& p = lazy.get();
+    if (!p.error.empty()) {
+        state.SkipWithError(p.error.c_str());
+        return;
+    }
+    const workload::CheckInput& in = p.scenario.input;
+    for (auto _ : state) {
+        // The four texts are copied into the check as the plug-in copies them.
+        bool allowed = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
+        benchmark::DoNotOptimize(allowed);
+    }
+    state.counters["searches"] = static_cast<double>(p.bare->searches());
+}
+
+void runBare(benchmark::State& state, LazyCase& lazy)
+{
+    Prepared& p = lazy.get();
+    if (!p.error.empty()) {
+        state.SkipWithError(p.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        bool allowed = p.bare->evaluate();
+        benchmark::DoNotOptimize(allowed);
+    }
+    state.counters["searches"] = static_cast<double>(p.bare->searches());
+}
+
+void registerPair(const std::string& name, std::function<workload::Scenario()> make)
+{
+    // Leaked on purpose: the cases live as long as the benchmark run.
+    LazyCase* lazy = new LazyCase(std::move(make));
+    benchmark::RegisterBenchmark(("check/" + name).c_str(), [lazy](benchmark::State& s) { runCheck(s, *lazy); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("bare/" + name).c_str(), [lazy](benchmark::State& s) { runBare(s, *lazy); })
+        ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+void registerCheckBenchmarks()
+{
+    for (const bool allowed : {true, false}) {
+        const std::string outcome = allowed ? "allowed" : "refused";
+        for (const std::size_t entries : {1, 10, 100, 1000}) {
+            for (const std::size_t patterns : {1, 10, 100, 1000}) {
+                const std::string name = "default/e" + std::to_string(entries) + "/p" + std::to_string(patterns) +
+                                         "/" + outcome;
+                registerPair(name, [=] { return workload::defaultRulesScenario(entries, patterns, allowed); });
+            }
+        }
+        for (const std::size_t sections : {1, 10, 100}) {
+            const std::string name = "sections/s" + std::to_string(sections) + "/" + outcome;
+            registerPair(name, [=] { return workload::senderSectionsScenario(sections, allowed); });
+        }
+    }
+}

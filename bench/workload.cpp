@@ -1,0 +1,263 @@
+// Generators of benchmark configurations and sends, and the bare evaluator.
+#include "workload.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include <boost/regex.hpp>
+
+namespace workload {
+
+std::string addressPattern(std::size_t index)
+{
+    const std::string n = std::to_string(index);
+    switch (index % 4) {
+    case 0: return "^user" + n + "@corp\\.example$";
+    case 1: return "@dept" + n + "\\.example\\.org$";
+    case 2: return "^[a-z]+\\.[a-z]+" + n + "@partner\\.example\\.com$";
+    default: return "^\"?[^\"]*\"? *<?sales" + n + "@shop\\.example\\.jp>?$";
+    }
+}
+
+std::string allowedEntry(std::size_t index)
+{
+    const std::string n = std::to_string(index);
+    switch (index % 4) {
+    case 0: return "user" + n + "@corp.example";
+    case 1: return "someone@dept" + n + ".example.org";
+    case 2: return "taro.yamada" + n + "@partner.example.com";
+    default: return "\"Sales desk\" <sales" + n + "@shop.example.jp>";
+    }
+}
+
+std::string refusedEntry(std::size_t index)
+{
+    return "stranger" + std::to_string(index) + "@elsewhere.example.net";
+}
+
+namespace {
+
+// The pattern that allows entry `entry` of `entries` when they are spread
+// evenly over `patterns` patterns.
+std::size_t patternFor(std::size_t entry, std::size_t entries, std::size_t patterns)
+{
+    if (entries >= patterns) return entry % patterns;
+    return (entry * patterns + patterns / 2) / entries;
+}
+
+void appendEntry(std::string& field, const std::string& entry)
+{
+    if (!field.empty()) field += "\r\n";
+    field += entry;
+}
+
+}  // namespace
+
+Scenario defaultRulesScenario(std::size_t entries, std::size_t patterns, bool allowed)
+{
+    Scenario s;
+    s.configText = "# default rules only\r\n";
+    for (std::size_t j = 0; j < patterns; ++j) {
+        s.configText += (j % 2 == 0 ? "ALL=" : "TO=") + addressPattern(j) + "\r\n";
+    }
+    for (std::size_t i = 0; i < entries; ++i) {
+        const bool last = i + 1 == entries;
+        appendEntry(s.input.to, last && !allowed ? refusedEntry(i) : allowedEntry(patternFor(i, entries, patterns)));
+    }
+    s.input.from = "boss@corp.example";
+    s.expectAllowed = allowed;
+    return s;
+}
+
+Scenario senderSectionsScenario(std::size_t sections, bool allowed)
+{
+    constexpr std::size_t DEFAULT_PATTERNS = 10;
+    Scenario s;
+    s.configText = "# default rules, then one section per team lead\r\n";
+    for (std::size_t j = 0; j < DEFAULT_PATTERNS; ++j) s.configText += "ALL=" + addressPattern(j) + "\r\n";
+    for (std::size_t k = 0; k < sections; ++k) {
+        const std::string n = std::to_string(k);
+        s.configText += "[^boss@corp\\.example$|^staff" + n + "@corp\\.example$]\r\n";
+        s.configText += "ALL=^noreply" + n + "@corp\\.example$\r\n";
+        s.configText += "TO=@firm" + n + "a\\.example$\r\n";
+        s.configText += "TO=@firm" + n + "b\\.example$\r\n";
+        s.configText += "TO=^partner@firm" + n + "\\.example$\r\n";
+        s.configText += "CC=@firm" + n + "\\.example$\r\n";
+    }
+    for (std::size_t i = 0; i + 1 < DEFAULT_PATTERNS; ++i) appendEntry(s.input.to, allowedEntry(i));
+    const std::size_t partner = allowed ? sections - 1 : sections;
+    appendEntry(s.input.to, "partner@firm" + std::to_string(partner) + ".example");
+    s.input.from = "boss@corp.example";
+    s.expectAllowed = allowed;
+    return s;
+}
+
+std::string configOfLines(std::size_t lines)
+{
+    static const char* const RULE_FORMS[] = {"ALL=", "To = ", "cc\t=\t", "BCC= "};
+    std::string text;
+    const std::size_t defaultEnd = lines / 10 > 2 ? lines / 10 : 2;
+    std::size_t pattern = 0;
+    std::size_t section = 0;
+    std::size_t rule = 0;
+    auto ruleLine = [&] {
+        text += RULE_FORMS[rule++ % 4];
+        text += addressPattern(pattern++);
+    };
+    for (std::size_t n = 0; n < lines; ++n) {
+        if (n == 0) {
+            text += "# Quorvex allow-list (generated)";
+        } else if (n < defaultEnd) {
+            ruleLine();
+        } else {
+            const std::size_t p = (n - defaultEnd) % 50;
+            if (p == 0) {
+                text += "[^boss" + std::to_string(section++) + "@corp\\.example$]";
+            } else if (p % 10 == 5) {
+                text += "# team " + std::to_string(section);
+            } else if (p % 25 == 24) {
+                // a blank line between groups
+            } else {
+                ruleLine();
+            }
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<std::string> compiledSources(const AllowListConfig& config)
+{
+    std::vector<std::string> sources;
+    auto addRules = [&sources](const RuleSet& rules) {
+        for (const PatternList* list : {&rules.all, &rules.to, &rules.cc, &rules.bcc}) {
+            for (const PatternRule& r : *list) sources.push_back(r.source);
+        }
+    };
+    if (config.defaultRules) addRules(*config.defaultRules);
+    for (const SenderRule& section : config.senderRules) {
+        sources.push_back(section.name);
+        addRules(*section.rules);
+    }
+    return sources;
+}
+
+std::string writeTemporaryFile(const std::string& text, const std::string& stem)
+{
+    std::string path = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+    const int fd = mkstemp(path.data());
+    if (fd < 0) throw std::runtime_error("cannot create a temporary file for " + stem);
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            close(fd);
+            throw std::runtime_error("cannot write " + path);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    return path;
+}
+
+namespace {
+
+std::vector<std::pair<const char*, const char*>> splitEntries(const std::string& field)
+{
+    std::vector<std::pair<const char*, const char*>> entries;
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    while (p < end) {
+        const char* stop = p;
+        while (stop < end && *stop != '\n') ++stop;
+        const char* const next = stop < end ? stop + 1 : end;
+        if (stop != p) {
+            if (stop[-1] == '\r') --stop;
+            entries.emplace_back(p, stop);
+        }
+        p = next;
+    }
+    return entries;
+}
+
+}  // namespace
+
+BareEvaluator::BareEvaluator(const AllowListConfig& config, const CheckInput& input)
+    : config_(config), input_(input)
+{
+    fields_[0] = splitEntries(input.to);
+    fields_[1] = splitEntries(input.cc);
+    fields_[2] = splitEntries(input.bcc);
+    for (int f = 0; f < 3; ++f) remainder_[f].reserve(fields_[f].size());
+    scratch_.reserve(fields_[0].size() + fields_[1].size() + fields_[2].size());
+}
+
+bool BareEvaluator::found(const PatternList& list, const Span& entry)
+{
+    for (const PatternRule& rule : list) {
+        ++searches_;
+        if (boost::regex_search(entry.first, entry.second, *rule.pattern, SEARCH_FLAGS)) return true;
+    }
+    return false;
+}
+
+bool BareEvaluator::defaultPass()
+{
+    const RuleSet* rules = config_.defaultRules.get();
+    if (!rules) {
+        // Without default rules the sections see the fields as they came.
+        for (int f = 0; f < 3; ++f) remainder_[f] = fields_[f];
+        return false;
+    }
+    bool passed = true;
+    for (int f = 0; f < 3; ++f) {
+        remainder_[f].clear();
+        const PatternList& own = f == 0 ? rules->to : f == 1 ? rules->cc : rules->bcc;
+        scratch_.clear();
+        for (const Span& e : fields_[f]) {
+            if (!found(rules->all, e)) scratch_.push_back(e);
+        }
+        for (const Span& e : scratch_) {
+            if (!found(own, e)) remainder_[f].push_back(e);
+        }
+        passed = passed && remainder_[f].empty();
+    }
+    return passed;
+}
+
+bool BareEvaluator::sectionAllows(const RuleSet& rules)
+{
+    for (int f = 0; f < 3; ++f) {
+        if (remainder_[f].empty()) continue;
+        const PatternList& own = f == 0 ? rules.to : f == 1 ? rules.cc : rules.bcc;
+        scratch_.clear();
+        for (const Span& e : remainder_[f]) {
+            if (!found(rules.all, e)) scratch_.push_back(e);
+        }
+        for (const Span& e : scratch_) {
+            if (!found(own, e)) return false;
+        }
+    }
+    return true;
+}
+
+bool BareEvaluator::evaluate()
+{
+    searches_ = 0;
+    if (defaultPass()) return true;
+    for (const SenderRule& section : config_.senderRules) {
+        ++searches_;
+        if (!boost::regex_search(input_.from.data(), input_.from.data() + input_.from.size(), *section.sender,
+                                 SEARCH_FLAGS)) {
+            continue;
+        }
+        if (sectionAllows(*section.rules)) return true;
+    }
+    return false;
+}
+
+}  // namespace workload
