@@ -17,7 +17,7 @@ PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev valgrind
     wine wine32:i386 xvfb xauth x11-utils imagemagick
-    fonts-ipafont-gothic fonts-ipafont-mincho locales
+    fonts-ipafont-gothic fonts-ipafont-mincho fonts-wine locales
     zip unzip file python3
 )
 
