@@ -1,0 +1,265 @@
+"""Contract tests of quorvex-check, one table row per case.
+
+Each case runs the tool (the command given on the command line, so the same
+table checks the native binary and the .exe under Wine) in tests/tool/data
+and compares the exit status, the exact bytes of standard output, and what
+standard error says.
+"""
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+DATA = Path(__file__).resolve().parent / "data"
+
+# The notice texts, written as the user reads them; the expected bytes are
+# their code page 932 form, or UTF-8 for the default output.
+GENERIC = "なんか駄目です。。。\r\n送信先を見直すか、設定(Quorvex.conf)を見直してください。"
+PREFIX = "許可されていないアドレス("
+SUFFIX = ")があります。。。\r\n"
+ADVICE = "送信先を見直すか、設定(Quorvex.conf)を見直してください。"
+
+
+def listing(*entries):
+    """The listing notice for refused entries (each already a str)."""
+    return PREFIX + "".join(e + "\n" for e in entries) + SUFFIX + ADVICE
+
+
+def refused(notice, encoding="utf-8"):
+    return b"refused\n" + notice.encode(encoding) + b"\n"
+
+
+ALLOWED = b"allowed\n"
+BOSS = "Boss <boss@office.example>"
+CHIEF = "Chief <boss@office.example>"
+
+# Verdict cases: name, arguments after the tool, exit status, exact stdout,
+# and a pattern that standard error must contain (None: no message at all).
+CHECK_CASES = [
+    ("default ALL allows", ["--config", "basic.conf", "--to", "ann@office.example"], 0, ALLOWED, None),
+    ("default CC list allows", ["--config", "basic.conf", "--cc", "list@lists.example"], 0, ALLOWED, None),
+    ("section TO allows for its sender",
+     ["--config", "basic.conf", "--from", BOSS, "--to", "bob@partner.example"], 0, ALLOWED, None),
+    ("section BCC allows",
+     ["--config", "basic.conf", "--from", BOSS, "--bcc", "archive@backup.example"], 0, ALLOWED, None),
+    ("one refused entry is listed",
+     ["--config", "basic.conf", "--from", CHIEF, "--to", "ann@office.example\nzed@evil.example"],
+     2, refused(listing("zed@evil.example")), None),
+    ("listing in code page 932 bytes",
+     ["--config", "basic.conf", "--from", CHIEF, "--to", "zed@evil.example", "--encoding", "cp932"],
+     2, refused(listing("zed@evil.example"), "cp932"), None),
+    ("each found section records its first refusal, in file order",
+     ["--config", "basic.conf", "--from", BOSS, "--to", "bob@partner.example\nzed@customer.example"],
+     2, refused(listing("zed@customer.example", "bob@partner.example")), None),
+    ("no section for the sender: general text",
+     ["--config", "basic.conf", "--from", "Nobody <n@x.example>", "--to", "zed@evil.example"],
+     2, refused(GENERIC), None),
+    ("general text in code page 932 bytes",
+     ["--config", "basic.conf", "--to", "zed@evil.example", "--encoding", "cp932"],
+     2, refused(GENERIC, "cp932"), None),
+    ("empty configuration refuses a checked send",
+     ["--config", "empty.conf", "--to", "ann@office.example"], 2, refused(GENERIC), None),
+    ("all fields empty: allowed without a check", ["--config", "empty.conf", "--from", BOSS], 0, ALLOWED, None),
+    ("fields given as empty texts: allowed without a check",
+     ["--config", "empty.conf", "--to", "", "--cc", "", "--bcc", ""], 0, ALLOWED, None),
+    ("an empty To with a Cc is still checked",
+     ["--config", "empty.conf", "--to", "", "--cc", "x@y.example"], 2, refused(GENERIC), None),
+    ("CR LF field file: entries lose the CR, the listing has LF only",
+     ["--config", "basic.conf", "--from", CHIEF, "--to-file", "to_crlf.txt"],
+     2, refused(listing("zed@evil.example")), None),
+    ("Shift_JIS field file, UTF-8 output",
+     ["--config", "sjis.conf", "--to-file", "to_sjis.txt"], 2, refused(listing("山田@evil.example")), None),
+    ("Shift_JIS field file, raw output",
+     ["--config", "sjis.conf", "--to-file", "to_sjis.txt", "--encoding", "cp932"],
+     2, refused(listing("山田@evil.example"), "cp932"), None),
+    ("a CR inside an entry does not let ^ and $ hold there",
+     ["--config", "single_line.conf", "--to-file", "to_cr_inside.txt"],
+     2, refused(listing("evil@x.example\rann@office.example")), None),
+    ("sender file read exactly: anchored section found",
+     ["--config", "basic.conf", "--from-file", "from_exact.txt", "--to", "bob@partner.example"], 0, ALLOWED, None),
+    ("sender file read exactly: a trailing CR LF defeats the anchored section",
+     ["--config", "basic.conf", "--from-file", "from_crlf.txt", "--to", "bob@partner.example"],
+     2, refused(listing("bob@partner.example")), None),
+    ("a search the engine gives up on refuses with the general text",
+     ["--config", "complexity.conf", "--to", "x" * 40], 2, refused(GENERIC), rb"(?i)error.*complex"),
+]
+
+USAGE_CASES = [
+    # name, arguments, pattern that the one stderr line must contain
+    ("no --config", ["--to", "x"], rb"--config"),
+    ("missing configuration file is named", ["--config", "no-such.conf", "--to", "x"], rb"no-such\.conf"),
+    ("a directory is not a readable configuration", ["--config", ".", "--to", "x"], rb'"\."'),
+    ("missing field file is named", ["--config", "basic.conf", "--to-file", "no-such.txt"], rb"--to-file.*no-such\.txt"),
+    ("missing sender file is named", ["--config", "basic.conf", "--from-file", "gone.txt", "--to", "x"], rb"gone\.txt"),
+    ("unknown option", ["--config", "basic.conf", "--too", "x"], rb"--too"),
+    ("text and file for one field", ["--config", "basic.conf", "--to", "x", "--to-file", "to_crlf.txt"], rb"--to"),
+    ("bad encoding", ["--config", "basic.conf", "--encoding", "latin1"], rb"latin1"),
+    ("option without its value", ["--config", "basic.conf", "--to"], rb"--to needs a value"),
+    ("lint takes no recipients", ["--config", "basic.conf", "--lint", "--to", "x"], rb"--lint"),
+    ("lint of a missing file", ["--config", "no-such.conf", "--lint"], rb"no-such\.conf"),
+]
+
+# Lint of lint.conf: (line, phrase) in output order; nothing else may appear.
+LINT_EXPECTED = [
+    (3, 'pattern "ann@office\\.example" has no ^ and no $'),
+    (4, 'pattern "^list@lists\\.example" has no $'),
+    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"'),
+    (7, 'pattern "(" does not compile ('),
+    (8, 'unknown key "FROM"'),
+    (9, 'needs "=" followed by a value'),
+    (10, "one of them is empty"),
+    (11, "one of them is empty"),
+    (12, 'must start with "[" in the first column'),
+    (13, 'has a blank after it'),
+    (14, '"[]" is not a section header'),
+    (15, 'does not end with "]"'),
+    (16, 'a comment must start with "#" in the first column'),
+    (18, 'section "empty section" has no rule that counts'),
+    (19, 'section name "(" does not compile ('),
+    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"'),
+    (23, 'has a carriage return after it'),
+]
+
+# --explain on basic.conf: arguments, exit status, the lines after the verdict.
+SECTION4 = 'section "^Boss <boss@office\\.example>$" (line 4)'
+EXPLAIN_CASES = [
+    ("allowed by default and by a section, per entry",
+     ["--from", BOSS, "--to", "ann@office.example\nbob@partner.example", "--cc", "list@lists.example",
+      "--bcc", "archive@backup.example"], 0,
+     ['to "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)',
+      'to "bob@partner.example": allowed by ' + SECTION4 + ': TO pattern "^[a-z]+@partner\\.example$" (line 5)',
+      'cc "list@lists.example": allowed by the default rules: CC pattern "^list@lists\\.example$" (line 3)',
+      'bcc "archive@backup.example": allowed by ' + SECTION4 + ': BCC pattern "^archive@backup\\.example$" (line 6)']),
+    ("refused: a partial section and an entry nothing allows",
+     ["--from", BOSS, "--to", "bob@partner.example\nzed@evil.example"], 2,
+     ['to "bob@partner.example": allowed by ' + SECTION4 + ': TO pattern "^[a-z]+@partner\\.example$" (line 5),'
+      ' but that section does not allow every entry',
+      'to "zed@evil.example": not allowed by any rule']),
+    ("no section found for the sender",
+     ["--from", "Nobody <n@x.example>", "--cc", "zed@evil.example"], 2,
+     ['cc "zed@evil.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)']),
+    ("allowed through the second section",
+     ["--from", CHIEF, "--to", "cust@customer.example", "--cc", "ann@office.example"], 0,
+     ['to "cust@customer.example": allowed by section "boss@office\\.example" (line 7):'
+      ' TO pattern "^[a-z]+@customer\\.example$" (line 8)',
+      'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
+    ("entries shown with a carriage return escaped",
+     ["--from", CHIEF, "--to", "cust@customer.example\rx"], 2,
+     ['to "cust@customer.example\\rx": not allowed by any rule']),
+]
+
+
+class Runner:
+    def __init__(self, command):
+        # The cases run inside the data folder: make relative program paths absolute.
+        self.command = [str(Path(a).resolve()) if Path(a).is_file() else a for a in command]
+        self.failures = 0
+        self.passes = 0
+
+    def run(self, args):
+        done = subprocess.run(self.command + args, cwd=DATA, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+        # Only the tool's own lines count; Wine may add lines of its own.
+        own = [l for l in done.stderr.splitlines() if l.startswith(b"quorvex-check:")]
+        return done.returncode, done.stdout, own
+
+    def verdict(self, name, problems):
+        if problems:
+            self.failures += 1
+            print(f"FAIL {name}")
+            for p in problems:
+                print(f"    {p}")
+        else:
+            self.passes += 1
+            print(f"PASS {name}")
+
+
+def expect_stderr(own, pattern):
+    if pattern is None:
+        return [f"stderr: got {own!r}, want nothing"] if own else []
+    if len(own) != 1 or not re.search(pattern, own[0]):
+        return [f"stderr: got {own!r}, want one line matching {pattern!r}"]
+    return []
+
+
+def main():
+    runner = Runner(sys.argv[1:])
+
+    for name, args, want_rc, want_out, want_err in CHECK_CASES:
+        rc, out, err = runner.run(args)
+        problems = []
+        if rc != want_rc:
+            problems.append(f"exit: got {rc}, want {want_rc}")
+        if out != want_out:
+            problems.append(f"stdout: got {out!r}, want {want_out!r}")
+        problems += expect_stderr(err, want_err)
+        runner.verdict("check: " + name, problems)
+
+    for name, args, want_err in USAGE_CASES:
+        rc, out, err = runner.run(args)
+        problems = [] if rc == 1 else [f"exit: got {rc}, want 1"]
+        if out:
+            problems.append(f"stdout: got {out!r}, want nothing")
+        problems += expect_stderr(err, want_err)
+        runner.verdict("usage: " + name, problems)
+
+    rc, out, err = runner.run(["--help"])
+    problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
+    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--explain", b"--to-file", b"--encoding",
+                   b"quorvex-check --config Quorvex.conf --lint"]:
+        if needed not in out:
+            problems.append(f"--help lacks {needed!r}")
+    runner.verdict("usage: --help explains with an example", problems + expect_stderr(err, None))
+
+    # Lint: compiler-style findings, exact order, nothing extra.
+    rc, out, err = runner.run(["--config", "lint.conf", "--lint"])
+    problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
+    lines = out.decode("utf-8", "replace").split("\n")
+    if lines[-1] != "":
+        problems.append("output does not end with a line feed")
+    lines = lines[:-1]
+    if len(lines) != len(LINT_EXPECTED):
+        problems.append(f"got {len(lines)} findings, want {len(LINT_EXPECTED)}: {lines!r}")
+    for got, (line, phrase) in zip(lines, LINT_EXPECTED):
+        prefix = f"lint.conf:{line}: "
+        if not got.startswith(prefix) or phrase not in got:
+            problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}")
+    runner.verdict("lint: every skipped or risky line, in line order", problems + expect_stderr(err, None))
+
+    for conf in ["basic.conf", "sjis.conf", "single_line.conf"]:
+        rc, out, err = runner.run(["--config", conf, "--lint"])
+        problems = [] if (rc, out) == (0, b"") else [f"got exit {rc} and {out!r}, want 0 and nothing"]
+        runner.verdict(f"lint: {conf} is clean", problems + expect_stderr(err, None))
+
+    sjis_char = "表"
+    for encoding, tool_encoding in [("utf-8", "utf-8"), ("cp932", "cp932")]:
+        rc, out, err = runner.run(["--config", "lint_sjis.conf", "--lint", "--encoding", tool_encoding])
+        problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
+        want_quoted = ('pattern "^' + sjis_char + '@office\\.example$"').encode(encoding)
+        lines = out.split(b"\n")
+        if len(lines) != 2 or lines[1] != b"":
+            problems.append(f"got {out!r}, want exactly one finding")
+        elif not (lines[0].startswith(b"lint_sjis.conf:2: ") and want_quoted in lines[0]
+                  and b"\\x95\\x5C" in lines[0] and sjis_char.encode(encoding) + b'" ends in' in lines[0]):
+            problems.append(f"got {lines[0]!r}, want line 2, the pattern {want_quoted!r} and the advice \\x95\\x5C")
+        runner.verdict(f"lint: Shift_JIS advice in {encoding}", problems + expect_stderr(err, None))
+
+    for name, args, want_rc, want_lines in EXPLAIN_CASES:
+        rc, out, err = runner.run(["--config", "basic.conf", "--explain"] + args)
+        problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+        text = out.decode("utf-8", "replace")
+        verdict_end = text.index("\n") + 1 if rc == 0 else len(refused(GENERIC).decode()) if GENERIC in text else \
+            text.index(ADVICE) + len(ADVICE) + 1 if ADVICE in text else 0
+        got_lines = text[verdict_end:].split("\n")
+        if got_lines[-1] != "":
+            problems.append("explanation does not end with a line feed")
+        if got_lines[:-1] != want_lines:
+            problems.append(f"got {got_lines[:-1]!r}, want {want_lines!r}")
+        runner.verdict("explain: " + name, problems + expect_stderr(err, None))
+
+    print(f"{runner.passes} passed, {runner.failures} failed")
+    return 1 if runner.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

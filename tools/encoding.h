@@ -1,0 +1,39 @@
+// Turning code page 932 (Shift_JIS) bytes into what the dry-run tool prints:
+// the raw bytes, or UTF-8 for a terminal. The character split is shared; the
+// conversion of one double-byte character is the platform's (iconv on POSIX,
+// the Windows code page functions in the .exe).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum class OutputEncoding { Utf8, Cp932 };
+
+// True for a byte that starts a double-byte Shift_JIS character.
+inline bool isCp932LeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// True for a byte that can end a double-byte Shift_JIS character.
+inline bool isCp932TrailByte(unsigned char byte)
+{
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// Converts the double-byte character [lead, trail] to UTF-8 and appends it to
+// `out`. False when the code page has no character for it.
+bool convertCp932Pair(unsigned char lead, unsigned char trail, std::string& out);
+
+// The whole text in UTF-8. Bytes that form no character (a lone lead byte, a
+// byte outside the code page) become U+FFFD, so the output is always valid
+// UTF-8 and the same on every platform.
+std::string cp932ToUtf8(const std::string& bytes);
+
+// The text as the chosen encoding wants it: unchanged for cp932.
+std::string encodeForOutput(const std::string& bytes, OutputEncoding encoding);
+
+// For quoting configuration or entry text inside a one-line message: control
+// bytes are shown as \r, \n, \t or \xHH so that the message stays one line;
+// then the text is encoded like encodeForOutput.
+std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding);

@@ -1,0 +1,16 @@
+// The configuration lint: every line that the plug-in skips without a word or
+// that has no effect, and every pattern that allows more than it seems to.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "encoding.h"
+
+struct LintMessage {
+    unsigned line = 0;
+    std::string text;  // without path, line number or line end
+};
+
+// Parses `bytes` as the plug-in would and returns the findings in line order.
+std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding encoding);

@@ -1,0 +1,167 @@
+// Argument parsing of quorvex-check. Values are taken as exact bytes; only the
+// option names are interpreted.
+#include "options.h"
+
+#include <cstring>
+
+namespace {
+
+struct TextOption {
+    const char* inlineName;
+    const char* fileName;
+    TextSource CheckOptions::*source;
+};
+
+const TextOption TEXT_OPTIONS[] = {
+    {"--from", "--from-file", &CheckOptions::from},
+    {"--to", "--to-file", &CheckOptions::to},
+    {"--cc", "--cc-file", &CheckOptions::cc},
+    {"--bcc", "--bcc-file", &CheckOptions::bcc},
+};
+
+}  // namespace
+
+bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error)
+{
+    options = CheckOptions();
+    bool configGiven = false;
+    bool encodingGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--lint" || name == "--explain") {
+            bool& flag = name == "--lint" ? options.lint : options.explain;
+            if (flag) {
+                error = name + " given twice";
+                return false;
+            }
+            flag = true;
+            continue;
+        }
+
+        // Every other option takes a value: the next argument, whatever it is.
+        const auto takeValue = [&](std::string& value) {
+            if (i + 1 >= argc) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+
+        if (name == "--config") {
+            if (configGiven) {
+                error = "--config given twice";
+                return false;
+            }
+            if (!takeValue(options.configPath)) return false;
+            configGiven = true;
+            continue;
+        }
+        if (name == "--encoding") {
+            std::string value;
+            if (encodingGiven) {
+                error = "--encoding given twice";
+                return false;
+            }
+            if (!takeValue(value)) return false;
+            if (value == "utf-8" || value == "utf8" || value == "UTF-8") {
+                options.encoding = OutputEncoding::Utf8;
+            } else if (value == "cp932" || value == "CP932") {
+                options.encoding = OutputEncoding::Cp932;
+            } else {
+                error = "--encoding must be utf-8 or cp932, not \"" + value + "\"";
+                return false;
+            }
+            encodingGiven = true;
+            continue;
+        }
+
+        bool known = false;
+        for (const TextOption& option : TEXT_OPTIONS) {
+            const bool isInline = name == option.inlineName;
+            if (!isInline && name != option.fileName) continue;
+            known = true;
+            TextSource& source = options.*option.source;
+            if (source.kind != TextSource::Kind::Absent) {
+                error = std::string(option.inlineName) + " or " + option.fileName + " given twice";
+                return false;
+            }
+            if (!takeValue(source.value)) return false;
+            source.kind = isInline ? TextSource::Kind::Inline : TextSource::Kind::File;
+            break;
+        }
+        if (known) continue;
+
+        error = "unknown argument \"" + name + "\" (see --help)";
+        return false;
+    }
+    if (options.help) return true;
+    if (!configGiven) {
+        error = "--config PATH is required (see --help)";
+        return false;
+    }
+    if (options.lint) {
+        for (const TextOption& option : TEXT_OPTIONS) {
+            if ((options.*option.source).kind != TextSource::Kind::Absent) {
+                error = std::string("--lint checks only the configuration; drop ") + option.inlineName + " and the other texts";
+                return false;
+            }
+        }
+        if (options.explain) {
+            error = "--lint and --explain cannot be used together";
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* usageText()
+{
+    return
+        "Usage:\n"
+        "  quorvex-check --config PATH [--from TEXT|--from-file PATH] [--to TEXT|--to-file PATH]\n"
+        "                [--cc TEXT|--cc-file PATH] [--bcc TEXT|--bcc-file PATH]\n"
+        "                [--encoding utf-8|cp932] [--explain]\n"
+        "  quorvex-check --config PATH --lint [--encoding utf-8|cp932]\n"
+        "\n"
+        "Runs the Quorvex send check against a configuration file, without a mail\n"
+        "client: would the plug-in let this message go out?\n"
+        "\n"
+        "  --config PATH   the Quorvex.conf to judge with (required)\n"
+        "  --from TEXT     the sender text, as the plug-in cuts it from the \"From: \"\n"
+        "                  line (everything after the marker), e.g. \"Ann <ann@office.example>\"\n"
+        "  --to, --cc, --bcc TEXT\n"
+        "                  a recipient field: entries one per line; give several\n"
+        "                  entries with $'a@x\\nb@y' in bash, or use the -file form\n"
+        "  --from-file, --to-file, --cc-file, --bcc-file PATH\n"
+        "                  the same texts read from a file as exact bytes (nothing is\n"
+        "                  trimmed or translated; use this for Shift_JIS text)\n"
+        "  --encoding      how to print the notice: utf-8 (default) or cp932 (the raw\n"
+        "                  bytes the message box shows)\n"
+        "  --explain       after the verdict, one line per entry telling which rule\n"
+        "                  allowed it (default rules or a section, the list, the\n"
+        "                  pattern and its line), or that nothing allowed it\n"
+        "  --lint          do not check a send; report every configuration line that\n"
+        "                  the plug-in skips or that has no effect, as PATH:LINE: message,\n"
+        "                  and risky patterns (no ^ or $, an unescaped '.', a Shift_JIS\n"
+        "                  character whose second byte the engine reads as a special)\n"
+        "  --help          this text\n"
+        "\n"
+        "Output: the first line is \"allowed\" or \"refused\"; after \"refused\" comes the\n"
+        "text of the notice the user would see, then a line feed.\n"
+        "Exit status: 0 allowed, 2 refused, 1 bad arguments or an unreadable file,\n"
+        "3 --lint reported something (0 when it found nothing).\n"
+        "\n"
+        "Vetting a configuration in a minute:\n"
+        "  quorvex-check --config Quorvex.conf --lint\n"
+        "  quorvex-check --config Quorvex.conf --from \"Ann <ann@office.example>\" \\\n"
+        "      --to bob@partner.example --cc boss@office.example --explain\n"
+        "First fix what --lint reports, then try a sender and a few recipients that\n"
+        "must pass and a few that must be refused; --explain names the rule that\n"
+        "decided each entry. When To, Cc and Bcc are all empty the answer is\n"
+        "\"allowed\" without a check, as in the plug-in.\n";
+}

@@ -1,0 +1,31 @@
+// The command line of quorvex-check: which configuration, which texts, and
+// what to print.
+#pragma once
+
+#include <string>
+
+#include "encoding.h"
+
+// One of the four texts of a send: given on the command line, read from a
+// file, or not given (empty).
+struct TextSource {
+    enum class Kind { Absent, Inline, File };
+    Kind kind = Kind::Absent;
+    std::string value;  // the text itself, or the file's path
+};
+
+struct CheckOptions {
+    bool help = false;
+    bool lint = false;
+    bool explain = false;
+    std::string configPath;
+    TextSource from, to, cc, bcc;
+    OutputEncoding encoding = OutputEncoding::Utf8;
+};
+
+// Fills `options` from the arguments after the program name. On a usage
+// error returns false and sets `error` to a one-line message.
+bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error);
+
+// The text of --help.
+const char* usageText();

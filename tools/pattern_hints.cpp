@@ -1,0 +1,180 @@
+// Pattern heuristics of the lint. The scans read the pattern byte by byte, as
+// the regex engine does (it knows nothing of double-byte characters), except
+// the Shift_JIS scan, which looks for exactly the characters that the engine
+// splits wrongly.
+#include "pattern_hints.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "pattern.h"
+
+namespace {
+
+bool isAsciiAlnum(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && std::isalnum(byte);
+}
+
+// Walks the pattern as the engine reads it and calls `visit(index)` for every
+// byte that stands outside a bracket expression and is not escaped. Escapes
+// that anchor (\A \` at the start, \z \Z \' at the end) are reported through
+// `anchor`.
+template <typename Visit, typename Anchor>
+void scanOperators(const std::string& pattern, Visit visit, Anchor anchor)
+{
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (i + 1 < pattern.size()) {
+                const char next = pattern[i + 1];
+                if (next == 'A' || next == '`') anchor(true);
+                if (next == 'z' || next == 'Z' || next == '\'') anchor(false);
+            }
+            i += 2;
+            continue;
+        }
+        if (c == '[') {
+            // A bracket expression: "]" right after "[" or "[^" is a member.
+            std::size_t j = i + 1;
+            if (j < pattern.size() && pattern[j] == '^') ++j;
+            if (j < pattern.size() && pattern[j] == ']') ++j;
+            while (j < pattern.size() && pattern[j] != ']') {
+                if (pattern[j] == '\\') ++j;
+                else if (pattern[j] == '[' && j + 1 < pattern.size() &&
+                         (pattern[j + 1] == ':' || pattern[j + 1] == '.' || pattern[j + 1] == '=')) {
+                    // [:alpha:] and friends end with their own ":]".
+                    const std::size_t close = pattern.find(std::string(1, pattern[j + 1]) + "]", j + 2);
+                    if (close != std::string::npos) j = close + 1;
+                }
+                ++j;
+            }
+            i = j + 1;
+            continue;
+        }
+        visit(i);
+        ++i;
+    }
+}
+
+// A pattern found in the empty text (".*", say) allows every entry on
+// purpose; anchors would not narrow it.
+bool matchesEmptyText(const std::string& pattern)
+{
+    try {
+        static const char nothing = 0;
+        return patternFound(*compilePattern(pattern), &nothing, &nothing);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string named(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+{
+    return std::string(addressPattern ? "pattern" : "section name") + " \"" + quoteForMessage(pattern, encoding) + "\"";
+}
+
+std::string anchorHint(const std::string& pattern, OutputEncoding encoding)
+{
+    bool start = false;
+    bool end = false;
+    scanOperators(
+        pattern,
+        [&](std::size_t i) {
+            if (pattern[i] == '^') start = true;
+            if (pattern[i] == '$') end = true;
+        },
+        [&](bool atStart) { (atStart ? start : end) = true; });
+    const std::string quoted = named(pattern, true, encoding);
+    if (!start && !end) {
+        return quoted + " has no ^ and no $: it allows any entry that merely contains a match;"
+                        " write ^...$ to demand the whole entry";
+    }
+    if (!start) return quoted + " has no ^: it allows any entry that merely ends with a match";
+    if (!end) return quoted + " has no $: it allows any entry that merely begins with a match";
+    return "";
+}
+
+std::string dotHint(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+{
+    std::size_t first = std::string::npos;
+    unsigned count = 0;
+    scanOperators(
+        pattern,
+        [&](std::size_t i) {
+            if (pattern[i] != '.' || i == 0 || i + 1 >= pattern.size()) return;
+            if (!isAsciiAlnum(pattern[i - 1]) || !isAsciiAlnum(pattern[i + 1])) return;
+            if (first == std::string::npos) first = i;
+            ++count;
+        },
+        [](bool) {});
+    if (first == std::string::npos) return "";
+
+    std::size_t left = first;
+    while (left > 0 && isAsciiAlnum(pattern[left - 1])) --left;
+    std::size_t right = first + 1;
+    while (right < pattern.size() && isAsciiAlnum(pattern[right])) ++right;
+    const std::string word = pattern.substr(left, right - left);
+    std::string widened = word;
+    widened[first - left] = 'X';
+    std::string message = named(pattern, addressPattern, encoding) + ": the unescaped \".\" in \"" + word +
+                          "\" matches any character, so it also allows \"" + widened + "\"; write \"\\.\" for a dot";
+    if (count > 1) message += " (" + std::to_string(count - 1) + " more such \".\" in this pattern)";
+    return message;
+}
+
+const char* specialMeaning(unsigned char trail)
+{
+    switch (trail) {
+    case 0x5B: return "opens a character set";
+    case 0x5C: return "escapes the character after it";
+    case 0x5D: return "closes a character set";
+    case 0x5E: return "is an anchor or negates a set";
+    case 0x7B: return "opens a repeat count";
+    case 0x7C: return "separates alternatives";
+    case 0x7D: return "closes a repeat count";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> shiftJisHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+{
+    std::vector<std::string> hints;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        const unsigned char lead = static_cast<unsigned char>(pattern[i]);
+        if (!isCp932LeadByte(lead)) continue;
+        const unsigned char trail = static_cast<unsigned char>(pattern[i + 1]);
+        const char* meaning = specialMeaning(trail);
+        // A backslash character followed by a second backslash is the old
+        // workaround (the pair reads as one literal backslash): leave it.
+        const bool escapedBackslash = trail == 0x5C && i + 2 < pattern.size() && pattern[i + 2] == '\\';
+        if (meaning && !escapedBackslash) {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\x%02X\\x%02X", lead, trail);
+            hints.push_back(named(pattern, addressPattern, encoding) + ": the Shift_JIS character \"" +
+                            encodeForOutput(pattern.substr(i, 2), encoding) + "\" ends in the byte \"" +
+                            std::string(1, static_cast<char>(trail)) + "\", which the pattern engine reads on its own (it " +
+                            meaning + "), so the pattern means something else or does not compile; write the character as " +
+                            code);
+        }
+        if (isCp932TrailByte(trail)) ++i;  // skip the second byte of the pair
+    }
+    return hints;
+}
+
+std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+{
+    std::vector<std::string> hints;
+    if (addressPattern && !matchesEmptyText(pattern)) {
+        std::string anchor = anchorHint(pattern, encoding);
+        if (!anchor.empty()) hints.push_back(anchor);
+    }
+    std::string dot = dotHint(pattern, addressPattern, encoding);
+    if (!dot.empty()) hints.push_back(dot);
+    for (std::string& hint : shiftJisHints(pattern, addressPattern, encoding)) hints.push_back(hint);
+    return hints;
+}

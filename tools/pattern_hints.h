@@ -1,0 +1,18 @@
+// Heuristics on one pattern of the configuration: ways in which a pattern
+// that compiles still allows more than its writer meant.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "encoding.h"
+
+// Warnings about `pattern`, each a one-line message. `addressPattern` is true
+// for ALL/TO/CC/BCC values, false for section names: only the former are
+// expected to be anchored, since a sender pattern is usually meant to be found
+// inside "Name <address>".
+std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding);
+
+// Only the Shift_JIS warning: for values that did not compile or that sit on
+// lines without effect, where the other hints would be noise.
+std::vector<std::string> shiftJisHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding);
