@@ -22,6 +22,12 @@ bool checkField(const PatternList& list, std::string& field, bool collect)
         const unsigned tried = forEachEntry(field, [&](const char* first, const char* last) {
             if (!findAllowingRule(list, first, last)) {
                 remainder.append(first, last);
+                // The next list reads the remainder line by line again. An
+                // empty entry, or one ending in CR, keeps one more CR here so
+                // that it reads back as itself: otherwise the empty entry
+                // vanished from the remainder (and with it its refusal) and
+                // "x\r" was judged as "x".
+                if (first == last || last[-1] == '\r') remainder += '\r';
                 remainder += ENTRY_SEPARATOR;
                 refused = true;
             }

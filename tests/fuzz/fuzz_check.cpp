@@ -1,0 +1,157 @@
+// Fuzz target: a fuzzed configuration and four fuzzed texts through the
+// whole send check. An error from the pattern library counts as a refusal,
+// as the plug-in treats it. Checked besides the sanitizers: a verdict and its
+// notice agree, every listed name is an entry of a field, and the check never
+// allows a send that the rules, applied entry by entry, refuse.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "allow_list_config.h"
+#include "config_parse.h"
+#include "field_match.h"
+#include "fuzz_support.h"
+#include "recipient_check.h"
+#include "rejection_notice.h"
+
+namespace {
+
+// Entries of a field, split here without the core's reader.
+std::vector<std::string> entriesOf(const std::string& field)
+{
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start < field.size()) {
+        std::size_t stop = field.find('\n', start);
+        if (stop == std::string::npos) stop = field.size();
+        std::string line = field.substr(start, stop - start);
+        start = stop + 1;
+        if (line.empty()) continue;
+        if (line.back() == '\r') line.pop_back();
+        entries.push_back(line);
+    }
+    return entries;
+}
+
+bool allowedBy(const PatternList& list, const std::string& entry)
+{
+    return findAllowingRule(list, entry.data(), entry.data() + entry.size()) != nullptr;
+}
+
+const PatternList& ownList(const RuleSet& rules, int field)
+{
+    return field == 0 ? rules.to : field == 1 ? rules.cc : rules.bcc;
+}
+
+// The rules in plain words: allowed when the default rules allow every entry
+// of every field, or when one found section allows every entry they left.
+bool allowedEntryByEntry(const AllowListConfig& config, const CheckInput& in)
+{
+    std::vector<std::string> left[3];
+    const std::string* fields[3] = {&in.to, &in.cc, &in.bcc};
+    bool all = true;
+    for (int f = 0; f < 3; ++f) {
+        for (const std::string& e : entriesOf(*fields[f])) {
+            const bool ok = config.defaultRules &&
+                            (allowedBy(config.defaultRules->all, e) || allowedBy(ownList(*config.defaultRules, f), e));
+            if (!ok) {
+                left[f].push_back(e);
+                all = false;
+            }
+        }
+    }
+    if (all && config.defaultRules) return true;
+    for (const SenderRule& section : config.senderRules) {
+        if (!patternFound(*section.sender, in.from)) continue;
+        bool sectionAllows = true;
+        for (int f = 0; f < 3 && sectionAllows; ++f) {
+            for (const std::string& e : left[f]) {
+                if (!allowedBy(section.rules->all, e) && !allowedBy(ownList(*section.rules, f), e)) {
+                    sectionAllows = false;
+                    break;
+                }
+            }
+        }
+        if (sectionAllows) return true;
+    }
+    return false;
+}
+
+// A field that holds text but no entry (only line feeds) is judged by the
+// check more strictly than entry by entry: it can refuse, never allow more.
+bool hasEntrylessText(const CheckInput& in)
+{
+    for (const std::string* f : {&in.to, &in.cc, &in.bcc}) {
+        if (!f->empty() && entriesOf(*f).empty()) return true;
+    }
+    return false;
+}
+
+void checkNotice(const AllowListConfig& config, const CheckInput& in, const NoticeLog::Notice& notice)
+{
+    if (notice.caption != NOTICE_CAPTION) fuzzFailure("notice with the wrong caption", notice.caption);
+    if (notice.text == NOTICE_GENERIC_TEXT) return;
+    const std::string prefix = NOTICE_LIST_PREFIX;
+    const std::string tail = std::string(NOTICE_LIST_SUFFIX) + NOTICE_ADVICE;
+    const std::string& text = notice.text;
+    if (text.size() < prefix.size() + tail.size() || text.compare(0, prefix.size(), prefix) != 0 ||
+        text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
+        fuzzFailure("notice text is neither the general text nor a listing", text);
+    }
+    const std::string listed = text.substr(prefix.size(), text.size() - prefix.size() - tail.size());
+    if (listed.empty() || listed.back() != '\n') fuzzFailure("listed names do not end with a line feed", listed);
+
+    std::vector<std::string> known;
+    for (const std::string* f : {&in.to, &in.cc, &in.bcc}) {
+        for (const std::string& e : entriesOf(*f)) known.push_back(e);
+    }
+    std::size_t names = 0, found = 0;
+    std::size_t start = 0;
+    while (start < listed.size()) {
+        const std::size_t stop = listed.find('\n', start);
+        const std::string name = listed.substr(start, stop - start);
+        start = stop + 1;
+        ++names;
+        bool isEntry = false;
+        for (const std::string& e : known) isEntry = isEntry || e == name;
+        if (!isEntry) fuzzFailure("notice names something that is no entry of a field", name);
+    }
+    for (const SenderRule& section : config.senderRules) found += patternFound(*section.sender, in.from) ? 1 : 0;
+    if (names > found) fuzzFailure("notice names more entries than there are found sections", listed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const CheckInput in = splitCheckInput(data, size);
+    AllowListConfig config;
+    parseConfig(in.config, config);
+
+    NoticeLog log;
+    bool allowed = false;
+    try {
+        allowed = checkRecipients(config, in.from, in.to, in.cc, in.bcc);
+    } catch (const std::exception&) {
+        // The library gave up on a search: the plug-in refuses such a send.
+        rejectedAddresses.clear();
+        return 0;
+    }
+
+    if (allowed && !log.notices.empty()) fuzzFailure("allowed send with a notice");
+    if (!allowed && log.notices.size() != 1) fuzzFailure("refused send without exactly one notice");
+    if (!rejectedAddresses.empty()) fuzzFailure("refused names left over after the check", rejectedAddresses);
+    if (!allowed) checkNotice(config, in, log.notices[0]);
+
+    bool plain = false;
+    try {
+        plain = allowedEntryByEntry(config, in);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (allowed && !plain) fuzzFailure("check allowed a send that the rules refuse entry by entry");
+    if (!allowed && plain && !hasEntrylessText(in)) fuzzFailure("check refused a send that the rules allow");
+    return 0;
+}
