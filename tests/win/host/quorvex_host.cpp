@@ -432,6 +432,7 @@ bool unescape(const std::string& token, std::string& out)
     return true;
 }
 
+// Splits at blanks; escapes are left for the commands that take text.
 bool tokenize(const std::string& line, std::vector<std::string>& tokens)
 {
     tokens.clear();
@@ -441,9 +442,7 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens)
         if (i >= line.size()) break;
         size_t end = i;
         while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-        std::string token;
-        if (!unescape(line.substr(i, end - i), token)) return false;
-        tokens.push_back(token);
+        tokens.push_back(line.substr(i, end - i));
         i = end;
     }
     return true;
@@ -484,7 +483,7 @@ bool cmdSend(const std::vector<std::string>& args, bool fromFiles)
         text.bytes.clear();
         if (text.null || token == "-") continue;
         if (!fromFiles) {
-            text.bytes = token;
+            if (!unescape(token, text.bytes)) return false;
         } else if (!readBinaryFile(token, text.bytes)) {
             say("%s failed file=%s error=%lu", args[0].c_str(), token.c_str(), GetLastError());
             return true;
@@ -646,12 +645,19 @@ bool runCommand(const std::vector<std::string>& args)
     const size_t n = args.size();
     long number = 0;
     bool understood = true;
+    std::string text;
 
     if (name == "dll" && n == 2) {
-        dllPath = args[1];
+        // A relative name would be searched for next to the host exe first;
+        // the working folder is meant. The full path drops trailing dots,
+        // which tell LoadLibraryA not to add ".dll": keep them.
+        char full[MAX_PATH * 4] = {};
+        const DWORD length = GetFullPathNameA(args[1].c_str(), sizeof full, full, nullptr);
+        dllPath = length > 0 && length < sizeof full ? full : args[1];
+        if (args[1].back() == '.' && dllPath.back() != '.') dllPath += '.';
         say("dll path=%s", dllPath.c_str());
-    } else if (name == "window" && n == 2) {
-        const std::string text = args[1] == "-" ? std::string() : args[1];
+    } else if (name == "window" && n == 2 && unescape(args[1], text)) {
+        if (args[1] == "-") text.clear();
         SetWindowTextA(hostWindow, text.c_str());
         say("window length=%u", static_cast<unsigned>(text.size()));
     } else if (name == "load" && n == 1) {
@@ -665,6 +671,14 @@ bool runCommand(const std::vector<std::string>& args)
             handleEvent = nullptr;
             say(ok ? "unload ok" : "unload failed");
         }
+    } else if (name == "cmdproc" && n == 1) {
+        // The client passes arguments of its own; the plug-in must read none.
+        const unsigned long before = totalCalls();
+        auto cmdProc = plugin ? reinterpret_cast<void(__cdecl*)(int, int, int, int)>(
+                                    reinterpret_cast<void*>(GetProcAddress(plugin, "EDH_OnCmdProc")))
+                              : nullptr;
+        if (cmdProc) cmdProc(1, 0x7fffffff, -1, 0);
+        say("cmdproc %s calls=%lu", cmdProc ? "called" : "missing", totalCalls() - before);
     } else if (name == "info" && n == 1) {
         cmdInfo();
     } else if (name == "send" && n == 4) {
@@ -719,8 +733,8 @@ bool runCommand(const std::vector<std::string>& args)
         }
     } else if (name == "touch" && n == 3 && parseNumber(args[2], number)) {
         cmdTouch(args[1], number);
-    } else if (name == "write" && n == 3) {
-        cmdWrite(args[1], args[2] == "-" ? std::string() : args[2]);
+    } else if (name == "write" && n == 3 && unescape(args[2], text)) {
+        cmdWrite(args[1], args[2] == "-" ? std::string() : text);
     } else if (name == "sleep" && n == 2 && parseNumber(args[1], number) && number >= 0) {
         Sleep(static_cast<DWORD>(number));
         say("sleep ms=%ld", number);
@@ -729,7 +743,6 @@ bool runCommand(const std::vector<std::string>& args)
     } else if (name == "calls" && n == 1) {
         cmdCalls();
     } else if (name == "echo") {
-        std::string text;
         for (size_t i = 1; i < n; ++i) text += (i > 1 ? " " : "") + args[i];
         say("echo %s", text.c_str());
     } else {

@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# Drives the real Quorvex.dll in the test host under Wine: load, the
+# information record, events it must ignore, sends that are allowed or
+# refused (with the notice's exact bytes), the sender line, the configuration
+# path, hosts that lack a function, and the DLL's exports, imports and
+# version resource.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+data=$here/data
+# binutils speaks Japanese under the stage's locale; its output is parsed here.
+objdump="env LC_ALL=C i686-w64-mingw32-objdump"
+dll=$QUORVEX_WIN_BUILD/Quorvex.dll
+
+# The transcript lines between "echo case=NAME" and the next echo line.
+segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
+
+notice_listing() {  # the UTF-8 text of a notice naming the given entries (\n understood)
+    printf '許可されていないアドレス(%b)があります。。。\r\n送信先を見直すか、設定(Quorvex.conf)を見直してください。' "$1"
+}
+generic_hex=$(sjis_hex $'なんか駄目です。。。\r\n送信先を見直すか、設定(Quorvex.conf)を見直してください。')
+caption_hex=$(ascii_hex Quorvex)
+
+# ------------------------------------------------------------ load, info, events
+dir=$(plugin_dir frame "$data/plugin.conf")
+cat >"$dir/frame.txt" <<'EOF'
+dll .\Quorvex.dll
+load
+calls
+info
+event 0
+event 999
+event 1001
+event 1008
+event 1010
+event 1000
+cmdproc
+calls
+EOF
+out=$dir/frame.out
+host_run "$dir" frame.txt >"$out"
+check "host-exit-status" "$?" "0"
+check "load" "$(sed -n 2p "$out" | sed 's/ ms=.*//')" "load ok"
+check "startup-calls" "$(sed -n 3p "$out")" "calls EDA_GetStaticWindows=1 total=1 outstanding=0"
+check "info-result" "$(grep '^info result' "$out")" "info result=0 calls=0"
+check "info-header" "$(grep '^info header' "$out")" "info header=10"
+
+# name|offset|text: the bytes up to the terminator; the rest of every field
+# must keep the host's fill bytes.
+info_cases=(
+    "name|4|$(ascii_hex 'Quorvex')"
+    "version|104|$(ascii_hex 'Ver 0.001a')"
+    "date|204|$(ascii_hex 'Nov 11 2007')"
+    "author|304|$(ascii_hex 'Quorvex Project')"
+    "email|404|$(ascii_hex 'quorvex@example.jp')"
+    "web|504|$(ascii_hex 'https://quorvex.example.jp/')"
+    "description|604|$(sjis_hex '設定した宛先へのみ送信を許可する')"
+    "extraText1|10844|"
+    "extraText2|10944|"
+    "extraText3|21184|"
+    "extraText4|21284|"
+    "extraText5|21384|"
+)
+changed=4
+for row in "${info_cases[@]}"; do
+    IFS='|' read -r field offset text <<<"$row"
+    check "info-field-$field" "$(grep "^info field=$field " "$out")" \
+        "info field=$field offset=$offset text=$text terminated=1 rest=unchanged"
+    changed=$((changed + ${#text} / 2 + 1))
+done
+check "info-description-32-bytes" "$(($(sjis_hex '設定した宛先へのみ送信を許可する' | wc -c) / 2))" "32"
+check "info-only-fields-written" "$(grep '^info changed' "$out")" "info changed=$changed"
+
+for code in 0 999 1001 1008 1010 1000; do
+    check "event-$code-ignored" "$(grep "^event code=$code " "$out")" "event code=$code result=0 calls=0"
+done
+check "cmdproc-does-nothing" "$(grep '^cmdproc' "$out")" "cmdproc called calls=0"
+check "no-calls-after-events" "$(tail -n1 "$out")" "calls EDA_GetStaticWindows=1 total=1 outstanding=0"
+
+# ------------------------------------------------------------ sends
+# name|window (host escapes, "=" keeps the default)|to|cc|bcc|result|notice
+# notice: "-" none, "generic", or the refused entries (each ended by \n).
+long_a=$(printf 'a%.0s' $(seq 504))
+send_cases=(
+    "allowed-to|=|ann@example.com|-|-|0|-"
+    "allowed-every-field|=|ann@example.com|bob@example.com|archive@example.com|0|-"
+    "refused-to|=|bob@evil.example|-|-|2|generic"
+    "no-recipients|=|-|-|-|0|-"
+    "null-lists|=|null|null|null|0|-"
+    "bcc-only-refused|=|-|-|x@evil.example|2|generic"
+    "bcc-only-allowed|=|-|-|archive@example.com|0|-"
+    "cc-only-null-to-refused|=|null|x@evil.example|null|2|generic"
+    "cc-only-allowed|=|-|ann@example.com|null|0|-"
+    "refused-listing|From:\\s\\staro@example.com|bob@evil.example|-|-|2|bob@evil.example\\n"
+    "crlf-list-one-refused|From:\\s\\staro@example.com|ann@example.com\\r\\nx@partner.example\\r\\nbob@evil.example|-|-|2|bob@evil.example\\n"
+    "byte-after-marker-skipped|From:\\sXtaro@example.com|t@partner.example|-|-|0|-"
+    "no-byte-skipped-no-match|From:\\staro@example.com|t@partner.example|-|-|2|generic"
+    "marker-at-end-empty-sender|Compose\\sFrom:\\s|empty@partner.example|-|-|0|-"
+    "one-byte-after-marker|Compose\\sFrom:\\sX|empty@partner.example|-|-|0|-"
+    "no-marker-empty-sender|Compose|empty@partner.example|-|-|0|-"
+    "empty-window|-|empty@partner.example|-|-|0|-"
+    "lower-case-marker-no-match|from:\\sXtaro@example.com|t@partner.example|-|-|2|generic"
+    "first-marker-counts|From:\\sXfirst\\sFrom:\\sXsecond|first@partner.example|-|-|0|-"
+    "window-cut-at-511|From:\\sX${long_a}bbbbbbbbbb|long@partner.example|-|-|0|-"
+    "window-cut-control|From:\\sX${long_a:1}bbbbbbbbbbb|long@partner.example|-|-|2|generic"
+)
+script=$dir/sends.txt
+{
+    echo 'dll .\Quorvex.dll'
+    echo 'load'
+    for row in "${send_cases[@]}"; do
+        IFS='|' read -r name window to cc bcc _ _ <<<"$row"
+        echo "echo case=$name"
+        if [ "$window" == "=" ]; then
+            echo 'window Quorvex\shost\s-\sFrom:\s\ssender@example.jp'
+        else
+            echo "window $window"
+        fi
+        echo "send $to $cc $bcc"
+    done
+    echo "echo case=end"
+    echo "calls"
+} >"$script"
+out=$dir/sends.out
+host_run "$dir" sends.txt >"$out"
+for row in "${send_cases[@]}"; do
+    IFS='|' read -r name _ _ _ _ result notice <<<"$row"
+    seg=$(segment "$out" "$name")
+    boxes=1
+    [ "$notice" == "-" ] && boxes=0
+    check "send-$name" "$(grep '^send ' <<<"$seg")" "send result=$result release=1 notice=$boxes"
+    case $notice in
+    -) ;;
+    generic) check "send-$name-notice" "$(grep '^notice ' <<<"$seg")" \
+        "notice caption=$caption_hex text=$generic_hex" ;;
+    *) check "send-$name-notice" "$(grep '^notice ' <<<"$seg")" \
+        "notice caption=$caption_hex text=$(sjis_hex "$(notice_listing "$notice")")" ;;
+    esac
+done
+check "sends-release-all-buffers" "$(tail -n1 "$out" | sed 's/.* outstanding=//')" "0"
+check "sends-one-release-per-send" "$(tail -n1 "$out" | grep -o 'EDA_ReleaseEdmaxBuffer=[0-9]*')" \
+    "EDA_ReleaseEdmaxBuffer=${#send_cases[@]}"
+
+# ------------------------------------------------------------ a check without a verdict fails closed
+dir=$(plugin_dir failclosed "$data/catastrophic.conf")
+cat >"$dir/s.txt" <<'EOF'
+dll .\Quorvex.dll
+load
+echo case=short
+send xxz - -
+echo case=long
+send xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx - -
+echo case=after
+send xxxxy - -
+echo case=end
+calls
+EOF
+out=$dir/s.out
+host_run "$dir" s.txt >"$out"
+check "failclosed-exit-status" "$?" "0"
+check "failclosed-short-refused-by-name" "$(segment "$out" short | grep '^notice ')" \
+    "notice caption=$caption_hex text=$(sjis_hex "$(notice_listing $'xxz\n')")"
+check "failclosed-long-send" "$(segment "$out" long | grep '^send ')" "send result=2 release=1 notice=1"
+check "failclosed-long-generic-notice" "$(segment "$out" long | grep '^notice ')" \
+    "notice caption=$caption_hex text=$generic_hex"
+check "failclosed-next-send-judged" "$(segment "$out" after | grep '^send ')" "send result=0 release=1 notice=0"
+check "failclosed-buffers" "$(tail -n1 "$out" | sed 's/.* outstanding=//')" "0"
+
+# ------------------------------------------------------------ reload when the file changes
+dir=$(plugin_dir reload "$data/only-old.conf")
+cat >"$dir/s.txt" <<EOF
+dll .\\Quorvex.dll
+load
+echo case=before
+send new@example.com - -
+write Quorvex.conf TO=^new@example\\\\.com\$\\n
+touch Quorvex.conf 30
+echo case=after
+send new@example.com - -
+EOF
+out=$dir/s.out
+host_run "$dir" s.txt >"$out"
+check "reload-before" "$(segment "$out" before | grep '^send ')" "send result=2 release=1 notice=1"
+check "reload-after" "$(segment "$out" after | grep '^send ')" "send result=0 release=1 notice=0"
+
+# ------------------------------------------------------------ configuration path
+# name|dll path in the scratch folder|file to send to that must pass|one that must not
+dir=$(scratch_dir confpath)
+mkdir -p "$dir/Mail.x/Plugins"
+cp "$dll" "$dir/Mail.x/Plugins/Quorvex.old.dll"
+cp "$dll" "$dir/Mail.x/Plugins/Quorvex"
+cp "$data/only-old.conf" "$dir/Mail.x/Plugins/Quorvex.old.conf"
+cp "$data/only-noext.conf" "$dir/Mail.x/Plugins/Quorvex.conf"
+cp "$data/only-parent.conf" "$dir/Mail.conf"
+cp "$data/only-parent.conf" "$dir/Mail.x/Plugins/Quorvex.old.dll.conf"
+path_cases=(
+    "two-dots|Mail.x\\Plugins\\Quorvex.old.dll|old@example.com|parent@example.com"
+    "dot-only-in-folder|Mail.x\\Plugins\\Quorvex.|noext@example.com|parent@example.com"
+)
+for row in "${path_cases[@]}"; do
+    IFS='|' read -r name path good bad <<<"$row"
+    printf 'dll %s\nload\necho case=good\nsend %s - -\necho case=bad\nsend %s - -\n' \
+        "$path" "$good" "$bad" >"$dir/$name.txt"
+    host_run "$dir" "$name.txt" >"$dir/$name.out"
+    check "confpath-$name-load" "$(grep -c '^load ok' "$dir/$name.out")" "1"
+    check "confpath-$name-own-conf" "$(segment "$dir/$name.out" good | grep '^send ')" "send result=0 release=1 notice=0"
+    check "confpath-$name-no-other-conf" "$(segment "$dir/$name.out" bad | grep '^send ')" "send result=2 release=1 notice=1"
+done
+
+# ------------------------------------------------------------ hosts lacking one function
+# The full host is the control: its load opens the configuration.
+dir=$(plugin_dir binds "$data/plugin.conf")
+printf 'dll .\\Quorvex.dll\nload\ncalls\n' >"$dir/s.txt"
+for exe in quorvex-host quorvex-host-no-first quorvex-host-no-last quorvex-host-no-runmacro; do
+    host_run "$dir" s.txt "$exe.exe" >"$dir/$exe.out"
+    opened=$(cd "$dir" && python3 "$here/file_opens.py" . wine "$QUORVEX_WIN_BUILD/$exe.exe" s.txt | grep -cx 'Quorvex.conf')
+    if [ "$exe" == "quorvex-host" ]; then
+        check "bind-$exe-load" "$(sed -n 2p "$dir/$exe.out" | sed 's/ ms=.*//')" "load ok"
+        check "bind-$exe-conf-read" "$opened" "1"
+        check "bind-$exe-static-windows" "$(sed -n 3p "$dir/$exe.out")" "calls EDA_GetStaticWindows=1 total=1 outstanding=0"
+    else
+        check "bind-$exe-load-fails" "$(sed -n 2p "$dir/$exe.out" | sed 's/ error=.*//')" "load failed"
+        check "bind-$exe-conf-not-read" "$opened" "0"
+        check "bind-$exe-no-host-call" "$(sed -n 3p "$dir/$exe.out")" "calls total=0 outstanding=0"
+    fi
+done
+
+# ------------------------------------------------------------ the DLL file itself
+# The name table maps each name to its index in the address table; with
+# ordinal base 1, index 0 is ordinal 1.
+exports=$($objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s*\[ *[0-9]+\]' | tr -s ' \t' ' ' | sed 's/^ //')
+check "exports-by-name" "$exports" $'[ 0] EDH_OnCmdProc\n[ 1] EDH_OnHandleEvent'
+check "export-ordinal-base" "$($objdump -p "$dll" | awk '/^Ordinal Base/{print $3; exit}')" "1"
+address_table=$($objdump -p "$dll" | grep -E '\+base\[' | sed -E 's/.*\+base\[ *([0-9]+)\] ([0-9a-f]+).*/\1=\2/' | tr '\n' ' ')
+imagebase=$($objdump -p "$dll" | awk '/^ImageBase/{print $2}')
+rva_of() { printf '%x' $((0x$(i686-w64-mingw32-nm "$dll" | awk -v s="$1" '$3==s{print $1}') - 0x$imagebase)); }
+check "export-ordinals" "$address_table" "1=$(rva_of _EDH_OnCmdProc) 2=$(rva_of _EDH_OnHandleEvent) "
+imports=$($objdump -p "$dll" | awk '/DLL Name:/{print tolower($3)}' | sort | tr '\n' ' ')
+unexpected=$(for name in $imports; do
+    case $name in kernel32.dll | user32.dll | msvcrt.dll | advapi32.dll | gdi32.dll) ;; *) echo -n "$name " ;; esac
+done)
+check "imports-system-only" "$unexpected" ""
+check "imports-kernel32-present" "$(grep -c kernel32.dll <<<"$imports")" "1"
+check "machine-i386" "$($objdump -f "$dll" | grep -o 'pei-i386' | head -n1)" "pei-i386"
+
+version=$(python3 "$here/version_info.py" "$dll")
+version_cases=(
+    "file_version=0.0.0.2" "product_version=0.0.0.2" "file_os=00040004" "file_type=2"
+    "string_table=041104b0" "translation=0411,04b0"
+    "string FileVersion=0, 0, 0, 2" "string ProductVersion=0, 0, 0, 2"
+    "string FileDescription=Quorvex" "string InternalName=Quorvex" "string ProductName=Quorvex"
+    "string OriginalFilename=Quorvex.dll" "string LegalCopyright=Copyright (C) 2026 Quorvex Project"
+    "string Comments=" "string CompanyName=" "string LegalTrademarks=" "string PrivateBuild="
+    "string SpecialBuild="
+)
+for want in "${version_cases[@]}"; do
+    if grep -qxF -- "$want" <<<"$version"; then pass "version $want"; else fail "version $want" "not in: $(tr '\n' ';' <<<"$version")"; fi
+done
+check "version-one-string-table" "$(grep -c '^string_table=' <<<"$version")" "1"
+
+# ------------------------------------------------------------ the diagnostic log, switched on
+dir=$(scratch_dir log)
+(cd "$dir" && timeout 60 wine "$QUORVEX_WIN_BUILD/quorvex-log-check.exe" . 2>/dev/null) >"$dir/log.out"
+check "log-check-exit-status" "$?" "0"
+cat "$dir/log.out"
+
+finish
