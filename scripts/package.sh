@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the release zip that users unpack into their mail client's plug-in
+# folder: build/package/Quorvex-<version>-win32.zip with the DLL, the dry-run
+# tool, the sample configuration and the guides as Windows text files.
+# Usage: scripts/package.sh   (from anywhere; builds build/win itself, or the
+# Windows build tree named by QUORVEX_PACKAGE_BUILD)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+version=0.0.0.2
+build=${QUORVEX_PACKAGE_BUILD:-$root/build/win}
+out=$root/build/package
+name=Quorvex-$version-win32
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null
+# The build writes the paths of its products into this list at generate time.
+list=$build/quorvex-products.txt
+product() {
+    local value
+    value=$(sed -n "s/^$1=//p" "$list")
+    [ -n "$value" ] || { echo "package.sh: no $1 in $list" >&2; exit 1; }
+    printf '%s\n' "$value"
+}
+dll_target=$(product dll-target)
+check_target=$(product check-target)
+ninja -C "$build" -j2 "$dll_target" "$check_target"
+
+# Windows text: CR LF line ends. The picture of the notice has no place in a
+# text file, so its line goes; the guide describes the box in words as well.
+to_windows_text() {
+    sed -e '/^!\[.*\](.*)$/d' -e 's/\r$//' -e 's/$/\r/' "$1"
+}
+
+stage=$out/$name
+rm -rf "$stage" "$out/$name.zip"
+mkdir -p "$stage"
+cp "$(product dll)" "$stage/Quorvex.dll"
+cp "$(product check)" "$stage/quorvex-check.exe"
+# Symbols are of no use to users and double the size; exports, imports and
+# the version resource stay.
+i686-w64-mingw32-strip --strip-all "$stage/Quorvex.dll" "$stage/quorvex-check.exe"
+# Already Shift_JIS with CR LF in the repository: copied byte for byte.
+cp examples/Quorvex.conf "$stage/Quorvex.conf"
+to_windows_text docs/guide-ja.md | iconv -f UTF-8 -t CP932 > "$stage/README-ja.txt"
+to_windows_text docs/guide-en.md > "$stage/README-en.txt"
+to_windows_text LICENSE > "$stage/LICENSE.txt"
+
+# Fixed file times and order keep the zip the same from one run to the next
+# as long as its inputs are.
+stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || date +%Y%m%d%H%M.%S)
+touch -t "$stamp" "$stage"/*
+files=(Quorvex.dll Quorvex.conf quorvex-check.exe README-ja.txt README-en.txt LICENSE.txt)
+(cd "$stage" && zip -q -X -D "$out/$name.zip" "${files[@]}")
+echo "package.sh: $out/$name.zip"

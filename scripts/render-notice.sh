@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Renders docs/notice.png: the real notice box of the real Quorvex.dll, raised
+# by the test host under Wine on a private virtual display with Japanese fonts,
+# for a refused send under the sample Quorvex.conf.
+# Usage: scripts/render-notice.sh [BUILD_DIR] [OUTPUT_PNG]
+#   BUILD_DIR  a configured Windows build (default build/win, built here)
+#   OUTPUT_PNG where to write the picture (default docs/notice.png)
+set -euo pipefail
+self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+cd "$(dirname "$self")/.."
+root=$PWD
+
+# Always a display of our own: a screenshot of the developer's screen would
+# catch whatever else is on it.
+if [ -z "${QUORVEX_RENDER_XVFB:-}" ]; then
+    exec env QUORVEX_RENDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$self" "$@"
+fi
+
+build=${1:-$root/build/win}
+output=${2:-$root/docs/notice.png}
+list=$build/quorvex-products.txt
+if [ $# -lt 1 ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null
+fi
+product() { sed -n "s/^$1=//p" "$list"; }
+if [ $# -lt 1 ]; then
+    ninja -C "$build" -j2 "$(product dll-target)" "$(product host-target)"
+fi
+
+convert=convert
+[ -x /usr/bin/convert ] && convert=/usr/bin/convert
+
+export WINEPREFIX=$build/notice-wine
+export WINEDEBUG=-all
+export WINEARCH=win32
+export LANG=ja_JP.UTF-8
+rm -rf "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+# Boxes appear at once without a window manager's frame (Wine draws it).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# Japanese Windows draws dialogs in MS UI Gothic; IPA P Gothic is the closest
+# free font with the same proportional kana and kanji.
+for face in "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "MS PGothic" "Tahoma"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAPGothic /f >/dev/null 2>&1
+done
+# The close button is a Marlett glyph; without the font it shows a letter.
+if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+wineserver -w
+
+work=$build/notice-work
+rm -rf "$work"
+mkdir -p "$work"
+cp "$(product dll)" "$work/Quorvex.dll"
+cp "$(product host)" "$work/quorvex-host.exe"
+cp examples/Quorvex.conf "$work/Quorvex.conf"
+cat > "$work/notice.txt" <<'EOF'
+# Taro may write to the partner, not to this address: the box names it.
+window Mail\s-\sFrom:\s\staro@example.com
+load
+send mallory@evil.example - -
+EOF
+
+(cd "$work" && wine quorvex-host.exe --notice-hold 6000 notice.txt > transcript.txt 2>/dev/null) &
+host=$!
+
+# The box is a top-level X window named after its caption.
+box=
+for _ in $(seq 1 100); do
+    box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Quorvex\":" { print $1; exit }')
+    [ -n "$box" ] && break
+    sleep 0.2
+done
+if [ -z "$box" ]; then
+    wait "$host" || true
+    echo "render-notice.sh: no notice box appeared; host transcript:" >&2
+    cat "$work/transcript.txt" >&2
+    exit 1
+fi
+sleep 1  # let Wine finish painting the text
+import -window "$box" "$work/notice-raw.png"
+wait "$host"
+wineserver -k || true
+
+if ! grep -q '^send result=2 release=1 notice=1' <(tr -d '\r' < "$work/transcript.txt"); then
+    echo "render-notice.sh: the send was not refused with one notice:" >&2
+    cat "$work/transcript.txt" >&2
+    exit 1
+fi
+# No timestamps or other metadata, so an unchanged box gives the same file.
+"$convert" "$work/notice-raw.png" -strip "$output"
+echo "render-notice.sh: $output"

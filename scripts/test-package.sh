@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Checks the release zip as a user receives it: builds it with package.sh,
+# unpacks it, checks the file list, encodings and line ends, then loads the
+# packaged DLL with the packaged Quorvex.conf in the test host under Wine and
+# runs the packaged quorvex-check.exe. Prints PASS/FAIL lines; non-zero exit
+# on any failure. QUORVEX_PACKAGE_BUILD names another Windows build tree.
+set -uo pipefail
+self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
+cd "$(dirname "$self")/.."
+root=$PWD
+
+# The notice box of the Wine sends needs a display; a private one if none.
+if [ -z "${DISPLAY:-}" ] && [ -z "${QUORVEX_PACKAGE_XVFB:-}" ]; then
+    exec env QUORVEX_PACKAGE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$self" "$@"
+fi
+
+build=${QUORVEX_PACKAGE_BUILD:-$root/build/win}
+zip=$root/build/package/Quorvex-0.0.0.2-win32.zip
+
+failures=0
+pass() { echo "PASS $1"; }
+fail() { echo "FAIL $1${2:+: $2}"; failures=$((failures + 1)); }
+check() { if [ "$2" == "$3" ]; then pass "$1"; else fail "$1" "got '$2', want '$3'"; fi; }
+
+if ! scripts/package.sh; then
+    fail package "scripts/package.sh failed"
+    exit 1
+fi
+pass package
+
+unpacked=$root/build/package/unpacked
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+if ! unzip -q "$zip" -d "$unpacked"; then
+    fail unzip "cannot unpack $zip"
+    exit 1
+fi
+
+# --- contents -----------------------------------------------------------
+got=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+want=$(printf '%s\n' LICENSE.txt Quorvex.conf Quorvex.dll README-en.txt README-ja.txt quorvex-check.exe | sort | tr '\n' ' ')
+check "zip holds exactly the release files" "$got" "$want"
+
+check "Quorvex.conf is the sample, byte for byte" \
+    "$(cmp -s "$unpacked/Quorvex.conf" examples/Quorvex.conf && echo same || echo differs)" same
+
+# name|file|pattern that `file` must report
+while IFS='|' read -r name path want_type; do
+    type=$(file -b "$unpacked/$path")
+    if [[ $type == *"$want_type"* ]]; then pass "$name"; else fail "$name" "got '$type', want '*$want_type*'"; fi
+done <<'EOF'
+Quorvex.dll is a 32-bit Windows DLL|Quorvex.dll|PE32 executable (DLL)
+Quorvex.dll is for x86|Quorvex.dll|Intel 80386
+quorvex-check.exe is a 32-bit console program|quorvex-check.exe|PE32 executable (console) Intel 80386
+EOF
+
+# --- encodings ----------------------------------------------------------
+# name|file|encoding the file must decode from|encoding it must not be valid in (or -)
+while IFS='|' read -r name path encoding not_encoding; do
+    file=$unpacked/$path
+    if ! iconv -f "$encoding" -t UTF-16LE "$file" > /dev/null 2>&1; then
+        fail "$name" "$path does not decode as $encoding"
+        continue
+    fi
+    # A round trip through UTF-8 must give back the very same bytes.
+    if ! iconv -f "$encoding" -t UTF-8 "$file" | iconv -f UTF-8 -t "$encoding" | cmp -s - "$file"; then
+        fail "$name" "$path does not survive a $encoding round trip"
+        continue
+    fi
+    if [ "$not_encoding" != - ] && iconv -f "$not_encoding" -t UTF-16LE "$file" > /dev/null 2>&1; then
+        fail "$name" "$path is also valid $not_encoding: not converted?"
+        continue
+    fi
+    pass "$name"
+done <<'EOF'
+README-ja.txt is Shift_JIS|README-ja.txt|CP932|UTF-8
+Quorvex.conf is Shift_JIS|Quorvex.conf|CP932|UTF-8
+README-en.txt is UTF-8|README-en.txt|UTF-8|-
+LICENSE.txt is ASCII|LICENSE.txt|ASCII|-
+EOF
+
+check "README-ja.txt carries the Japanese guide" \
+    "$(iconv -f CP932 -t UTF-8 "$unpacked/README-ja.txt" | head -1 | tr -d '\r')" "# Quorvex 利用ガイド"
+check "README-en.txt carries the English guide" \
+    "$(head -1 "$unpacked/README-en.txt" | tr -d '\r')" "# Quorvex user's guide"
+check "LICENSE.txt names the copyright holder" \
+    "$(grep -c '^Copyright (c) 2026 Quorvex Project' "$unpacked/LICENSE.txt")" 1
+
+# --- line ends ------------------------------------------------------------
+# Every line feed follows a carriage return, no carriage return stands
+# alone, and the last line is ended.
+line_ends() {
+    python3 - "$1" <<'EOF'
+import sys
+data = open(sys.argv[1], 'rb').read()
+lf = data.count(b'\n')
+crlf = data.count(b'\r\n')
+cr = data.count(b'\r')
+if lf == 0:
+    print('no lines')
+elif crlf != lf:
+    print(f'{lf - crlf} bare LF')
+elif cr != crlf:
+    print(f'{cr - crlf} lone CR')
+elif not data.endswith(b'\r\n'):
+    print('last line not ended')
+else:
+    print('CR LF')
+EOF
+}
+for path in README-ja.txt README-en.txt LICENSE.txt Quorvex.conf; do
+    check "$path has CR LF line ends" "$(line_ends "$unpacked/$path")" "CR LF"
+done
+
+# --- the packaged DLL in the test host under Wine -------------------------------
+host=$(sed -n 's/^host=//p' "$build/quorvex-products.txt")
+host_target=$(sed -n 's/^host-target=//p' "$build/quorvex-products.txt")
+if [ -z "$host" ] || ! ninja -C "$build" -j2 "$host_target" > /dev/null; then
+    fail "test host builds" "no host in $build"
+    exit 1
+fi
+
+export WINEPREFIX=$root/build/package-wine
+export WINEDEBUG=-all
+export WINEARCH=win32
+export LANG=ja_JP.UTF-8
+rm -rf "$WINEPREFIX"
+wineboot -i > /dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+wineserver -w
+
+# The host takes Windows paths; Wine shows the Unix root as drive Z:, and a
+# backslash is written doubled in a host script.
+winpath() { printf 'Z:%s' "$1" | sed -e 's|/|\\\\|g' -e 's| |\\s|g'; }
+
+general='なんか駄目です。。。\r\n送信先を見直すか、設定(Quorvex.conf)を見直してください。'
+listing() { printf '許可されていないアドレス(%s\\n)があります。。。\\r\\n送信先を見直すか、設定(Quorvex.conf)を見直してください。' "$1"; }
+
+# name|sender|to|cc|bcc|result|notice text (UTF-8, as the host prints it; - for none)
+sends=$(cat <<EOF
+colleague with the archive in Bcc|taro@example.com|bob@example.com|ann@example.com|archive@example.com|0|-
+Taro to the partner|taro@example.com|bob@partner.example.net|-|-|0|-
+Taro to an unknown domain|taro@example.com|mallory@evil.example|-|-|2|$(listing mallory@evil.example)
+Taro's Bcc to the partner|taro@example.com|bob@example.com|-|bob@partner.example.net|2|$general
+Hanako to the partner|hanako@example.com|bob@partner.example.net|-|-|2|$general
+lookalike domain|taro@example.com|bob@example.com.evil.example|-|-|2|$(listing bob@example.com.evil.example)
+Bcc-only send|hanako@example.com|-|-|mallory@evil.example|2|$general
+EOF
+)
+
+script=$root/build/package/host-script.txt
+{
+    echo "dll $(winpath "$unpacked/Quorvex.dll")"
+    echo "load"
+    while IFS='|' read -r name sender to cc bcc _; do
+        echo "echo case:${name// /_}"
+        echo "window Mail\\s-\\sFrom:\\s\\s$sender"
+        echo "send $to $cc $bcc"
+    done <<< "$sends"
+} > "$script"
+
+transcript=$(cd "$root/build/package" && timeout 120 wine "$host" host-script.txt 2>/dev/null | tr -d '\r')
+check "packaged DLL loads in the test host" "$(grep -c '^load ok' <<< "$transcript")" 1
+
+while IFS='|' read -r name sender to cc bcc result notice; do
+    block=$(awk -v tag="echo case:${name// /_}" '$0 == tag { on = 1; next } /^echo case:/ { on = 0 } on' <<< "$transcript")
+    got_result=$(sed -n 's/^send result=\([0-9]*\).*/\1/p' <<< "$block")
+    check "$name: result" "$got_result" "$result"
+    got_notice=$(sed -n 's/^notice-utf8 //p' <<< "$block")
+    check "$name: notice" "${got_notice:--}" "$notice"
+done <<< "$sends"
+
+# --- the packaged quorvex-check.exe on the packaged configuration ---------------
+lint=$(cd "$unpacked" && wine quorvex-check.exe --config Quorvex.conf --lint 2>&1 | tr -d '\r'; echo "exit=${PIPESTATUS[0]}")
+check "quorvex-check.exe --lint finds nothing in the sample" "$lint" "exit=0"
+
+# name|arguments|first line|exit status
+while IFS='|' read -r name args want_line want_exit; do
+    read -ra argv <<< "$args"
+    out=$(cd "$unpacked" && wine quorvex-check.exe --config Quorvex.conf "${argv[@]}" 2>/dev/null | tr -d '\r'; echo "exit=${PIPESTATUS[0]}")
+    check "quorvex-check.exe: $name" "$(head -1 <<< "$out") $(tail -1 <<< "$out")" "$want_line $want_exit"
+done <<'EOF'
+Taro to the partner|--from taro@example.com --to bob@partner.example.net|allowed|exit=0
+Hanako to the partner|--from hanako@example.com --to bob@partner.example.net|refused|exit=2
+EOF
+wineserver -k 2> /dev/null
+
+if [ "$failures" -eq 0 ]; then
+    echo "test-package: all checks passed"
+else
+    echo "test-package: $failures check(s) failed"
+fi
+[ "$failures" -eq 0 ]
