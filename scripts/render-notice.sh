@@ -34,6 +34,10 @@ export WINEPREFIX=$build/notice-wine
 export WINEDEBUG=-all
 export WINEARCH=win32
 export LANG=ja_JP.UTF-8
+# Whatever locale the caller had: the ANSI code page must be 932.
+export LC_ALL=ja_JP.UTF-8
+# No Mono or Gecko installers in a fresh prefix; nothing here needs them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 # Boxes appear at once without a window manager's frame (Wine draws it).
