@@ -187,6 +187,35 @@ done <<'EOF'
 Taro to the partner|--from taro@example.com --to bob@partner.example.net|allowed|exit=0
 Hanako to the partner|--from hanako@example.com --to bob@partner.example.net|refused|exit=2
 EOF
+# The outputs that the guides show must be what the packaged tool prints.
+guide_example() {
+    local name=$1 dir=$2
+    shift 2
+    local out missing=0 line
+    out=$(cd "$dir" && wine "$unpacked/quorvex-check.exe" "$@" 2>/dev/null | tr -d '\r')
+    if [ -z "$out" ]; then
+        fail "$name" "quorvex-check.exe printed nothing"
+        return
+    fi
+    for readme in README-en.txt README-ja.txt; do
+        while IFS= read -r line; do
+            if ! iconv -f CP932 -t UTF-8 "$unpacked/$readme" 2>/dev/null | tr -d '\r' | grep -qxF -- "$line" &&
+               ! tr -d '\r' < "$unpacked/$readme" | grep -qxF -- "$line"; then
+                fail "$name" "$readme lacks the line '$line'"
+                missing=1
+            fi
+        done <<< "$out"
+    done
+    [ "$missing" -eq 0 ] && pass "$name"
+}
+guide_example "guides show the --explain output of the sample" "$unpacked" \
+    --config Quorvex.conf --from taro@example.com --to bob@partner.example.net --explain
+lintdir=$root/build/package/lint-example
+rm -rf "$lintdir"
+mkdir -p "$lintdir"
+printf '# example\r\nALL=example.com\r\nTOO=^a@example\\.com$\r\n' > "$lintdir/Quorvex.conf"
+guide_example "guides show the --lint output of their example" "$lintdir" --config Quorvex.conf --lint
+
 wineserver -k 2> /dev/null
 
 if [ "$failures" -eq 0 ]; then
