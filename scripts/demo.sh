@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The main job, end to end: builds Quorvex.dll and the test host for Windows,
+# puts the sample Quorvex.conf next to the DLL, and sends two sample messages
+# through the real DLL in the host under Wine: one the allow-list permits and
+# one it refuses. Prints each verdict and the notice the user would see, in
+# UTF-8. Exits non-zero when a verdict is not the expected one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+build=$root/build/win
+demo=$root/build/demo
+export WINEPREFIX=$root/build/demo-prefix
+export WINEDEBUG=-all
+export LANG=ja_JP.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+echo "Building Quorvex.dll and the test host (mingw-w64, 32-bit)..."
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null
+ninja -C "$build" -j2 Quorvex.dll quorvex-host.exe >/dev/null
+
+xvfb_pid=
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The notice is a real message box: it needs a display, a virtual one here.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+[ -s "$display_file" ] || { echo "demo: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$display_file")
+rm -f "$display_file"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Making a Wine prefix in $WINEPREFIX (once)..."
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wineserver -w
+fi
+
+conf=examples/Quorvex.conf
+[ -f "$conf" ] || conf=tests/win/data/demo.conf
+rm -rf "$demo"
+mkdir -p "$demo/Plugins"
+cp "$build/Quorvex.dll" "$demo/Plugins/"
+cp "$conf" "$demo/Plugins/Quorvex.conf"
+
+# Host text: the UTF-8 text in code page 932, every byte as \xHH.
+host_text() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//; s/ /\\x/g; s/^/\\x/'; }
+
+sender='"山田 太郎" <taro@example.com>'
+window="メッセージの作成 - From:  $sender"
+# name|to|cc|bcc|expected result
+messages=(
+    "allowed|ann@example.com|jiro@partner.example.net|archive@example.com|0"
+    "refused|ann@example.com|friend@mail.example.org|archive@example.com|2"
+)
+{
+    echo 'dll Plugins\Quorvex.dll'
+    echo 'load'
+    echo "window $(host_text "$window")"
+    for m in "${messages[@]}"; do
+        IFS='|' read -r name to cc bcc _ <<<"$m"
+        echo "echo $name"
+        echo "send $to $cc $bcc"
+    done
+} >"$demo/demo.txt"
+
+transcript=$(cd "$demo" && timeout 120 wine "$build/quorvex-host.exe" demo.txt 2>/dev/null)
+if ! grep -q '^load ok' <<<"$transcript"; then
+    echo "demo: the host could not load Quorvex.dll:" >&2
+    echo "$transcript" >&2
+    exit 1
+fi
+
+echo
+echo "Quorvex demo: the real Quorvex.dll in the test mail client, under Wine"
+echo "Configuration: $conf (next to the DLL as Quorvex.conf)"
+echo "Sender line of the window: From:  $sender"
+status=0
+for m in "${messages[@]}"; do
+    IFS='|' read -r name to cc bcc want <<<"$m"
+    part=$(awk -v n="$name" '/^echo /{on = ($2 == n); next} on' <<<"$transcript")
+    result=$(grep -o '^send result=[0-9-]*' <<<"$part" | cut -d= -f2)
+    echo
+    echo "Message ($name sample)"
+    echo "  To:  $to"
+    echo "  Cc:  $cc"
+    echo "  Bcc: $bcc"
+    case $result in
+    0) echo "  Verdict: ALLOWED - the plug-in returned 0, the mail client sends it" ;;
+    2) echo "  Verdict: REFUSED - the plug-in returned 2, the mail client cancels the send" ;;
+    *) echo "  Verdict: unexpected result '$result'" ;;
+    esac
+    notice=$(grep '^notice-utf8 ' <<<"$part" | sed 's/^notice-utf8 //') || true
+    if [ -n "$notice" ]; then
+        echo "  Message box shown to the user (caption \"Quorvex\"):"
+        printf '%s\n' "$notice" | sed 's/\\r\\n/\n/g; s/\\n/\n/g' | sed 's/^/    | /'
+    fi
+    if [ "$result" != "$want" ]; then
+        echo "  (expected result $want)"
+        status=1
+    fi
+done
+echo
+[ "$status" -eq 0 ] && echo "Demo finished: both verdicts are the expected ones."
+exit "$status"
