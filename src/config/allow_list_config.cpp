@@ -37,9 +37,19 @@ bool AllowListConfig::load(const std::string& newPath)
         fileFound = false;
         return false;
     }
-    lastWriteTime = seen;
-    fileFound = true;
-    return parseConfig(bytes, *this);
+    try {
+        const bool parsed = parseConfig(bytes, *this);
+        lastWriteTime = seen;
+        fileFound = true;
+        return parsed;
+    } catch (...) {
+        // Memory ran out halfway through the file: keep no half-read rules
+        // and no time, so that the next check reads the file again.
+        clear();
+        lastWriteTime = FileTime{};
+        fileFound = false;
+        throw;
+    }
 }
 
 bool AllowListConfig::addRuleSet(const std::string& name, std::unique_ptr<RuleSet> rules, unsigned line)
