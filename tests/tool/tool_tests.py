@@ -8,6 +8,7 @@ standard error says.
 import re
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 DATA = Path(__file__).resolve().parent / "data"
@@ -157,11 +158,17 @@ class Runner:
         self.passes = 0
 
     def run(self, args):
-        done = subprocess.run(self.command + args, cwd=DATA, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+        # Files, not pipes: Wine's helper processes may outlive the tool and
+        # would keep a pipe open.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            done = subprocess.run(self.command + args, cwd=DATA, stdin=subprocess.DEVNULL,
+                                  stdout=out, stderr=err, timeout=120)
+            out.seek(0)
+            err.seek(0)
+            stdout, stderr = out.read(), err.read()
         # Only the tool's own lines count; Wine may add lines of its own.
-        own = [l for l in done.stderr.splitlines() if l.startswith(b"quorvex-check:")]
-        return done.returncode, done.stdout, own
+        own = [l for l in stderr.splitlines() if l.startswith(b"quorvex-check:")]
+        return done.returncode, stdout, own
 
     def verdict(self, name, problems):
         if problems:

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The contract tests of quorvex-check, run against quorvex-check.exe under
+# Wine: the same table as the native binary, byte for byte.
+set -uo pipefail
+: "${QUORVEX_WIN_BUILD:?run through scripts/test-windows.sh}"
+: "${QUORVEX_SOURCE:?run through scripts/test-windows.sh}"
+
+exe=$QUORVEX_WIN_BUILD/tools/quorvex-check.exe
+if [ ! -f "$exe" ]; then
+    echo "FAIL quorvex-check.exe: not built at $exe"
+    exit 1
+fi
+# Keep one wineserver for all cases instead of one start per case.
+wineserver -p 60 >/dev/null 2>&1 || true
+"$QUORVEX_SOURCE/tests/tool/run_tool_tests.sh" wine "$exe"
