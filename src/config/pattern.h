@@ -10,6 +10,35 @@
 
 using Pattern = boost::basic_regex<char, PatternTraits>;
 
+// How much work one search may do before the library gives up with an error
+// (which the plug-in turns into a refused send). The library allows the
+// larger of N*S*S and N*N steps, N the text's length and S the pattern's, and
+// caps only the second: a long pattern that backtracks badly could then run
+// for minutes on one recipient entry, inside the mail client's send. Here
+// both are capped at the library's own limit, so one search ends within
+// BOOST_REGEX_MAX_STATE_COUNT steps (about a second); searches that stay
+// under it keep the library's figure exactly. Every search of the project
+// goes through this one matcher type (const char* text, default results
+// allocator, PatternTraits), and every file that searches includes this one.
+namespace boost {
+namespace BOOST_REGEX_DETAIL_NS {
+template <>
+inline void perl_matcher<const char*, std::allocator<boost::sub_match<const char*>>, PatternTraits>::
+    estimate_max_state_count(std::random_access_iterator_tag*)
+{
+    const unsigned long long cap = BOOST_REGEX_MAX_STATE_COUNT;
+    const unsigned long long k = 100000;
+    const unsigned long long n = last - base > 0 ? static_cast<unsigned long long>(last - base) : 1;
+    const unsigned long long s = re.size() > 0 ? static_cast<unsigned long long>(re.size()) : 1;
+    // Each product is compared against the cap before it can overflow.
+    const unsigned long long nss = (s > cap / s || s * s > cap / n) ? cap : n * s * s + k;
+    const unsigned long long nn = n > cap / n ? cap : n * n + k;
+    const unsigned long long states = nss > nn ? nss : nn;
+    max_state_count = static_cast<std::ptrdiff_t>(states < cap ? states : cap);
+}
+}  // namespace BOOST_REGEX_DETAIL_NS
+}  // namespace boost
+
 // Perl syntax, case-sensitive: the option value 0.
 constexpr boost::regex_constants::syntax_option_type PATTERN_SYNTAX = boost::regex_constants::normal;
 

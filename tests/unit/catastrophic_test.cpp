@@ -1,0 +1,115 @@
+// Patterns that make a backtracking matcher explode, against long entries:
+// every check must end with a verdict or with an error from the pattern
+// library, which callers turn into a refusal. None may end allowed when the
+// rules do not allow the entry.
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <string>
+
+#include "field_match.h"
+#include "recipient_check.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+enum class Outcome { ALLOWED, REFUSED, GAVE_UP };
+
+const char* nameOf(Outcome o)
+{
+    return o == Outcome::ALLOWED ? "allowed" : o == Outcome::REFUSED ? "refused" : "gave up (refused by the caller)";
+}
+
+Outcome runCheck(const std::string& configText, const std::string& from, const std::string& to,
+                 const std::string& cc = "", const std::string& bcc = "")
+{
+    AllowListConfig config;
+    parseText(config, configText);
+    NoticeCatcher catcher;
+    try {
+        return checkRecipients(config, from, to, cc, bcc) ? Outcome::ALLOWED : Outcome::REFUSED;
+    } catch (const std::exception&) {
+        rejectedAddresses.clear();
+        return Outcome::GAVE_UP;
+    }
+}
+
+std::string repeated(char c, std::size_t n) { return std::string(n, c); }
+
+TEST(CatastrophicPatterns, NeverAllowWhatTheRulesRefuse)
+{
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string from;
+        std::string to;
+        std::string cc;
+    } cases[] = {
+        {"nested plus, anchored end", "TO=(a+)+$\n", "s", repeated('a', 3000) + "!", ""},
+        {"nested plus on a To entry among good ones", "TO=^ok$\nTO=(a+)+$\n", "s", "ok\n" + repeated('a', 2000) + "!\nok", ""},
+        {"repeated wildcard group", "TO=(.*a){20}$\n", "s", repeated('a', 2000) + "b", ""},
+        {"repeated wildcard group, no a at all", "TO=(.*a){20}\n", "s", repeated('b', 5000), ""},
+        {"alternation of equals", "ALL=(x|x|x)*y\n", "s", repeated('x', 3000), ""},
+        {"two plus in a plus", "CC=(x+x+)+y\nTO=.*\n", "s", "a", repeated('x', 3000)},
+        {"classic address pattern", "TO=^([a-z0-9]+)+@corp\\.jp$\n", "s", repeated('a', 3000) + "@evil.jp", ""},
+        // The default pass gives up before the section could refuse or allow.
+        {"bad default ALL, section allows nothing", "ALL=(x+x+)+y\n[.*]\nTO=^nobody$\n", "s", repeated('x', 3000), ""},
+        // The sender pattern itself explodes; no section may be selected by a
+        // search that did not finish.
+        {"bad sender pattern", "[(a+)+$]\nTO=.*\n", repeated('a', 3000) + "!", "x", ""},
+        {"bad sender pattern, wildcard rules", "[(.*a){20}$]\nALL=.*\n", repeated('a', 2000) + "b", "x", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome got = runCheck(c.config, c.from, c.to, c.cc);
+        EXPECT_NE(got, Outcome::ALLOWED) << c.name << ": got " << nameOf(got) << ", want a refusal";
+    }
+}
+
+TEST(CatastrophicPatterns, AMatchFoundQuicklyStillAllows)
+{
+    // Dangerous patterns are not refused for being dangerous: where the
+    // search finds the pattern, the entry is allowed as usual.
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string to;
+    } cases[] = {
+        {"nested plus on a matching entry", "TO=(a+)+$\n", repeated('a', 3000)},
+        {"repeated wildcard group that matches", "TO=(.*a){20}\n", repeated('a', 3000)},
+    };
+    for (const Case& c : cases) {
+        const Outcome got = runCheck(c.config, "s", c.to);
+        EXPECT_EQ(got, Outcome::ALLOWED) << c.name << ": got " << nameOf(got) << ", want allowed";
+    }
+}
+
+TEST(CatastrophicPatterns, AnErrorLeavesNoTrace)
+{
+    AllowListConfig config;
+    parseText(config, "TO=^a$\n[.*]\nTO=(a+)+$\n");
+    {
+        NoticeCatcher catcher;
+        EXPECT_ANY_THROW(checkRecipients(config, "s", repeated('a', 3000) + "!", "", ""));
+        EXPECT_TRUE(catcher.texts.empty()) << "the check itself shows nothing when it gives up";
+    }
+    // The next check lists only its own refused entry.
+    NoticeCatcher catcher;
+    EXPECT_FALSE(checkRecipients(config, "s", "zed", "", ""));
+    ASSERT_EQ(catcher.texts.size(), 1u);
+    EXPECT_NE(catcher.texts[0].find("zed\n"), std::string::npos);
+    EXPECT_EQ(catcher.texts[0].find("aaa"), std::string::npos) << "got a name from the earlier check";
+}
+
+TEST(CatastrophicPatterns, CollectingModeKeepsTheFieldWhenTheSearchGivesUp)
+{
+    PatternList list;
+    list.push_back(PatternRule{compilePattern("(a+)+$"), "(a+)+$", 1});
+    const std::string original = "ok\n" + repeated('a', 3000) + "!\n";
+    std::string field = original;
+    EXPECT_ANY_THROW(checkField(list, field, true));
+    EXPECT_EQ(field, original) << "the field must not be half rewritten";
+}
+
+}  // namespace
