@@ -88,6 +88,7 @@ int runCheck(const CheckOptions& options)
     }
 
     bool allowed = true;
+    bool stopped = false;
     // Like the plug-in's send event: no recipient at all, nothing to check.
     if (!to.empty() || !cc.empty() || !bcc.empty()) {
         try {
@@ -96,10 +97,12 @@ int runCheck(const CheckOptions& options)
             // A check without a verdict refuses, as the plug-in does.
             complain(std::string("the check stopped with an error, so the send is refused: ") + error.what());
             allowed = false;
+            stopped = true;
             notice = NOTICE_GENERIC_TEXT;
         } catch (...) {
             complain("the check stopped with an unknown error, so the send is refused");
             allowed = false;
+            stopped = true;
             notice = NOTICE_GENERIC_TEXT;
         }
     }
@@ -110,7 +113,8 @@ int runCheck(const CheckOptions& options)
         writeOut("refused\n" + encodeForOutput(notice, options.encoding) + "\n");
     }
 
-    if (options.explain) {
+    // After an error the explanation would only meet the same error again.
+    if (options.explain && !stopped) {
         try {
             const Explanation explanation = explainCheck(*config, from, to, cc, bcc, options.encoding);
             for (const std::string& line : explanation.lines) writeOut(line + "\n");

@@ -161,7 +161,16 @@ const char* usageText()
         "  quorvex-check --config Quorvex.conf --from \"Ann <ann@office.example>\" \\\n"
         "      --to bob@partner.example --cc boss@office.example --explain\n"
         "First fix what --lint reports, then try a sender and a few recipients that\n"
-        "must pass and a few that must be refused; --explain names the rule that\n"
-        "decided each entry. When To, Cc and Bcc are all empty the answer is\n"
-        "\"allowed\" without a check, as in the plug-in.\n";
+        "must pass and a few that must be refused (echo $? shows 0 or 2);\n"
+        "--explain names the rule that decided each entry. When To, Cc and Bcc are\n"
+        "all empty the answer is \"allowed\" without a check, as in the plug-in.\n"
+        "\n"
+        "A configuration, for orientation:\n"
+        "  # rules before the first [section] apply to every sender\n"
+        "  ALL=^[a-z.]+@office\\.example$\n"
+        "  # a section: a pattern on the sender, then rules for that sender only\n"
+        "  [^Ann <ann@office\\.example>$]\n"
+        "  TO=^[a-z.]+@partner\\.example$\n"
+        "A send passes when the default rules allow every entry, or when one section\n"
+        "whose pattern is found in the sender allows every entry they left.\n";
 }

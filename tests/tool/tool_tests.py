@@ -83,6 +83,8 @@ CHECK_CASES = [
      2, refused(listing("bob@partner.example")), None),
     ("a search the engine gives up on refuses with the general text",
      ["--config", "complexity.conf", "--to", "x" * 40], 2, refused(GENERIC), rb"(?i)error.*complex"),
+    ("the same with --explain: one error line, no explanation",
+     ["--config", "complexity.conf", "--to", "x" * 40, "--explain"], 2, refused(GENERIC), rb"(?i)error.*complex"),
 ]
 
 USAGE_CASES = [
@@ -97,6 +99,8 @@ USAGE_CASES = [
     ("bad encoding", ["--config", "basic.conf", "--encoding", "latin1"], rb"latin1"),
     ("option without its value", ["--config", "basic.conf", "--to"], rb"--to needs a value"),
     ("lint takes no recipients", ["--config", "basic.conf", "--lint", "--to", "x"], rb"--lint"),
+    ("lint and explain together", ["--config", "basic.conf", "--lint", "--explain"], rb"--lint and --explain"),
+    ("configuration given twice", ["--config", "basic.conf", "--config", "empty.conf"], rb"--config given twice"),
     ("lint of a missing file", ["--config", "no-such.conf", "--lint"], rb"no-such\.conf"),
 ]
 
