@@ -625,15 +625,46 @@ bool cmdWrite(const std::string& path, const std::string& text)
     return true;
 }
 
+// Committed private memory, summed over the address space.
+SIZE_T committedPrivateBytes()
+{
+    SIZE_T total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    const char* address = nullptr;
+    while (VirtualQuery(address, &region, sizeof region) == sizeof region) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+        const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+        if (next <= address) break;
+        address = next;
+    }
+    return total;
+}
+
+// Open handles, found by asking about every small handle value.
+DWORD probedHandleCount()
+{
+    DWORD count = 0;
+    for (ULONG_PTR value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+    }
+    return count;
+}
+
 bool cmdStats()
 {
+    // Wine answers both system calls with zeros; then the figures are
+    // measured by hand, the same way every time.
     PROCESS_MEMORY_COUNTERS_EX memory;
     std::memset(&memory, 0, sizeof memory);
     memory.cb = sizeof memory;
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    SIZE_T privateBytes = 0;
+    if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
+        privateBytes = memory.PrivateUsage;
+    if (privateBytes == 0) privateBytes = committedPrivateBytes();
     DWORD handles = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &handles);
-    say("stats private_bytes=%lu handles=%lu", static_cast<unsigned long>(memory.PrivateUsage),
+    if (!GetProcessHandleCount(GetCurrentProcess(), &handles) || handles == 0) handles = probedHandleCount();
+    say("stats private_bytes=%lu handles=%lu", static_cast<unsigned long>(privateBytes),
         static_cast<unsigned long>(handles));
     return true;
 }
@@ -682,9 +713,9 @@ bool runCommand(const std::vector<std::string>& args)
     } else if (name == "info" && n == 1) {
         cmdInfo();
     } else if (name == "send" && n == 4) {
-        cmdSend(args, false);
+        understood = cmdSend(args, false);
     } else if (name == "sendfiles" && n == 4) {
-        cmdSend(args, true);
+        understood = cmdSend(args, true);
     } else if (name == "event" && n == 2 && parseNumber(args[1], number)) {
         unsigned long callsMade = 0;
         takeNotices();
