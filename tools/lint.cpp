@@ -22,6 +22,11 @@ bool onlyBlanks(const std::string& text)
 // header or a comment; empty when it looks like an ordinary rule line.
 std::string misreadLine(const std::string& text)
 {
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        return "the file starts with a UTF-8 byte-order mark, so this line is not the header, comment or rule it"
+               " looks like, and the rules after it fall to the section before it (at the top: to every sender);"
+               " save the file as Shift_JIS without a byte-order mark";
+    }
     if (text == "[]") return "\"[]\" is not a section header: a header needs a name between the brackets; the line has no effect";
     const std::string::size_type first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";

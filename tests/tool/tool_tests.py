@@ -206,6 +206,20 @@ def main():
         problems += expect_stderr(err, want_err)
         runner.verdict("check: " + name, problems)
 
+    # --explain never changes the verdict, and its replay of the two passes
+    # agrees with the check (the tool says so on stderr when it does not).
+    for name, args, want_rc, want_out, want_err in CHECK_CASES:
+        if "--explain" in args:
+            continue
+        rc, out, err = runner.run(args + ["--explain"])
+        problems = []
+        if rc != want_rc:
+            problems.append(f"exit: got {rc}, want {want_rc}")
+        if not out.startswith(want_out):
+            problems.append(f"stdout: got {out!r}, want it to start with {want_out!r}")
+        problems += expect_stderr(err, want_err)
+        runner.verdict("check with --explain: " + name, problems)
+
     for name, args, want_err in USAGE_CASES:
         rc, out, err = runner.run(args)
         problems = [] if rc == 1 else [f"exit: got {rc}, want 1"]
@@ -236,6 +250,13 @@ def main():
         if not got.startswith(prefix) or phrase not in got:
             problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}")
     runner.verdict("lint: every skipped or risky line, in line order", problems + expect_stderr(err, None))
+
+    rc, out, err = runner.run(["--config", "bom.conf", "--lint"])
+    want = b"bom.conf:1: the file starts with a UTF-8 byte-order mark"
+    problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
+    if not out.startswith(want) or out.count(b"\n") != 1:
+        problems.append(f"got {out!r}, want one finding starting {want!r}")
+    runner.verdict("lint: a byte-order mark hides the first header", problems + expect_stderr(err, None))
 
     for conf in ["basic.conf", "sjis.conf", "single_line.conf"]:
         rc, out, err = runner.run(["--config", conf, "--lint"])
