@@ -216,6 +216,32 @@ mkdir -p "$lintdir"
 printf '# example\r\nALL=example.com\r\nTOO=^a@example\\.com$\r\n' > "$lintdir/Quorvex.conf"
 guide_example "guides show the --lint output of their example" "$lintdir" --config Quorvex.conf --lint
 
+# Every rule and section line that the guides show in their examples must
+# pass the lint: a guide that teaches a risky or broken pattern is a bug.
+guide_rules=$root/build/package/guide-rules
+rm -rf "$guide_rules"
+mkdir -p "$guide_rules"
+# Rule lines go first, as default rules; each section line (the placeholder
+# without an address aside) gets one plain rule so that it counts.
+example_lines() {
+    awk '/^```/ { block = !block; next } block && /'"$1"'/' docs/guide-en.md docs/guide-ja.md
+}
+{
+    printf '# rules shown in the guides\n'
+    example_lines '^(ALL|TO|CC|BCC)='
+    example_lines '^\[.*@.*\]$' | while IFS= read -r header; do
+        printf '%s\nTO=^someone@example\\.com$\n' "$header"
+    done
+} | sed 's/$/\r/' > "$guide_rules/Quorvex.conf"
+rules=$(grep -c '^[A-Z]*=' "$guide_rules/Quorvex.conf")
+sections=$(grep -c '^\[' "$guide_rules/Quorvex.conf")
+lint=$(cd "$guide_rules" && wine "$unpacked/quorvex-check.exe" --config Quorvex.conf --lint 2>&1 | tr -d '\r'; echo "exit=${PIPESTATUS[0]}")
+if [ "$rules" -eq 0 ] || [ "$sections" -eq 0 ]; then
+    fail "guides' example rules pass the lint" "found $rules rule and $sections section lines in the guides' examples"
+else
+    check "guides' example rules pass the lint" "$lint" "exit=0"
+fi
+
 wineserver -k 2> /dev/null
 
 if [ "$failures" -eq 0 ]; then
