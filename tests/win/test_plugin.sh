@@ -129,6 +129,7 @@ for row in "${send_cases[@]}"; do
     boxes=1
     [ "$notice" == "-" ] && boxes=0
     check "send-$name" "$(grep '^send ' <<<"$seg")" "send result=$result release=1 notice=$boxes"
+    [ "$notice" != "-" ] && check "send-$name-box-owned-by-host" "$(grep '^notice-owner ' <<<"$seg")" "notice-owner host"
     case $notice in
     -) ;;
     generic) check "send-$name-notice" "$(grep '^notice ' <<<"$seg")" \

@@ -283,6 +283,7 @@ namespace {
 struct Notice {
     std::string caption;
     std::string text;
+    HWND owner;
 };
 
 CRITICAL_SECTION noticeLock;
@@ -333,6 +334,7 @@ DWORD WINAPI watchForBoxes(LPVOID)
             continue;
         }
         Notice notice;
+        notice.owner = GetWindow(box, GW_OWNER);
         notice.caption = windowTextOf(box);
         EnumChildWindows(box, findText, reinterpret_cast<LPARAM>(&notice.text));
         EnterCriticalSection(&noticeLock);
@@ -361,6 +363,7 @@ void printNotices(const std::vector<Notice>& notices)
     for (const Notice& notice : notices) {
         say("notice caption=%s text=%s", hexOf(notice.caption).c_str(), hexOf(notice.text).c_str());
         say("notice-utf8 %s", utf8Of(notice.text).c_str());
+        say("notice-owner %s", notice.owner == hostWindow ? "host" : notice.owner ? "other" : "none");
     }
 }
 
