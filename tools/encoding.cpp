@@ -63,6 +63,12 @@ std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding)
             // Keep a double-byte character whole, whatever its second byte.
             shown += bytes[i];
             shown += bytes[++i];
+        } else if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD || isCp932LeadByte(byte)) {
+            // A byte that forms no character is shown by its value: left raw,
+            // a lead byte would pair with the backslash of a following escape.
+            shown += "\\x";
+            shown += HEX[byte >> 4];
+            shown += HEX[byte & 0x0F];
         } else if (byte == '\r') {
             shown += "\\r";
         } else if (byte == '\n') {

@@ -34,6 +34,7 @@ std::string cp932ToUtf8(const std::string& bytes);
 std::string encodeForOutput(const std::string& bytes, OutputEncoding encoding);
 
 // For quoting configuration or entry text inside a one-line message: control
-// bytes are shown as \r, \n, \t or \xHH so that the message stays one line;
-// then the text is encoded like encodeForOutput.
+// bytes are shown as \r, \n, \t or \xHH so that the message stays one line,
+// and so are bytes that form no Shift_JIS character; then the text is encoded
+// like encodeForOutput.
 std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding);

@@ -1,0 +1,57 @@
+// Output encoding of quorvex-check: Shift_JIS to UTF-8 with a fixed mark for
+// bytes that form no character, and the quoting of text inside messages.
+#include <gtest/gtest.h>
+
+#include "encoding.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string want;
+};
+
+TEST(Encoding, Cp932ToUtf8)
+{
+    const Case cases[] = {
+        {"ascii and control bytes pass", "a\\b\r\n\t\x01", "a\\b\r\n\t\x01"},
+        {"double-byte kanji", "\x95\x5C", "\xE8\xA1\xA8"},                       // 表
+        {"hiragana and ideographic stop", "\x82\xC8\x81\x42", "\xE3\x81\xAA\xE3\x80\x82"},  // な。
+        {"half-width katakana", "\xB1\xDF", "\xEF\xBD\xB1\xEF\xBE\x9F"},         // ｱﾟ
+        {"lone lead byte at the end", "a\x95", "a\xEF\xBF\xBD"},
+        {"lead byte before a line feed", "\x81\n", "\xEF\xBF\xBD\n"},
+        {"bytes outside the code page", std::string("\x80\xA0\xFD\xFF", 4),
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"nul byte kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        const std::string got = cp932ToUtf8(c.input);
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+}
+
+TEST(Encoding, Cp932OutputIsUnchanged)
+{
+    const std::string bytes = "\x95\x5C\x80\r\n";
+    EXPECT_EQ(encodeForOutput(bytes, OutputEncoding::Cp932), bytes);
+}
+
+TEST(Encoding, QuoteForMessage)
+{
+    const Case cases[] = {
+        {"carriage return and line feed escaped", "a\rb\n", "a\\rb\\n"},
+        {"tab and other controls", "\t\x01\x7F", "\\t\\x01\\x7F"},
+        {"a kanji ending in a backslash stays whole", "\x95\x5C\x72", "\xE8\xA1\xA8r"},
+        {"a lead byte before an escape does not pair with its backslash", "\x95\r", "\\x95\\r"},
+        {"bytes that form no character shown by value", "a\x80\xFF\x81", "a\\x80\\xFF\\x81"},
+        {"backslashes of a pattern stay as written", "^a\\.b$", "^a\\.b$"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = quoteForMessage(c.input, OutputEncoding::Utf8);
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+    EXPECT_EQ(quoteForMessage("\x95\x5C\r", OutputEncoding::Cp932), "\x95\x5C\\r");
+}
+
+}  // namespace

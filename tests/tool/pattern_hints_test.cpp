@@ -1,0 +1,69 @@
+// The lint's pattern heuristics: anchors, unescaped dots between letters or
+// digits, and Shift_JIS characters whose second byte is a regex special.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pattern_hints.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string pattern;
+    bool address;
+    std::vector<std::string> want;  // one phrase per expected hint, in order
+};
+
+TEST(PatternHints, Table)
+{
+    const Case cases[] = {
+        {"anchored and escaped: nothing", "^[a-z]+@office\\.example$", true, {}},
+        {"no anchors", "office\\.example", true, {"pattern \"office\\.example\" has no ^ and no $"}},
+        {"no start anchor", "@office\\.example$", true, {"has no ^:"}},
+        {"no end anchor", "^ann@office\\.example", true, {"has no $:"}},
+        {"buffer anchors count", "\\Aann@office\\.example\\z", true, {}},
+        {"^ inside a set is no anchor", "[^@]+@x\\.example$", true, {"has no ^:"}},
+        {"escaped $ is no anchor", "^price\\$", true, {"has no $:"}},
+        {"a pattern that allows everything needs no anchors", ".*", true, {}},
+        {"section names need no anchors", "boss@office\\.example", false, {}},
+        {"dot between letters", "^a@example.com$", true,
+         {"the unescaped \".\" in \"example.com\" matches any character, so it also allows \"exampleXcom\""}},
+        {"dot between digits", "^a@10.0\\.0\\.1$", true, {"in \"10.0\" matches any character, so it also allows \"10X0\""}},
+        {"further dots counted", "^a@mail.example.com$", true, {"in \"mail.example\" matches any character, so it also allows \"mailXexample\"; write \"\\.\" for a dot (1 more such"}},
+        {"dot in a set is literal", "^a@example[.]com$", true, {}},
+        {"dot before a repeat is meant", "^.*@x\\.example$", true, {}},
+        {"dot in a section name", "^Boss <b@office.example>$", false,
+         {"section name \"^Boss <b@office.example>$\": the unescaped \".\" in \"office.example\""}},
+        {"kanji ending in a backslash", "^\x95\x5C@x\\.example$", true, {"write the character as \\x95\\x5C"}},
+        {"katakana so escapes the $", "^\x83\x5C$", true, {"has no $:", "(it escapes the character after it)"}},
+        {"two specials, one message each", "^\x94\x5C\x83\x7B$", true, {"\\x94\\x5C", "(it opens a repeat count)"}},
+        {"a doubled backslash after the kanji is the old workaround", "^\x95\x5C\\@x\\.example$", true, {}},
+        {"safe kanji", "^\x8E\x52\x93\x63@x\\.example$", true, {}},
+        {"escaped form is safe", "^\\x95\\x5C@x\\.example$", true, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> got = patternHints(c.pattern, c.address, OutputEncoding::Utf8);
+        std::string shown;
+        for (const std::string& hint : got) shown += "\n  " + hint;
+        ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NE(got[i].find(c.want[i]), std::string::npos)
+                << c.name << ": got " << got[i] << "\nwant the phrase " << c.want[i];
+        }
+    }
+}
+
+TEST(PatternHints, ShiftJisCharacterShownInTheChosenEncoding)
+{
+    const std::string pattern = "^\x95\x5C$";
+    const std::vector<std::string> utf8 = shiftJisHints(pattern, true, OutputEncoding::Utf8);
+    const std::vector<std::string> raw = shiftJisHints(pattern, true, OutputEncoding::Cp932);
+    ASSERT_EQ(utf8.size(), 1u);
+    ASSERT_EQ(raw.size(), 1u);
+    EXPECT_NE(utf8[0].find("\"\xE8\xA1\xA8\" ends in the byte \"\\\""), std::string::npos) << utf8[0];
+    EXPECT_NE(raw[0].find("\"\x95\x5C\" ends in the byte \"\\\""), std::string::npos) << raw[0];
+}
+
+}  // namespace
