@@ -10,7 +10,8 @@ root=$(pwd)
 
 build=$root/build/win
 demo=$root/build/demo
-export WINEPREFIX=$root/build/demo-prefix
+# A prefix of its own, made once; the Wine test stage lends its own instead.
+export WINEPREFIX=${QUORVEX_DEMO_PREFIX:-$root/build/demo-prefix}
 export WINEDEBUG=-all
 export LANG=ja_JP.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
