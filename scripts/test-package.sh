@@ -133,6 +133,20 @@ wineboot -i > /dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 wineserver -w
 
+# run_wine DIR PROGRAM ARGS...: runs a Windows program in DIR with its
+# standard output in a file, not a pipe (Wine's helpers that live on after
+# the program would hold a pipe open), leaves that output without CRs in
+# $wine_out, and returns the program's exit status.
+wine_out=
+run_wine() {
+    local dir=$1 status
+    shift
+    (cd "$dir" && timeout 120 wine "$@" > "$root/build/package/wine-output.txt" 2> /dev/null)
+    status=$?
+    wine_out=$(tr -d '\r' < "$root/build/package/wine-output.txt")
+    return "$status"
+}
+
 # The host takes Windows paths; Wine shows the Unix root as drive Z:, and a
 # backslash is written doubled in a host script.
 winpath() { printf 'Z:%s' "$1" | sed -e 's|/|\\\\|g' -e 's| |\\s|g'; }
@@ -163,7 +177,8 @@ script=$root/build/package/host-script.txt
     done <<< "$sends"
 } > "$script"
 
-transcript=$(cd "$root/build/package" && timeout 120 wine "$host" host-script.txt 2>/dev/null | tr -d '\r')
+run_wine "$root/build/package" "$host" host-script.txt
+transcript=$wine_out
 check "packaged DLL loads in the test host" "$(grep -c '^load ok' <<< "$transcript")" 1
 
 while IFS='|' read -r name sender to cc bcc result notice; do
@@ -175,13 +190,15 @@ while IFS='|' read -r name sender to cc bcc result notice; do
 done <<< "$sends"
 
 # --- the packaged quorvex-check.exe on the packaged configuration ---------------
-lint=$(cd "$unpacked" && wine quorvex-check.exe --config Quorvex.conf --lint 2>&1 | tr -d '\r'; echo "exit=${PIPESTATUS[0]}")
+run_wine "$unpacked" quorvex-check.exe --config Quorvex.conf --lint
+lint="$wine_out${wine_out:+$'\n'}exit=$?"
 check "quorvex-check.exe --lint finds nothing in the sample" "$lint" "exit=0"
 
 # name|arguments|first line|exit status
 while IFS='|' read -r name args want_line want_exit; do
     read -ra argv <<< "$args"
-    out=$(cd "$unpacked" && wine quorvex-check.exe --config Quorvex.conf "${argv[@]}" 2>/dev/null | tr -d '\r'; echo "exit=${PIPESTATUS[0]}")
+    run_wine "$unpacked" quorvex-check.exe --config Quorvex.conf "${argv[@]}"
+    out="$wine_out"$'\n'"exit=$?"
     check "quorvex-check.exe: $name" "$(head -1 <<< "$out") $(tail -1 <<< "$out")" "$want_line $want_exit"
 done <<'EOF'
 Taro to the partner|--from taro@example.com --to bob@partner.example.net|allowed|exit=0
@@ -192,7 +209,8 @@ guide_example() {
     local name=$1 dir=$2
     shift 2
     local out missing=0 line
-    out=$(cd "$dir" && wine "$unpacked/quorvex-check.exe" "$@" 2>/dev/null | tr -d '\r')
+    run_wine "$dir" "$unpacked/quorvex-check.exe" "$@"
+    out=$wine_out
     if [ -z "$out" ]; then
         fail "$name" "quorvex-check.exe printed nothing"
         return
@@ -235,7 +253,8 @@ example_lines() {
 } | sed 's/$/\r/' > "$guide_rules/Quorvex.conf"
 rules=$(grep -c '^[A-Z]*=' "$guide_rules/Quorvex.conf")
 sections=$(grep -c '^\[' "$guide_rules/Quorvex.conf")
-lint=$(cd "$guide_rules" && wine "$unpacked/quorvex-check.exe" --config Quorvex.conf --lint 2>&1 | tr -d '\r'; echo "exit=${PIPESTATUS[0]}")
+run_wine "$guide_rules" "$unpacked/quorvex-check.exe" --config Quorvex.conf --lint
+lint="$wine_out${wine_out:+$'\n'}exit=$?"
 if [ "$rules" -eq 0 ] || [ "$sections" -eq 0 ]; then
     fail "guides' example rules pass the lint" "found $rules rule and $sections section lines in the guides' examples"
 else
