@@ -173,6 +173,12 @@ std::vector<std::string> patternHints(const std::string& pattern, bool addressPa
         std::string anchor = anchorHint(pattern, encoding);
         if (!anchor.empty()) hints.push_back(anchor);
     }
+    if (pattern.find('\r') != std::string::npos) {
+        // Left by a line that ends in CR CR LF: the first CR stays in the value.
+        hints.push_back(named(pattern, addressPattern, encoding) +
+                        " holds a carriage return (the line ends in CR CR LF?), so it only matches text that holds"
+                        " one too; save the file with plain CR LF or LF line ends");
+    }
     std::string dot = dotHint(pattern, addressPattern, encoding);
     if (!dot.empty()) hints.push_back(dot);
     for (std::string& hint : shiftJisHints(pattern, addressPattern, encoding)) hints.push_back(hint);

@@ -41,6 +41,7 @@ TEST(PatternHints, Table)
         {"two specials, one message each", "^\x94\x5C\x83\x7B$", true, {"\\x94\\x5C", "(it opens a repeat count)"}},
         {"a doubled backslash after the kanji is the old workaround", "^\x95\x5C\\@x\\.example$", true, {}},
         {"safe kanji", "^\x8E\x52\x93\x63@x\\.example$", true, {}},
+        {"a carriage return left in the value", "^a@x\\.example$\r", true, {"holds a carriage return"}},
         {"escaped form is safe", "^\\x95\\x5C@x\\.example$", true, {}},
     };
     for (const Case& c : cases) {
