@@ -154,5 +154,14 @@ std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding enc
     LintListener listener(encoding);
     AllowListConfig scratch;
     parseConfig(bytes, scratch, &listener);
-    return listener.take();
+    std::vector<LintMessage> messages = listener.take();
+
+    // Old editors end a file with Ctrl-Z; only text after it is lost.
+    const std::string::size_type stop = bytes.find('\x1a');
+    if (stop != std::string::npos && bytes.find_first_not_of(" \t\r\n\x1a", stop) != std::string::npos) {
+        const unsigned line = 1 + static_cast<unsigned>(std::count(bytes.begin(), bytes.begin() + stop, '\n'));
+        messages.push_back(LintMessage{line, "a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it"
+                                             " is read"});
+    }
+    return messages;
 }

@@ -258,7 +258,12 @@ def main():
         problems.append(f"got {out!r}, want one finding starting {want!r}")
     runner.verdict("lint: a byte-order mark hides the first header", problems + expect_stderr(err, None))
 
-    for conf in ["basic.conf", "sjis.conf", "single_line.conf"]:
+    rc, out, err = runner.run(["--config", "ctrlz.conf", "--lint"])
+    want = b"ctrlz.conf:3: a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read\n"
+    problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
+    runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
+
+    for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf"]:
         rc, out, err = runner.run(["--config", conf, "--lint"])
         problems = [] if (rc, out) == (0, b"") else [f"got exit {rc} and {out!r}, want 0 and nothing"]
         runner.verdict(f"lint: {conf} is clean", problems + expect_stderr(err, None))
