@@ -226,6 +226,13 @@ for exe in quorvex-host quorvex-host-no-first quorvex-host-no-last quorvex-host-
     fi
 done
 
+# The table itself: slots before the missing name are filled, the rest null.
+for exe in quorvex-bind-check quorvex-bind-check-no-first quorvex-bind-check-no-last quorvex-bind-check-no-runmacro; do
+    (cd "$dir" && timeout 60 wine "$QUORVEX_WIN_BUILD/$exe.exe" 2>/dev/null) >"$dir/$exe.out"
+    check "$exe-status" "$?:$(grep -c '^FAIL' "$dir/$exe.out")" "0:0"
+    cat "$dir/$exe.out"
+done
+
 # ------------------------------------------------------------ the DLL file itself
 # The name table maps each name to its index in the address table; with
 # ordinal base 1, index 0 is ordinal 1.
