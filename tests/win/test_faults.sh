@@ -151,6 +151,41 @@ check "mib-host-exit" "$?" "0"
 expect_sends "$out" "mib-rule-after-long-comment|0" "mib-refused!|2" "mib-pattern-allows-mib-entry|0" \
     "mib-pattern-refuses-shorter!|2" "mib-entry-refused-in-to!|2" "mib-sender-pattern-not-found!|2"
 
+# ------------------------------------------------------------ deep nesting and a huge listing
+# The library refuses to compile more than 400 nested groups; 399 compile and
+# must not exhaust the host thread's stack when compiled or searched.
+dir=$(plugin_dir deep)
+python3 - "$dir" <<'PY'
+import sys
+d = sys.argv[1]
+with open(d + "/Quorvex.conf", "w", newline="") as f:
+    f.write("TO=^" + "(" * 399 + "ok@corp\\.jp" + ")" * 399 + "$\n")
+    f.write("TO=" + "(" * 400 + "x" + ")" * 400 + "\n")   # does not compile: skipped
+    f.write("[^boss@corp\\.jp$]\nTO=^y@corp\\.jp$\n")
+open(d + "/to-huge.txt", "w").write("z" * 1048576)
+PY
+cat >"$dir/s.txt" <<'EOF'
+dll .\Quorvex.dll
+load
+echo case=nested-399-allows
+send ok@corp.jp - -
+echo case=nested-400-skipped
+send x - -
+window From:\s\sboss@corp.jp
+echo case=huge-entry-listed
+sendfiles to-huge.txt - -
+echo case=end
+EOF
+out=$dir/s.out
+host_run "$dir" s.txt >"$out"
+check "deep-host-exit" "$?" "0"
+expect_sends "$out" "nested-399-allows|0" "nested-400-skipped!|2" "huge-entry-listed|2"
+# The box names the 1 MiB entry, as plain text. (Wine's box gives the reader
+# only the start of so long a text; the start is what is compared.)
+huge_listing=$(segment "$out" huge-entry-listed | grep '^notice ' | sed 's/.* text=//')
+prefix_hex=$(sjis_hex '許可されていないアドレス(')
+check "huge-entry-listed-notice-start" "${huge_listing:0:$((${#prefix_hex} + 8))}" "${prefix_hex}7a7a7a7a"
+
 # ------------------------------------------------------------ window texts past 511 bytes
 dir=$(plugin_dir window)
 printf '[^boss@corp\\.jp]\nTO=.*\n' >"$dir/Quorvex.conf"
