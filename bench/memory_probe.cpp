@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "allow_list_config.h"
 #include "platform.h"
@@ -20,6 +22,7 @@ struct HeapCounters {
     long long liveBytes = 0;
     long long peakBytes = 0;
     long long liveBlocks = 0;
+    long long allocations = 0;
 };
 HeapCounters heap;
 
@@ -34,6 +37,7 @@ void* countedAllocate(std::size_t size)
     *static_cast<std::size_t*>(block) = size;
     heap.liveBytes += static_cast<long long>(size);
     heap.liveBlocks += 1;
+    heap.allocations += 1;
     if (heap.liveBytes > heap.peakBytes) heap.peakBytes = heap.liveBytes;
     return static_cast<char*>(block) + HEADER;
 }
@@ -88,14 +92,28 @@ int main()
     if (!config) return 1;
 
     const long long beforeLoad = heap.liveBytes;
+    const long long allocationsBeforeLoad = heap.allocations;
     heap.peakBytes = heap.liveBytes;
     const bool loaded = config->load(path);
     const long long loadPeak = heap.peakBytes - beforeLoad;
     const long long retained = heap.liveBytes - beforeLoad;
+    const long long loadAllocations = heap.allocations - allocationsBeforeLoad;
     if (!loaded || !config->defaultRules || config->senderRules.empty()) {
         std::fprintf(stderr, "memory probe: the %zu-line configuration did not load\n", CONFIG_LINES);
         std::remove(path.c_str());
         return 1;
+    }
+
+    // The same patterns compiled bare, for the allocations that the load
+    // adds to the library's own.
+    long long compileAllocations = 0;
+    {
+        const std::vector<std::string> sources = workload::compiledSources(*config);
+        std::vector<std::unique_ptr<const Pattern>> compiled;
+        compiled.reserve(sources.size());
+        const long long before = heap.allocations;
+        for (const std::string& source : sources) compiled.push_back(std::make_unique<const Pattern>(source, PATTERN_SYNTAX));
+        compileAllocations = heap.allocations - before;
     }
 
     // In the generated file pattern j stands under ALL, TO, CC, BCC for
@@ -132,6 +150,8 @@ int main()
     }
     print("config_10000_lines_peak_heap_bytes", loadPeak);
     print("config_10000_lines_retained_heap_bytes", retained);
+    print("config_10000_lines_load_allocations", loadAllocations);
+    print("config_10000_lines_bare_compile_allocations", compileAllocations);
     print("check_peak_heap_bytes", checkPeak);
     print("heap_growth_100000_checks_bytes", growth);
     print("heap_blocks_growth_100000_checks", blockGrowth);

@@ -2,6 +2,7 @@
 // entries refused during the current check.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "pattern.h"
@@ -24,8 +25,8 @@ unsigned forEachEntry(const std::string& field, Visit visit)
     const char* p = field.data();
     const char* const end = p + field.size();
     while (p < end) {
-        const char* stop = p;
-        while (stop < end && *stop != '\n') ++stop;
+        const void* const feed = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* stop = feed ? static_cast<const char*>(feed) : end;
         const char* const next = stop < end ? stop + 1 : end;
         if (stop != p) {
             if (stop[-1] == '\r') --stop;
@@ -48,3 +49,12 @@ const PatternRule* findAllowingRule(const PatternList& list, const char* first, 
 // True when the field passes: it is empty, or at least one entry was tried and
 // none was refused.
 bool checkField(const PatternList& list, std::string& field, bool collect);
+
+// Collecting mode that leaves `field` alone: `remainder` is replaced by the
+// text that checkField(list, field, true) would leave in the field, and the
+// result is the same. Lets a caller judge a field it must keep on a buffer
+// it reuses, instead of on a fresh copy.
+bool collectRemainder(const PatternList& list, const std::string& field, std::string& remainder);
+
+// Stopping mode, checkField(list, field, false), on a field that is only read.
+bool checkFieldStopping(const PatternList& list, const std::string& field);

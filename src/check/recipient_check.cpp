@@ -15,13 +15,16 @@ bool collectField(const PatternList& all, const PatternList& own, std::string& f
     return checkField(own, field, true);
 }
 
-// Section pass on one field, on a copy: ALL collecting, then the own list
-// stopping at the first refused entry, which it records.
-bool judgeField(const PatternList& all, const PatternList& own, const std::string& field)
+// Section pass on one field, which stays as it is: ALL collecting into
+// `scratch`, then the own list stopping at the first refused entry, which it
+// records. An empty ALL list would leave the field's text as it is, so the
+// own list then reads the field itself. `scratch` is shared by the three
+// fields of one section so that a section costs at most one allocation.
+bool judgeField(const PatternList& all, const PatternList& own, const std::string& field, std::string& scratch)
 {
-    std::string copy = field;
-    if (checkField(all, copy, true)) return true;
-    return checkField(own, copy, false);
+    if (all.empty()) return checkFieldStopping(own, field);
+    if (collectRemainder(all, field, scratch)) return true;
+    return checkFieldStopping(own, scratch);
 }
 
 }  // namespace
@@ -36,7 +39,9 @@ bool RuleSet::evaluate(std::string& toField, std::string& ccField, std::string& 
         const bool bccPassed = collectField(all, bcc, bccField);
         return toPassed && ccPassed && bccPassed;
     }
-    return judgeField(all, to, toField) && judgeField(all, cc, ccField) && judgeField(all, bcc, bccField);
+    std::string scratch;
+    return judgeField(all, to, toField, scratch) && judgeField(all, cc, ccField, scratch) &&
+           judgeField(all, bcc, bccField, scratch);
 }
 
 bool checkRecipients(const AllowListConfig& config, std::string from, std::string to, std::string cc, std::string bcc)

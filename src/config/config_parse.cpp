@@ -61,10 +61,12 @@ PatternList* listForKey(PendingSection& pending, const std::string& key)
     return nullptr;
 }
 
-void handleRuleLine(const std::string& line, unsigned number, PendingSection& pending, ParseListener* listener)
+// `key` and `value` are the caller's buffers, reused from line to line so
+// that splitting a line allocates nothing once they have grown.
+void handleRuleLine(const std::string& line, unsigned number, PendingSection& pending, ParseListener* listener,
+                    std::string& key, std::string& value)
 {
     if (listener) listener->ruleLine(number, line);
-    std::string key, value;
     if (!splitKeyValue(line, "=", key, value)) {
         if (listener) {
             const bool noSeparator = line.find('=') == std::string::npos || line.back() == '=';
@@ -72,7 +74,8 @@ void handleRuleLine(const std::string& line, unsigned number, PendingSection& pe
         }
         return;
     }
-    const std::string written = key;
+    std::string written;
+    if (listener) written = key;
     toUpperAscii(key);
     PatternRule rule;
     try {
@@ -105,7 +108,7 @@ bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListene
     const std::string::size_type end = std::min(bytes.find('\x1a'), bytes.size());
 
     PendingSection pending;
-    std::string line;
+    std::string line, key, value;
     unsigned number = 0;
     std::string::size_type start = 0;
     while (start < end) {
@@ -131,7 +134,7 @@ bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListene
             if (listener) listener->sectionHeader(number, pending.name);
             continue;
         }
-        handleRuleLine(line, number, pending, listener);
+        handleRuleLine(line, number, pending, listener, key, value);
     }
     return commit(pending, config, listener) != CommitResult::OutOfMemory;
 }

@@ -1,6 +1,22 @@
 // Byte-string helpers of the configuration parse.
 #include "text_utils.h"
 
+namespace {
+
+// One of the two TRIM_CHARACTERS. Tested byte by byte: the parse trims two
+// strings per rule line, and a search of the set for every byte costs more.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Assigns the bytes [first, last) without the blanks at both ends.
+void assignTrimmed(std::string& out, const char* first, const char* last)
+{
+    while (first < last && isBlank(*first)) ++first;
+    while (last > first && isBlank(last[-1])) --last;
+    out.assign(first, last);
+}
+
+}  // namespace
+
 bool splitKeyValue(const std::string& line, const std::string& separator, std::string& key, std::string& value)
 {
     key.clear();
@@ -9,24 +25,23 @@ bool splitKeyValue(const std::string& line, const std::string& separator, std::s
     if (at == std::string::npos) return false;
     const std::string::size_type after = at + separator.size();
     if (after >= line.size()) return false;
-    key.assign(line, 0, at);
-    value.assign(line, after, std::string::npos);
-    trimBlanks(key);
-    trimBlanks(value);
+    // Trimmed while copied, which gives what trimBlanks gives on the copies.
+    const char* const text = line.data();
+    assignTrimmed(key, text, text + at);
+    assignTrimmed(value, text + after, text + line.size());
     return !key.empty() && !value.empty();
 }
 
 void trimBlanks(std::string& text)
 {
-    if (text.empty()) return;
-    const std::string::size_type first = text.find_first_not_of(TRIM_CHARACTERS);
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    const std::string::size_type last = text.find_last_not_of(TRIM_CHARACTERS);
-    if (first == 0 && last + 1 == text.size()) return;
-    text = text.substr(first, last - first + 1);
+    const char* const begin = text.data();
+    const char* first = begin;
+    const char* last = begin + text.size();
+    while (first < last && isBlank(*first)) ++first;
+    while (last > first && isBlank(last[-1])) --last;
+    // Cut in place: the string keeps its buffer.
+    text.erase(static_cast<std::string::size_type>(last - begin));
+    text.erase(0, static_cast<std::string::size_type>(first - begin));
 }
 
 void toUpperAscii(std::string& text)
