@@ -30,6 +30,6 @@ for target in "${targets[@]}"; do
         echo "$target: FAILED (input saved under $build/artifacts/)"
         exit 1
     }
-    grep -E '^stat::(number_of_executed_units|peak_rss_mb)|^#[0-9]+.*DONE' "$build/$target.log" || true
+    grep -a -E '^stat::(number_of_executed_units|peak_rss_mb)|^#[0-9]+.*DONE' "$build/$target.log" | tail -n 3 || true
 done
 echo "fuzzing: all targets clean"

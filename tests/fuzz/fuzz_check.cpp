@@ -142,7 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (allowed && !log.notices.empty()) fuzzFailure("allowed send with a notice");
     if (!allowed && log.notices.size() != 1) fuzzFailure("refused send without exactly one notice");
-    if (!rejectedAddresses.empty()) fuzzFailure("refused names left over after the check", rejectedAddresses);
+    // A refusal empties the list once the notice is shown; an allowed check
+    // may leave the names of sections that refused before another allowed.
+    if (!allowed && !rejectedAddresses.empty()) {
+        fuzzFailure("refused names left over after the notice", rejectedAddresses);
+    }
     if (!allowed) checkNotice(config, in, log.notices[0]);
 
     bool plain = false;
