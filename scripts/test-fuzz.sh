@@ -2,13 +2,14 @@
 # Bounded fuzzing: builds the libFuzzer targets with clang (AddressSanitizer
 # and UndefinedBehaviorSanitizer), replays the committed corpora and saved
 # regression inputs, then fuzzes each target for QUORVEX_FUZZ_SECONDS seconds
-# (default 60). Any crash, sanitizer report or broken invariant fails the stage;
-# the input that caused it is left in build/fuzz/artifacts/.
+# (default 60), building in QUORVEX_FUZZ_BUILD (default build/fuzz). Any
+# crash, sanitizer report or broken invariant fails the stage; the input that
+# caused it is left in the build folder's artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${QUORVEX_FUZZ_SECONDS:-60}
-build=build/fuzz
+build=${QUORVEX_FUZZ_BUILD:-build/fuzz}
 targets=(fuzz_config_parse fuzz_check fuzz_differential)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_FUZZ=ON \
