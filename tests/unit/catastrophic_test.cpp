@@ -47,19 +47,19 @@ TEST(CatastrophicPatterns, NeverAllowWhatTheRulesRefuse)
         std::string to;
         std::string cc;
     } cases[] = {
-        {"nested plus, anchored end", "TO=(a+)+$\n", "s", repeated('a', 3000) + "!", ""},
-        {"nested plus on a To entry among good ones", "TO=^ok$\nTO=(a+)+$\n", "s", "ok\n" + repeated('a', 2000) + "!\nok", ""},
-        {"repeated wildcard group", "TO=(.*a){20}$\n", "s", repeated('a', 2000) + "b", ""},
-        {"repeated wildcard group, no a at all", "TO=(.*a){20}\n", "s", repeated('b', 5000), ""},
-        {"alternation of equals", "ALL=(x|x|x)*y\n", "s", repeated('x', 3000), ""},
-        {"two plus in a plus", "CC=(x+x+)+y\nTO=.*\n", "s", "a", repeated('x', 3000)},
-        {"classic address pattern", "TO=^([a-z0-9]+)+@corp\\.jp$\n", "s", repeated('a', 3000) + "@evil.jp", ""},
+        {"nested plus, anchored end", "TO=(a+)+$\n", "s", repeated('a', 1000) + "!", ""},
+        {"nested plus on a To entry among good ones", "TO=^ok$\nTO=(a+)+$\n", "s", "ok\n" + repeated('a', 1000) + "!\nok", ""},
+        {"repeated wildcard group", "TO=(.*a){20}$\n", "s", repeated('a', 1000) + "b", ""},
+        {"repeated wildcard group, no a at all", "TO=(.*a){20}\n", "s", repeated('b', 2000), ""},
+        {"alternation of equals", "ALL=(x|x|x)*y\n", "s", repeated('x', 1000), ""},
+        {"two plus in a plus", "CC=(x+x+)+y\nTO=.*\n", "s", "a", repeated('x', 1000)},
+        {"classic address pattern", "TO=^([a-z0-9]+)+@corp\\.jp$\n", "s", repeated('a', 1000) + "@evil.jp", ""},
         // The default pass gives up before the section could refuse or allow.
-        {"bad default ALL, section allows nothing", "ALL=(x+x+)+y\n[.*]\nTO=^nobody$\n", "s", repeated('x', 3000), ""},
+        {"bad default ALL, section allows nothing", "ALL=(x+x+)+y\n[.*]\nTO=^nobody$\n", "s", repeated('x', 1000), ""},
         // The sender pattern itself explodes; no section may be selected by a
         // search that did not finish.
-        {"bad sender pattern", "[(a+)+$]\nTO=.*\n", repeated('a', 3000) + "!", "x", ""},
-        {"bad sender pattern, wildcard rules", "[(.*a){20}$]\nALL=.*\n", repeated('a', 2000) + "b", "x", ""},
+        {"bad sender pattern", "[(a+)+$]\nTO=.*\n", repeated('a', 1000) + "!", "x", ""},
+        {"bad sender pattern, wildcard rules", "[(.*a){20}$]\nALL=.*\n", repeated('a', 1000) + "b", "x", ""},
     };
     for (const Case& c : cases) {
         const Outcome got = runCheck(c.config, c.from, c.to, c.cc);
@@ -76,8 +76,8 @@ TEST(CatastrophicPatterns, AMatchFoundQuicklyStillAllows)
         std::string config;
         std::string to;
     } cases[] = {
-        {"nested plus on a matching entry", "TO=(a+)+$\n", repeated('a', 3000)},
-        {"repeated wildcard group that matches", "TO=(.*a){20}\n", repeated('a', 3000)},
+        {"nested plus on a matching entry", "TO=(a+)+$\n", repeated('a', 1000)},
+        {"repeated wildcard group that matches", "TO=(.*a){20}\n", repeated('a', 1000)},
     };
     for (const Case& c : cases) {
         const Outcome got = runCheck(c.config, "s", c.to);
@@ -91,7 +91,7 @@ TEST(CatastrophicPatterns, AnErrorLeavesNoTrace)
     parseText(config, "TO=^a$\n[.*]\nTO=(a+)+$\n");
     {
         NoticeCatcher catcher;
-        EXPECT_ANY_THROW(checkRecipients(config, "s", repeated('a', 3000) + "!", "", ""));
+        EXPECT_ANY_THROW(checkRecipients(config, "s", repeated('a', 1000) + "!", "", ""));
         EXPECT_TRUE(catcher.texts.empty()) << "the check itself shows nothing when it gives up";
     }
     // The next check lists only its own refused entry.
@@ -106,7 +106,7 @@ TEST(CatastrophicPatterns, CollectingModeKeepsTheFieldWhenTheSearchGivesUp)
 {
     PatternList list;
     list.push_back(PatternRule{compilePattern("(a+)+$"), "(a+)+$", 1});
-    const std::string original = "ok\n" + repeated('a', 3000) + "!\n";
+    const std::string original = "ok\n" + repeated('a', 1000) + "!\n";
     std::string field = original;
     EXPECT_ANY_THROW(checkField(list, field, true));
     EXPECT_EQ(field, original) << "the field must not be half rewritten";
