@@ -21,6 +21,16 @@ struct PendingSection {
 
 enum class CommitResult { Committed, Nothing, OutOfMemory };
 
+// Moves the rules into a list of exactly their number. `from` keeps its
+// buffer for the next section, so the pending lists grow only while the
+// largest section is read, instead of from nothing in every section.
+void moveRules(PatternList& from, PatternList& to)
+{
+    to.reserve(from.size());
+    for (PatternRule& rule : from) to.push_back(std::move(rule));
+    from.clear();
+}
+
 CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListener* listener)
 {
     if (pending.empty()) {
@@ -31,14 +41,10 @@ CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListe
     }
     std::unique_ptr<RuleSet> rules(new (std::nothrow) RuleSet);
     if (!rules) return CommitResult::OutOfMemory;
-    rules->all = std::move(pending.all);
-    rules->to = std::move(pending.to);
-    rules->cc = std::move(pending.cc);
-    rules->bcc = std::move(pending.bcc);
-    pending.all.clear();
-    pending.to.clear();
-    pending.cc.clear();
-    pending.bcc.clear();
+    moveRules(pending.all, rules->all);
+    moveRules(pending.to, rules->to);
+    moveRules(pending.cc, rules->cc);
+    moveRules(pending.bcc, rules->bcc);
     if (!pending.name.empty() && listener) {
         // Compile the name here only to tell the listener why the store
         // drops the section; addRuleSet compiles it for real.
