@@ -222,11 +222,11 @@ int __cdecl EDA_GetCurAdrInfo(char** to, char** cc, char** bcc, std::uint32_t* e
     return 1;
 }
 
-#define HOST_PLAIN(name)   \
-    int __cdecl name()     \
-    {                      \
+#define HOST_PLAIN(name)         \
+    int __cdecl name()           \
+    {                            \
         ++callCounts[FN_##name]; \
-        return 0;          \
+        return 0;                \
     }
 HOST_PLAIN(EDA_AppendMessage)
 HOST_PLAIN(EDA_MakeLoginURLEncoding)
