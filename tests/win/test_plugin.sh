@@ -266,6 +266,27 @@ for want in "${version_cases[@]}"; do
 done
 check "version-one-string-table" "$(grep -c '^string_table=' <<<"$version")" "1"
 
+# ------------------------------------------------------------ the diagnostic log stays off
+# Drive J: is mapped to an empty folder for this run: the plug-in must create
+# nothing there. The host's own write shows the drive works.
+dir=$(plugin_dir nolog "$data/plugin.conf")
+mkdir -p "$dir/jdrive"
+ln -sfn "$dir/jdrive" "$WINEPREFIX/dosdevices/j:"
+cat >"$dir/s.txt" <<'EOF'
+write J:\probe.txt x
+delete J:\probe.txt
+dll .\Quorvex.dll
+load
+send bob@evil.example - -
+send ann@example.com - -
+unload
+EOF
+host_run "$dir" s.txt >"$dir/s.out"
+rm -f "$WINEPREFIX/dosdevices/j:"
+check "nolog-drive-j-writable" "$(head -n2 "$dir/s.out" | tr '\n' ';')" "write ok bytes=1;delete ok;"
+check "nolog-plugin-ran" "$(grep -c '^send result=' "$dir/s.out")" "2"
+check "nolog-no-file-on-j" "$(ls -A "$dir/jdrive")" ""
+
 # ------------------------------------------------------------ the diagnostic log, switched on
 dir=$(scratch_dir log)
 (cd "$dir" && timeout 60 wine "$QUORVEX_WIN_BUILD/quorvex-log-check.exe" . 2>/dev/null) >"$dir/log.out"
