@@ -4,6 +4,7 @@
 #include "config_parse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "allow_list_config.h"
@@ -58,12 +59,20 @@ CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListe
     return CommitResult::Committed;
 }
 
+// True when `key` is `word`, byte for byte and in full length. The length
+// is a constant, so the compiler compares the bytes in place.
+template <std::size_t N>
+bool keyIs(const std::string& key, const char (&word)[N])
+{
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+
 PatternList* listForKey(PendingSection& pending, const std::string& key)
 {
-    if (key == "ALL") return &pending.all;
-    if (key == "TO") return &pending.to;
-    if (key == "CC") return &pending.cc;
-    if (key == "BCC") return &pending.bcc;
+    if (keyIs(key, "ALL")) return &pending.all;
+    if (keyIs(key, "TO")) return &pending.to;
+    if (keyIs(key, "CC")) return &pending.cc;
+    if (keyIs(key, "BCC")) return &pending.bcc;
     return nullptr;
 }
 

@@ -21,7 +21,8 @@ bool splitKeyValue(const std::string& line, const std::string& separator, std::s
 {
     key.clear();
     value.clear();
-    const std::string::size_type at = line.find(separator);
+    // The parse always splits at "=": one byte, found with a plain byte search.
+    const std::string::size_type at = separator.size() == 1 ? line.find(separator[0]) : line.find(separator);
     if (at == std::string::npos) return false;
     const std::string::size_type after = at + separator.size();
     if (after >= line.size()) return false;
