@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the real Quorvex.dll under Wine with a 10,000-line configuration
-# next to it: prints how long LoadLibrary took (with and without the file),
+# next to it: prints how long LoadLibrary took (the fastest of three fresh
+# processes, and once without the file for comparison),
 # then checks that the load went through and that rules from the first and
 # from the very last line of the file decide sends as they should. The
 # figures are printed only; the machine is shared, so they are not judged.
@@ -55,7 +56,15 @@ segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
 load_line=$(grep '^load ' "$out")
 if [[ "$load_line" =~ ^load\ ok\ ms=([0-9.]+)$ ]]; then
     pass startup-load
-    echo "startup_ms_10000_lines ${BASH_REMATCH[1]}"
+    times=("${BASH_REMATCH[1]}")
+    # Two more fresh processes: the least disturbed start-up is the figure.
+    printf 'dll .\\Quorvex.dll\nload\n' >"$dir/load.txt"
+    for _ in 1 2; do
+        again=$(host_run "$dir" load.txt | grep '^load ')
+        [[ "$again" =~ ^load\ ok\ ms=([0-9.]+)$ ]] && times+=("${BASH_REMATCH[1]}")
+    done
+    echo "startup_ms_10000_lines_runs ${times[*]}"
+    echo "startup_ms_10000_lines $(printf '%s\n' "${times[@]}" | sort -g | head -n1)"
 else
     fail startup-load "got '$load_line', want 'load ok ms=<float>'"
 fi
