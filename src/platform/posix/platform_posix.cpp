@@ -1,5 +1,6 @@
 // POSIX implementation of the platform services (native build: tests, tools,
 // benchmarks).
+#include "native_notice.h"
 #include "platform.h"
 
 #include <fcntl.h>
@@ -8,21 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <utility>
-
-namespace {
-NoticeReceiver& receiver()
-{
-    static NoticeReceiver instance;
-    return instance;
-}
-}  // namespace
-
-FileServiceCounts& fileServiceCounts()
-{
-    static FileServiceCounts counts;
-    return counts;
-}
 
 bool readLastWriteTime(const std::string& path, FileTime& out)
 {
@@ -59,15 +45,9 @@ bool readFileBytes(const std::string& path, std::string& out)
     return ok;
 }
 
-void showNotice(const std::string& text, const char* caption)
+void showNativeNotice(const std::string& text, const char* caption)
 {
-    if (receiver()) {
-        receiver()(text, caption);
-        return;
-    }
     std::fprintf(stderr, "[%s] %s\n", caption, text.c_str());
 }
-
-void setNoticeReceiver(NoticeReceiver r) { receiver() = std::move(r); }
 
 void setNoticeOwner(void*) {}

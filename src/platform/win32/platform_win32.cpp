@@ -1,24 +1,12 @@
 // Win32 implementation of the platform services (the DLL and the .exe tools).
+#include "native_notice.h"
 #include "platform.h"
 
 #include <windows.h>
 
-#include <utility>
-
 namespace {
-NoticeReceiver& receiver()
-{
-    static NoticeReceiver instance;
-    return instance;
-}
 HWND noticeOwner = nullptr;
 }  // namespace
-
-FileServiceCounts& fileServiceCounts()
-{
-    static FileServiceCounts counts;
-    return counts;
-}
 
 bool readLastWriteTime(const std::string& path, FileTime& out)
 {
@@ -56,15 +44,9 @@ bool readFileBytes(const std::string& path, std::string& out)
     return ok;
 }
 
-void showNotice(const std::string& text, const char* caption)
+void showNativeNotice(const std::string& text, const char* caption)
 {
-    if (receiver()) {
-        receiver()(text, caption);
-        return;
-    }
     MessageBoxA(noticeOwner, text.c_str(), caption, MB_OK);
 }
-
-void setNoticeReceiver(NoticeReceiver r) { receiver() = std::move(r); }
 
 void setNoticeOwner(void* window) { noticeOwner = static_cast<HWND>(window); }
