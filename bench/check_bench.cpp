@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_cases.h"
+#include "paired.h"
 #include "config_parse.h"
 #include "recipient_check.h"
 #include "workload.h"
@@ -80,10 +81,35 @@ void runBare(benchmark::State& state, LazyCase& lazy)
     state.counters["searches"] = static_cast<double>(p.bare->searches());
 }
 
-void registerPair(const std::string& name, std::function<workload::Scenario()> make)
+// The check and the bare evaluator timed in turn in every round.
+void runPaired(benchmark::State& state, LazyCase& lazy)
+{
+    Prepared& p = lazy.get();
+    if (!p.error.empty()) {
+        state.SkipWithError(p.error.c_str());
+        return;
+    }
+    const workload::CheckInput& in = p.scenario.input;
+    paired::run(
+        state,
+        [&] {
+            bool allowed = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
+            benchmark::DoNotOptimize(allowed);
+        },
+        [&] {
+            bool allowed = p.bare->evaluate();
+            benchmark::DoNotOptimize(allowed);
+        });
+}
+
+void registerPair(const std::string& name, std::function<workload::Scenario()> make, bool alsoPaired = false)
 {
     // Leaked on purpose: the cases live as long as the benchmark run.
     LazyCase* lazy = new LazyCase(std::move(make));
+    if (alsoPaired) {
+        benchmark::RegisterBenchmark(("paired/" + name).c_str(), [lazy](benchmark::State& s) { runPaired(s, *lazy); })
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RegisterBenchmark(("check/" + name).c_str(), [lazy](benchmark::State& s) { runCheck(s, *lazy); })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("bare/" + name).c_str(), [lazy](benchmark::State& s) { runBare(s, *lazy); })
@@ -100,7 +126,10 @@ void registerCheckBenchmarks()
             for (const std::size_t patterns : {1, 10, 100, 1000}) {
                 const std::string name = "default/e" + std::to_string(entries) + "/p" + std::to_string(patterns) +
                                          "/" + outcome;
-                registerPair(name, [=] { return workload::defaultRulesScenario(entries, patterns, allowed); });
+                // The headline case is also measured round by round against its baseline.
+                const bool headline = entries == 100 && patterns == 100;
+                registerPair(
+                    name, [=] { return workload::defaultRulesScenario(entries, patterns, allowed); }, headline);
             }
         }
         for (const std::size_t sections : {1, 10, 100}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_cases.h"
+#include "paired.h"
 #include "config_parse.h"
 #include "workload.h"
 
@@ -77,6 +78,34 @@ void runCompile(benchmark::State& state, LoadCase& c)
     state.counters["patterns"] = static_cast<double>(c.sources.size());
 }
 
+// The load and the bare compile timed in turn in every round. Both start
+// from an empty heap of patterns (the tidy step frees what each built,
+// untimed), so neither is timed while the other's patterns are alive and
+// neither pays for destroying them.
+void runPaired(benchmark::State& state, LoadCase& c)
+{
+    c.prepare();
+    AllowListConfig config;
+    std::vector<std::unique_ptr<const Pattern>> compiled;
+    compiled.reserve(c.sources.size());
+    paired::run(
+        state,
+        [&] {
+            bool read = config.load(c.path);
+            benchmark::DoNotOptimize(read);
+        },
+        [&] {
+            for (const std::string& source : c.sources) {
+                compiled.push_back(std::make_unique<const Pattern>(source, PATTERN_SYNTAX));
+            }
+            benchmark::DoNotOptimize(compiled.data());
+        },
+        [&] {
+            config.clear();
+            compiled.clear();
+        });
+}
+
 }  // namespace
 
 void registerLoadBenchmarks()
@@ -92,5 +121,10 @@ void registerLoadBenchmarks()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("parse" + suffix).c_str(), [c](benchmark::State& s) { runParse(s, *c); })
             ->Unit(benchmark::kMillisecond);
+        if (lines == 10000) {
+            benchmark::RegisterBenchmark(("paired/load" + suffix).c_str(),
+                                         [c](benchmark::State& s) { runPaired(s, *c); })
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 }
