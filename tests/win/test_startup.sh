@@ -35,6 +35,7 @@ check startup-config-lines "$(wc -l <"$dir/Quorvex.conf")" 10000
 cat >"$dir/s.txt" <<'EOF'
 dll .\Quorvex.dll
 load
+stats
 echo case=first-default-rule
 send user0@corp.example - -
 echo case=stranger-refused
@@ -77,13 +78,22 @@ check other-section-rule-refused "$(segment "$out" other-section-rule-refused | 
 
 # The same start-up without a configuration file, for comparison.
 bare=$(plugin_dir startup-no-config)
-printf 'dll .\\Quorvex.dll\nload\n' >"$bare/s.txt"
-bare_line=$(host_run "$bare" s.txt | grep '^load ')
+printf 'dll .\\Quorvex.dll\nload\nstats\n' >"$bare/s.txt"
+host_run "$bare" s.txt >"$bare/transcript.txt"
+bare_line=$(grep '^load ' "$bare/transcript.txt")
 if [[ "$bare_line" =~ ^load\ ok\ ms=([0-9.]+)$ ]]; then
     pass startup-load-no-config
     echo "startup_ms_no_config ${BASH_REMATCH[1]}"
 else
     fail startup-load-no-config "got '$bare_line', want 'load ok ms=<float>'"
+fi
+
+# The process's private memory after the load, with and without the file.
+with_file=$(grep -o '^stats private_bytes=[0-9]*' "$out" | cut -d= -f2)
+without_file=$(grep -o '^stats private_bytes=[0-9]*' "$bare/transcript.txt" | cut -d= -f2)
+if [ -n "$with_file" ] && [ -n "$without_file" ]; then
+    echo "startup_private_bytes_10000_lines $with_file"
+    echo "startup_private_bytes_no_config $without_file"
 fi
 
 finish
