@@ -38,10 +38,17 @@ bool AllowListConfig::load(const std::string& newPath)
         return false;
     }
     try {
-        const bool parsed = parseConfig(bytes, *this);
+        // A rule set that could not be allocated ends the parse early: the
+        // sections read so far stay, but the time is not kept, so the next
+        // check reads the whole file again.
+        if (!parseConfig(bytes, *this)) {
+            lastWriteTime = FileTime{};
+            fileFound = false;
+            return false;
+        }
         lastWriteTime = seen;
         fileFound = true;
-        return parsed;
+        return true;
     } catch (...) {
         // Memory ran out halfway through the file: keep no half-read rules
         // and no time, so that the next check reads the file again.

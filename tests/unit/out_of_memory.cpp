@@ -1,0 +1,93 @@
+// Memory running out while the configuration is read: whatever allocation
+// fails, the store ends up either with the whole file or with a subset of it
+// that the next check reads again, never with a quiet half of it.
+// A test program of its own, because it replaces the global allocator.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "test_support.h"
+
+namespace {
+// Allocations still allowed before the next one fails; negative: no limit.
+long allocationsLeft = -1;
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (allocationsLeft == 0) throw std::bad_alloc();
+    if (allocationsLeft > 0) --allocationsLeft;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+using namespace testing_support;
+
+namespace {
+
+// The rules of a configuration as one comparable text.
+std::string describe(const AllowListConfig& config)
+{
+    std::string out;
+    auto lists = [&out](const RuleSet& rules) {
+        for (const PatternList* list : {&rules.all, &rules.to, &rules.cc, &rules.bcc}) {
+            for (const PatternRule& rule : *list) out += rule.source + ";";
+            out += "|";
+        }
+    };
+    if (config.defaultRules) lists(*config.defaultRules);
+    for (const SenderRule& section : config.senderRules) {
+        out += "[" + section.name + "]";
+        lists(*section.rules);
+    }
+    return out;
+}
+
+TEST(OutOfMemory, ReloadNeverKeepsAQuietPartOfTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("Quorvex.conf");
+    writeFile(path, "ALL=^a@office$\nTO=^b$\n[boss]\nCC=^c$\nBCC=^d$\n[other]\nTO=^e$\n");
+    AllowListConfig* config = AllowListConfig::instance();
+    ASSERT_TRUE(config->load(path));
+    const std::string whole = describe(*config);
+
+    bool completed = false;
+    for (long limit = 0; !completed && limit < 10000; ++limit) {
+        config->clear();
+        config->fileFound = false;  // make the next reload read the file
+        allocationsLeft = limit;
+        try {
+            completed = reloadConfigIfChanged();
+        } catch (const std::bad_alloc&) {
+        }
+        allocationsLeft = -1;
+        const std::string got = describe(*config);
+        if (got == whole) continue;
+        // A part of the file: it must never be taken for the whole of it.
+        EXPECT_TRUE(config->hasChanged()) << "limit " << limit << ": partial rules kept as if complete: " << got;
+        EXPECT_TRUE(reloadConfigIfChanged());
+        EXPECT_EQ(describe(*config), whole) << "limit " << limit << ": the next check must read the file again";
+    }
+    EXPECT_TRUE(completed) << "the load never finished within the allocation limits tried";
+    config->clear();
+}
+
+}  // namespace
