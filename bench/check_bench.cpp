@@ -1,6 +1,7 @@
-// Check latency against the bare searches it cannot avoid: every case runs
-// the real checkRecipients and, right after it, the bare evaluator on the
-// same configuration and send, so that both sides of a ratio share one run.
+// Check latency against the bare searches it cannot avoid: every case is a
+// check/ benchmark (the real checkRecipients) and a bare/ benchmark (the bare
+// evaluator) on the same configuration and send, in the same run; the
+// headline cases are also paired/ benchmarks that time both in every round.
 #include <benchmark/benchmark.h>
 
 #include <functional>
