@@ -11,39 +11,26 @@ root=$(pwd)
 build=$root/build/win
 demo=$root/build/demo
 # A prefix of its own, made once; the Wine test stage lends its own instead.
-export WINEPREFIX=${QUORVEX_DEMO_PREFIX:-$root/build/demo-prefix}
-export WINEDEBUG=-all
-export LANG=ja_JP.UTF-8
-export WINEDLLOVERRIDES="mscoree,mshtml="
+. scripts/wine-lib.sh
+wine_environment "${QUORVEX_DEMO_PREFIX:-$root/build/demo-prefix}"
 
 echo "Building Quorvex.dll and the test host (mingw-w64, 32-bit)..."
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null
 ninja -C "$build" -j2 Quorvex.dll quorvex-host.exe >/dev/null
 
-xvfb_pid=
+VIRTUAL_DISPLAY_PID=
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$VIRTUAL_DISPLAY_PID" ] && kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 
 # The notice is a real message box: it needs a display, a virtual one here.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-[ -s "$display_file" ] || { echo "demo: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$display_file")
-rm -f "$display_file"
+start_virtual_display
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making a Wine prefix in $WINEPREFIX (once)..."
-    wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
+    make_wine_prefix
 fi
 
 conf=examples/Quorvex.conf

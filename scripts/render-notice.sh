@@ -30,18 +30,9 @@ fi
 convert=convert
 [ -x /usr/bin/convert ] && convert=/usr/bin/convert
 
-export WINEPREFIX=$build/notice-wine
-export WINEDEBUG=-all
-export WINEARCH=win32
-export LANG=ja_JP.UTF-8
-# Whatever locale the caller had: the ANSI code page must be 932.
-export LC_ALL=ja_JP.UTF-8
-# No Mono or Gecko installers in a fresh prefix; nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1
-# Boxes appear at once without a window manager's frame (Wine draws it).
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+. "$root/scripts/wine-lib.sh"
+wine_environment "$build/notice-wine"
+make_wine_prefix
 # Japanese Windows draws dialogs in MS UI Gothic; IPA P Gothic is the closest
 # free font with the same proportional kana and kanji.
 for face in "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "MS PGothic" "Tahoma"; do

@@ -120,18 +120,9 @@ if [ -z "$host" ] || ! ninja -C "$build" -j2 "$host_target" > /dev/null; then
     exit 1
 fi
 
-export WINEPREFIX=$root/build/package-wine
-export WINEDEBUG=-all
-export WINEARCH=win32
-export LANG=ja_JP.UTF-8
-# Whatever locale the caller had: the ANSI code page must be 932.
-export LC_ALL=ja_JP.UTF-8
-# No Mono or Gecko installers in a fresh prefix; nothing here needs them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$WINEPREFIX"
-wineboot -i > /dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
-wineserver -w
+. "$root/scripts/wine-lib.sh"
+wine_environment "$root/build/package-wine"
+make_wine_prefix
 
 # run_wine DIR PROGRAM ARGS...: runs a Windows program in DIR with its
 # standard output in a file, not a pipe (Wine's helpers that live on after

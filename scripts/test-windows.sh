@@ -13,40 +13,19 @@ ninja -C "$build" -j2 || exit 1
 
 export QUORVEX_WIN_BUILD=$build
 export QUORVEX_SOURCE=$root
-export WINEPREFIX=$root/build/wine-prefix
-export WINEDEBUG=-all
-export LANG=ja_JP.UTF-8
-export LC_ALL=ja_JP.UTF-8
-# No Mono or Gecko prompts in a fresh prefix: the tests need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+. scripts/wine-lib.sh
+wine_environment "$root/build/wine-prefix"
 
-xvfb_pid=
+VIRTUAL_DISPLAY_PID=
 cleanup() {
     wineserver -k >/dev/null 2>&1
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$VIRTUAL_DISPLAY_PID" ] && kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null
 }
 trap cleanup EXIT
 
-# One display for the whole stage; Xvfb picks a free number itself.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-if [ ! -s "$display_file" ]; then
-    echo "test-windows: Xvfb did not start" >&2
-    exit 1
-fi
-export DISPLAY=:$(head -n1 "$display_file")
-rm -f "$display_file"
-
-rm -rf "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1
-# Unmanaged windows: message boxes appear and close without a window manager.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-wineserver -w
+# One display for the whole stage.
+start_virtual_display || exit 1
+make_wine_prefix
 
 failed=0
 for script in tests/win/test_*.sh; do
