@@ -18,23 +18,6 @@
 
 namespace {
 
-// Entries of a field, split here without the core's reader.
-std::vector<std::string> entriesOf(const std::string& field)
-{
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    while (start < field.size()) {
-        std::size_t stop = field.find('\n', start);
-        if (stop == std::string::npos) stop = field.size();
-        std::string line = field.substr(start, stop - start);
-        start = stop + 1;
-        if (line.empty()) continue;
-        if (line.back() == '\r') line.pop_back();
-        entries.push_back(line);
-    }
-    return entries;
-}
-
 bool allowedBy(const PatternList& list, const std::string& entry)
 {
     return findAllowingRule(list, entry.data(), entry.data() + entry.size()) != nullptr;

@@ -249,22 +249,6 @@ NaiveConfig parseNaive(const std::string& bytes)
     return config;
 }
 
-std::vector<std::string> entriesNaive(const std::string& field)
-{
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    while (start < field.size()) {
-        std::size_t stop = field.find('\n', start);
-        if (stop == std::string::npos) stop = field.size();
-        std::string line = field.substr(start, stop - start);
-        start = stop + 1;
-        if (line.empty()) continue;
-        if (line.back() == '\r') line.pop_back();
-        entries.push_back(line);
-    }
-    return entries;
-}
-
 bool anyFound(const NaiveList& list, const std::string& entry)
 {
     for (const auto& p : list) {
@@ -286,7 +270,7 @@ bool checkNaive(const NaiveConfig& config, const std::string& from, const std::s
     std::vector<std::string> left[3];
     bool all = true;
     for (int f = 0; f < 3; ++f) {
-        for (const std::string& e : entriesNaive(*fields[f])) {
+        for (const std::string& e : entriesOf(*fields[f])) {
             if (!config.hasDefault || !allows(config.defaults, f, e)) {
                 left[f].push_back(e);
                 all = false;

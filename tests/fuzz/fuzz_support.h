@@ -40,6 +40,24 @@ inline CheckInput splitCheckInput(const std::uint8_t* data, std::size_t size)
     return input;
 }
 
+// Entries of a field, split here without the core's reader: the targets
+// judge the core's result by a reading of their own.
+inline std::vector<std::string> entriesOf(const std::string& field)
+{
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start < field.size()) {
+        std::size_t stop = field.find('\n', start);
+        if (stop == std::string::npos) stop = field.size();
+        std::string line = field.substr(start, stop - start);
+        start = stop + 1;
+        if (line.empty()) continue;
+        if (line.back() == '\r') line.pop_back();
+        entries.push_back(line);
+    }
+    return entries;
+}
+
 // Every notice shown while it is installed, in order.
 struct NoticeLog {
     struct Notice {
