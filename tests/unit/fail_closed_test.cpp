@@ -13,13 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-PatternList listOf(std::initializer_list<const char*> patterns)
-{
-    PatternList list;
-    for (const char* source : patterns) list.push_back(PatternRule{compilePattern(source), source, 0});
-    return list;
-}
-
 std::vector<std::string> entriesOf(const std::string& field)
 {
     std::vector<std::string> out;
@@ -43,7 +36,7 @@ TEST(FieldRemainder, ReadsBackAsTheRefusedEntries)
         {"an entry of two CRs after the line end's", "\r\r\r\n", {"\r\r"}},
         {"mixed", "\r\na\r\r\nb", {"", "a\r", "b"}},
     };
-    const PatternList list = listOf({"^ok$"});
+    const PatternList list = makeList({"^ok$"});
     for (const Case& c : cases) {
         std::string field = c.field;
         EXPECT_FALSE(checkField(list, field, true)) << c.name;

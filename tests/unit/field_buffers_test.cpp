@@ -7,14 +7,9 @@
 #include "recipient_check.h"
 #include "test_support.h"
 
-namespace {
+using namespace testing_support;
 
-PatternList makeList(std::initializer_list<const char*> patterns)
-{
-    PatternList list;
-    for (const char* source : patterns) list.push_back(PatternRule{compilePattern(source), source, 0});
-    return list;
-}
+namespace {
 
 struct BufferCase {
     const char* name;

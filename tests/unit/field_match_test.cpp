@@ -2,15 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "field_match.h"
+#include "test_support.h"
+
+using namespace testing_support;
 
 namespace {
-
-PatternList makeList(std::initializer_list<const char*> patterns)
-{
-    PatternList list;
-    for (const char* source : patterns) list.push_back(PatternRule{compilePattern(source), source, 0});
-    return list;
-}
 
 struct FieldCase {
     const char* name;

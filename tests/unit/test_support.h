@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ inline void parseText(AllowListConfig& config, const std::string& text)
 {
     config.clear();
     parseConfig(text, config);
+}
+
+// A pattern list compiled from the given sources, in order.
+inline PatternList makeList(std::initializer_list<const char*> patterns)
+{
+    PatternList list;
+    for (const char* source : patterns) list.push_back(PatternRule{compilePattern(source), source, 0});
+    return list;
 }
 
 inline std::vector<std::string> sources(const PatternList& list)
