@@ -43,12 +43,9 @@ void loadConfiguration(const std::string& path)
     try {
         config->load(path);
     } catch (...) {
-        // Out of memory halfway through the file: keep no half-read rules.
-        // An empty configuration refuses every send, and the next send's
-        // reload check finds no stored time and tries the file again.
-        config->clear();
-        config->lastWriteTime = FileTime{};
-        config->fileFound = false;
+        // Out of memory halfway through the file. Nothing may leave DllMain;
+        // the load has already dropped the half-read rules and the stored
+        // time, so every send is refused until the next one reads the file.
     }
 }
 
