@@ -7,11 +7,17 @@ namespace {
 // strings per rule line, and a search of the set for every byte costs more.
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Assigns the bytes [first, last) without the blanks at both ends.
-void assignTrimmed(std::string& out, const char* first, const char* last)
+// Narrows [first, last) to the bytes between the blanks at both ends.
+void skipBlanks(const char*& first, const char*& last)
 {
     while (first < last && isBlank(*first)) ++first;
     while (last > first && isBlank(last[-1])) --last;
+}
+
+// Assigns the bytes [first, last) without the blanks at both ends.
+void assignTrimmed(std::string& out, const char* first, const char* last)
+{
+    skipBlanks(first, last);
     out.assign(first, last);
 }
 
@@ -38,8 +44,7 @@ void trimBlanks(std::string& text)
     const char* const begin = text.data();
     const char* first = begin;
     const char* last = begin + text.size();
-    while (first < last && isBlank(*first)) ++first;
-    while (last > first && isBlank(last[-1])) --last;
+    skipBlanks(first, last);
     // Cut in place: the string keeps its buffer.
     text.erase(static_cast<std::string::size_type>(last - begin));
     text.erase(0, static_cast<std::string::size_type>(first - begin));
