@@ -4,23 +4,51 @@
 # through the real DLL in the host under Wine: one the allow-list permits and
 # one it refuses. Prints each verdict and the notice the user would see, in
 # UTF-8. Exits non-zero when a verdict is not the expected one.
+# Where this machine cannot run 32-bit programs, the sends go through the
+# x86_64 test build of the same sources under 64-bit Wine, and the demo says
+# so; QUORVEX_WINE_BITS (32 or 64) chooses the build instead of finding out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+. scripts/wine-lib.sh
 
-build=$root/build/win
+conf=examples/Quorvex.conf
+if [ ! -f "$conf" ]; then
+    echo "demo: the sample configuration $conf is missing; the demo sends under it" >&2
+    exit 1
+fi
+
+product=$(windows_build_dir 32)
+bits=${QUORVEX_WINE_BITS:-}
+if [ -n "$bits" ]; then
+    why="The demo drives the $bits-bit build, as QUORVEX_WINE_BITS asks."
+else
+    wine_probe
+    if [ "$WINE_RUNS_32" -eq 1 ]; then
+        bits=32
+        why=
+    else
+        bits=64
+        why="This machine cannot run 32-bit programs, so the demo drives build/win64/Quorvex.dll, an x86_64 test build of the same sources under 64-bit Wine; the DLL to install on Windows is the 32-bit build/win/Quorvex.dll."
+    fi
+fi
+build=$(windows_build_dir "$bits")
 demo=$root/build/demo
 # A prefix of its own, made once; the Wine test stage lends its own instead.
-. scripts/wine-lib.sh
-wine_environment "${QUORVEX_DEMO_PREFIX:-$root/build/demo-prefix}"
+wine_environment "${QUORVEX_DEMO_PREFIX:-$root/build/demo-prefix-$bits}" "$bits"
 
 echo "Building Quorvex.dll and the test host (mingw-w64, 32-bit)..."
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null
-ninja -C "$build" -j2 Quorvex.dll quorvex-host.exe >/dev/null
+windows_configure 32
+ninja -C "$product" -j2 Quorvex.dll quorvex-host.exe >/dev/null
+if [ "$bits" = 64 ]; then
+    echo "Building the x86_64 test build of Quorvex.dll and the test host..."
+    windows_configure 64
+    ninja -C "$build" -j2 Quorvex.dll quorvex-host.exe >/dev/null
+fi
 
 VIRTUAL_DISPLAY_PID=
 cleanup() {
-    wineserver -k >/dev/null 2>&1 || true
+    "$WINESERVER" -k >/dev/null 2>&1 || true
     [ -n "$VIRTUAL_DISPLAY_PID" ] && kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -33,8 +61,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     make_wine_prefix
 fi
 
-conf=examples/Quorvex.conf
-[ -f "$conf" ] || conf=tests/win/data/demo.conf
 rm -rf "$demo"
 mkdir -p "$demo/Plugins"
 cp "$build/Quorvex.dll" "$demo/Plugins/"
@@ -61,7 +87,7 @@ messages=(
     done
 } >"$demo/demo.txt"
 
-transcript=$(cd "$demo" && timeout 120 wine "$build/quorvex-host.exe" demo.txt 2>/dev/null)
+transcript=$(cd "$demo" && timeout 120 "$WINE" "$build/quorvex-host.exe" demo.txt 2>/dev/null)
 if ! grep -q '^load ok' <<<"$transcript"; then
     echo "demo: the host could not load Quorvex.dll:" >&2
     echo "$transcript" >&2
@@ -70,6 +96,7 @@ fi
 
 echo
 echo "Quorvex demo: the real Quorvex.dll in the test mail client, under Wine"
+[ -n "$why" ] && echo "$why"
 echo "Configuration: $conf (next to the DLL as Quorvex.conf)"
 echo "Sender line of the window: From:  $sender"
 status=0

@@ -1,39 +1,88 @@
 #!/usr/bin/env bash
-# The Windows stage: builds Quorvex.dll, the test host and the tools with
-# mingw-w64 in build/win, makes a fresh Wine prefix (Japanese locale, so the
-# ANSI code page is 932), starts one virtual X display, and runs every
-# tests/win/test_*.sh in name order. Exits non-zero when any of them fails.
+# The Windows stage. Builds with mingw-w64 the 32-bit product (build/win) and
+# the x86_64 test build of the same sources (build/win64), checks the
+# product's files without running them (tests/win/dll_file.sh), then runs
+# every tests/win/test_*.sh in name order under Wine, in a fresh prefix
+# (Japanese locale, so the ANSI code page is 932) with one virtual X display:
+# on the 32-bit product where this machine runs 32-bit programs, and on the
+# x86_64 build in every case, so that both paths stay proven. Exits non-zero
+# when anything fails, and when a suite or a script ran no check.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-
-build=$root/build/win
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null || exit 1
-ninja -C "$build" -j2 || exit 1
-
-export QUORVEX_WIN_BUILD=$build
-export QUORVEX_SOURCE=$root
 . scripts/wine-lib.sh
-wine_environment "$root/build/wine-prefix"
+
+wine_probe
+if [ "$WINE_RUNS_32" -eq 1 ]; then
+    suites=(32 64)
+    echo "Windows stage: drives the 32-bit build/win/Quorvex.dll, then the x86_64 test build build/win64/Quorvex.dll, because this machine runs 32-bit programs ($WINE_PROBE_REASON)."
+else
+    suites=(64)
+    echo "Windows stage: drives the x86_64 test build build/win64/Quorvex.dll, because this machine cannot run 32-bit programs ($WINE_PROBE_REASON); the 32-bit build/win/Quorvex.dll is built and its files are checked without running them."
+fi
+
+for bits in 32 64; do
+    build=$(windows_build_dir "$bits")
+    echo "--- build $build ($bits-bit)"
+    windows_configure "$bits" || exit 1
+    ninja -C "$build" -j2 || exit 1
+done
+
+export QUORVEX_SOURCE=$root QUORVEX_WIN_BUILD
+failed=0
+
+# run_script SCRIPT: runs one test script; it fails when it fails or when it
+# printed no PASS line, as a script that checked nothing proves nothing.
+run_script() {
+    local script=$1 log
+    log=$(mktemp)
+    echo "--- $script"
+    bash "$script" | tee "$log"
+    local status=${PIPESTATUS[0]}
+    if [ "$status" -ne 0 ]; then
+        echo "--- $script: FAILED"
+        failed=1
+    elif ! grep -q '^PASS ' "$log"; then
+        echo "--- $script: FAILED, it ran no check"
+        failed=1
+    fi
+    rm -f "$log"
+}
+
+QUORVEX_WIN_BUILD=$(windows_build_dir 32)
+run_script tests/win/dll_file.sh
 
 VIRTUAL_DISPLAY_PID=
 cleanup() {
-    wineserver -k >/dev/null 2>&1
+    [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k >/dev/null 2>&1
     [ -n "$VIRTUAL_DISPLAY_PID" ] && kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null
 }
 trap cleanup EXIT
 
 # One display for the whole stage.
 start_virtual_display || exit 1
-make_wine_prefix
 
-failed=0
-for script in tests/win/test_*.sh; do
-    [ -e "$script" ] || continue
-    echo "--- $script"
-    if ! bash "$script"; then
-        echo "--- $script: FAILED"
+scripts=(tests/win/test_*.sh)
+if [ ! -e "${scripts[0]}" ]; then
+    echo "no tests/win/test_*.sh found: the Wine suite has nothing to run" >&2
+    exit 1
+fi
+
+for bits in "${suites[@]}"; do
+    QUORVEX_WIN_BUILD=$(windows_build_dir "$bits")
+    # The demo test runs scripts/demo.sh, which must drive the same build.
+    export QUORVEX_WINE_BITS=$bits
+    wine_environment "$root/build/wine-prefix-$bits" "$bits" || exit 1
+    echo "--- Wine suite on $QUORVEX_WIN_BUILD/Quorvex.dll ($bits-bit, $WINE, prefix $WINEPREFIX)"
+    started=$SECONDS
+    if ! make_wine_prefix; then
         failed=1
+        continue
     fi
+    for script in "${scripts[@]}"; do
+        run_script "$script"
+    done
+    "$WINESERVER" -k >/dev/null 2>&1
+    echo "--- Wine suite on the $bits-bit build: $((SECONDS - started)) s"
 done
 exit "$failed"

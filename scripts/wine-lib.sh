@@ -1,14 +1,89 @@
-# Shared by the scripts that run the Windows programs under Wine: the
+# Shared by the scripts that build the Windows programs and run them under
+# Wine: which Wine can run here, the two Windows build trees, the
 # environment, a virtual display and a fresh prefix. Source it; it only
-# defines functions.
+# defines functions and QUORVEX_ROOT.
+#
+# The product is the 32-bit Quorvex.dll (build/win). Some machines refuse
+# 32-bit programs altogether, and 32-bit Wine cannot start there; an x86_64
+# build of the same sources (build/win64) under 64-bit Wine stands in for it
+# as a test vehicle. It is never shipped.
 
-# wine_environment PREFIX: a 32-bit prefix under the Japanese locale, so that
-# the ANSI code page is 932 and narrow texts pass through unchanged whatever
-# locale the caller had; no Mono or Gecko installers, nothing here needs them.
+QUORVEX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# wine_loader_dir: the folder holding Debian's Wine loaders and servers (the
+# one `wineserver` links into). Debian's `wine` command picks the 32-bit
+# loader whenever it is installed, even where it cannot start, so the
+# loaders are always called by their own paths from this folder.
+wine_loader_dir() {
+    local server
+    server=$(command -v wineserver) || return 1
+    dirname "$(readlink -f "$server")"
+}
+
+# wine_probe: finds out by trying whether this machine runs 32-bit programs.
+# Sets WINE_RUNS_32 (1 or 0) and WINE_PROBE_REASON, one plain phrase.
+wine_probe() {
+    local dir out status
+    WINE_RUNS_32=0
+    if ! dir=$(wine_loader_dir); then
+        WINE_PROBE_REASON="Wine is not installed (run scripts/setup.sh)"
+        return
+    fi
+    if [ ! -x "$dir/wine" ]; then
+        WINE_PROBE_REASON="the 32-bit Wine loader $dir/wine is not installed"
+        return
+    fi
+    # Called by the shell itself: exec helpers such as timeout hand a file
+    # the kernel refuses to /bin/sh, which hides the kernel's answer.
+    status=0
+    out=$("$dir/wine" --version 2>&1) || status=$?
+    if [ "$status" -eq 0 ]; then
+        WINE_RUNS_32=1
+        WINE_PROBE_REASON="its 32-bit Wine loader starts: $dir/wine --version says $out"
+    else
+        WINE_PROBE_REASON="its 32-bit Wine loader does not start: $dir/wine --version gives exit $status, '${out##*: }'"
+    fi
+}
+
+# windows_build_dir BITS: the build tree of the 32-bit product (32) or of the
+# x86_64 test build (64).
+windows_build_dir() {
+    case $1 in
+    32) echo "$QUORVEX_ROOT/build/win" ;;
+    64) echo "$QUORVEX_ROOT/build/win64" ;;
+    *) echo "windows_build_dir: BITS is 32 or 64, not '$1'" >&2; return 1 ;;
+    esac
+}
+
+# windows_configure BITS [DIR]: configures DIR (default: the tree of BITS)
+# with the matching mingw-w64 toolchain file.
+windows_configure() {
+    local bits=$1 dir toolchain
+    dir=${2:-$(windows_build_dir "$bits")} || return 1
+    case $bits in
+    32) toolchain=$QUORVEX_ROOT/cmake/toolchain-mingw.cmake ;;
+    64) toolchain=$QUORVEX_ROOT/cmake/toolchain-mingw64.cmake ;;
+    esac
+    cmake -S "$QUORVEX_ROOT" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+}
+
+# wine_environment PREFIX BITS: a prefix of that width under the Japanese
+# locale, so that the ANSI code page is 932 and narrow texts pass through
+# unchanged whatever locale the caller had; no Mono or Gecko installers,
+# nothing here needs them. Exports WINE and WINESERVER, the loader and
+# server to call; the loader starts WINESERVER when it needs a server, and
+# WINELOADER for the programs it starts itself.
 wine_environment() {
+    local dir
+    dir=$(wine_loader_dir) || { echo "wine_environment: Wine is not installed (run scripts/setup.sh)" >&2; return 1; }
     export WINEPREFIX=$1
+    case $2 in
+    32) export WINEARCH=win32 WINE=$dir/wine WINESERVER=$dir/wineserver32 ;;
+    64) export WINEARCH=win64 WINE=$dir/wine64 WINESERVER=$dir/wineserver64 ;;
+    *) echo "wine_environment: BITS is 32 or 64, not '$2'" >&2; return 1 ;;
+    esac
+    export WINELOADER=$WINE
     export WINEDEBUG=-all
-    export WINEARCH=win32
     export LANG=ja_JP.UTF-8
     export LC_ALL=ja_JP.UTF-8
     export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -35,10 +110,22 @@ start_virtual_display() {
 }
 
 # make_wine_prefix: a fresh prefix at $WINEPREFIX. Unmanaged windows: message
-# boxes appear and close at once, without a window manager.
+# boxes appear and close at once, without a window manager. Fails, saying
+# so, when Wine made no prefix.
 make_wine_prefix() {
     rm -rf "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
+    if ! "$WINE" wineboot -i >/dev/null 2>&1; then
+        echo "make_wine_prefix: $WINE wineboot -i failed for $WINEPREFIX" >&2
+        return 1
+    fi
+    if ! "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1; then
+        echo "make_wine_prefix: $WINE reg add could not set the X11 driver's Managed=N" >&2
+        return 1
+    fi
+    # The server writes the registry files when it ends.
+    "$WINESERVER" -w
+    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+        echo "make_wine_prefix: no prefix with Managed=N in $WINEPREFIX" >&2
+        return 1
+    fi
 }

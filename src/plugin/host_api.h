@@ -74,8 +74,10 @@ struct HostApi {
     int bind();
 };
 
-static_assert(sizeof(void*) == 4, "the plug-in is a 32-bit DLL");
-static_assert(sizeof(HostApi) == 47 * 4, "one 32-bit slot per host function");
+// QUORVEX_HOST_SLOT_BYTES comes from the build: 4 for the product, a 32-bit
+// DLL; 8 only for the x86_64 test build that runs the tests under 64-bit Wine.
+static_assert(sizeof(void*) == QUORVEX_HOST_SLOT_BYTES, "the compiler does not build for the width this build is for");
+static_assert(sizeof(HostApi) == 47 * QUORVEX_HOST_SLOT_BYTES, "one pointer-sized slot per host function");
 
 // The one table; every slot null until start-up binds it.
 extern HostApi hostApi;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Contract tests of quorvex-check. The arguments are the command that runs the
-# tool: the native binary, or "wine .../quorvex-check.exe". Prints PASS/FAIL
+# tool: the native binary, or a Wine loader and .../quorvex-check.exe. Prints PASS/FAIL
 # per case and exits non-zero when any case fails.
 set -euo pipefail
 if [ $# -eq 0 ]; then

@@ -1,6 +1,7 @@
-# Helpers for the tests/win/test_*.sh scripts, sourced by them. They expect
-# the variables that scripts/test-windows.sh exports (QUORVEX_WIN_BUILD,
-# QUORVEX_SOURCE, WINEPREFIX, DISPLAY, LANG, WINEDEBUG).
+# Helpers for the tests/win/*.sh scripts, sourced by them. They expect the
+# variables that scripts/test-windows.sh exports (QUORVEX_WIN_BUILD,
+# QUORVEX_SOURCE; for the scripts that run Windows programs also WINE, the
+# Wine loader to call, WINESERVER, WINEPREFIX, DISPLAY, LANG, WINEDEBUG).
 
 : "${QUORVEX_WIN_BUILD:?run through scripts/test-windows.sh}"
 : "${QUORVEX_SOURCE:?run through scripts/test-windows.sh}"
@@ -42,7 +43,7 @@ plugin_dir() {
 # to DIR, or absolute) and prints its transcript. The status is the host's.
 host_run() {
     local dir=$1 script=$2 exe=${3:-quorvex-host.exe}
-    (cd "$dir" && exec timeout 120 wine "$QUORVEX_WIN_BUILD/$exe" "$script" 2>/dev/null)
+    (cd "$dir" && exec timeout 120 "${WINE:?run through scripts/test-windows.sh}" "$QUORVEX_WIN_BUILD/$exe" "$script" 2>/dev/null)
 }
 
 # expect_line NAME FILE LINE: passes when FILE holds LINE as a whole line.

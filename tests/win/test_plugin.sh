@@ -2,14 +2,12 @@
 # Drives the real Quorvex.dll in the test host under Wine: load, the
 # information record, events it must ignore, sends that are allowed or
 # refused (with the notice's exact bytes), the sender line, the configuration
-# path, hosts that lack a function, and the DLL's exports, imports and
-# version resource.
+# path and hosts that lack a function. The DLL file itself (exports, imports,
+# version resource) is checked by dll_file.sh, on the 32-bit product only.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 data=$here/data
-# binutils speaks Japanese under the stage's locale; its output is parsed here.
-objdump="env LC_ALL=C i686-w64-mingw32-objdump"
 dll=$QUORVEX_WIN_BUILD/Quorvex.dll
 
 # The transcript lines between "echo case=NAME" and the next echo line.
@@ -214,7 +212,7 @@ dir=$(plugin_dir binds "$data/plugin.conf")
 printf 'dll .\\Quorvex.dll\nload\ncalls\n' >"$dir/s.txt"
 for exe in quorvex-host quorvex-host-no-first quorvex-host-no-last quorvex-host-no-runmacro; do
     host_run "$dir" s.txt "$exe.exe" >"$dir/$exe.out"
-    opened=$(cd "$dir" && python3 "$here/file_opens.py" . wine "$QUORVEX_WIN_BUILD/$exe.exe" s.txt | grep -cx 'Quorvex.conf')
+    opened=$(cd "$dir" && python3 "$here/file_opens.py" . "$WINE" "$QUORVEX_WIN_BUILD/$exe.exe" s.txt | grep -cx 'Quorvex.conf')
     if [ "$exe" == "quorvex-host" ]; then
         check "bind-$exe-load" "$(sed -n 2p "$dir/$exe.out" | sed 's/ ms=.*//')" "load ok"
         check "bind-$exe-conf-read" "$opened" "1"
@@ -228,43 +226,10 @@ done
 
 # The table itself: slots before the missing name are filled, the rest null.
 for exe in quorvex-bind-check quorvex-bind-check-no-first quorvex-bind-check-no-last quorvex-bind-check-no-runmacro; do
-    (cd "$dir" && timeout 60 wine "$QUORVEX_WIN_BUILD/$exe.exe" 2>/dev/null) >"$dir/$exe.out"
+    (cd "$dir" && timeout 60 "$WINE" "$QUORVEX_WIN_BUILD/$exe.exe" 2>/dev/null) >"$dir/$exe.out"
     check "$exe-status" "$?:$(grep -c '^FAIL' "$dir/$exe.out")" "0:0"
     cat "$dir/$exe.out"
 done
-
-# ------------------------------------------------------------ the DLL file itself
-# The name table maps each name to its index in the address table; with
-# ordinal base 1, index 0 is ordinal 1.
-exports=$($objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s*\[ *[0-9]+\]' | tr -s ' \t' ' ' | sed 's/^ //')
-check "exports-by-name" "$exports" $'[ 0] EDH_OnCmdProc\n[ 1] EDH_OnHandleEvent'
-check "export-ordinal-base" "$($objdump -p "$dll" | awk '/^Ordinal Base/{print $3; exit}')" "1"
-address_table=$($objdump -p "$dll" | grep -E '\+base\[' | sed -E 's/.*\+base\[ *([0-9]+)\] ([0-9a-f]+).*/\1=\2/' | tr '\n' ' ')
-imagebase=$($objdump -p "$dll" | awk '/^ImageBase/{print $2}')
-rva_of() { printf '%x' $((0x$(i686-w64-mingw32-nm "$dll" | awk -v s="$1" '$3==s{print $1}') - 0x$imagebase)); }
-check "export-ordinals" "$address_table" "1=$(rva_of _EDH_OnCmdProc) 2=$(rva_of _EDH_OnHandleEvent) "
-imports=$($objdump -p "$dll" | awk '/DLL Name:/{print tolower($3)}' | sort | tr '\n' ' ')
-unexpected=$(for name in $imports; do
-    case $name in kernel32.dll | user32.dll | msvcrt.dll | advapi32.dll | gdi32.dll) ;; *) echo -n "$name " ;; esac
-done)
-check "imports-system-only" "$unexpected" ""
-check "imports-kernel32-present" "$(grep -c kernel32.dll <<<"$imports")" "1"
-check "machine-i386" "$($objdump -f "$dll" | grep -o 'pei-i386' | head -n1)" "pei-i386"
-
-version=$(python3 "$here/version_info.py" "$dll")
-version_cases=(
-    "file_version=0.0.0.2" "product_version=0.0.0.2" "file_os=00040004" "file_type=2"
-    "string_table=041104b0" "translation=0411,04b0"
-    "string FileVersion=0, 0, 0, 2" "string ProductVersion=0, 0, 0, 2"
-    "string FileDescription=Quorvex" "string InternalName=Quorvex" "string ProductName=Quorvex"
-    "string OriginalFilename=Quorvex.dll" "string LegalCopyright=Copyright (C) 2026 Quorvex Project"
-    "string Comments=" "string CompanyName=" "string LegalTrademarks=" "string PrivateBuild="
-    "string SpecialBuild="
-)
-for want in "${version_cases[@]}"; do
-    if grep -qxF -- "$want" <<<"$version"; then pass "version $want"; else fail "version $want" "not in: $(tr '\n' ';' <<<"$version")"; fi
-done
-check "version-one-string-table" "$(grep -c '^string_table=' <<<"$version")" "1"
 
 # ------------------------------------------------------------ the diagnostic log stays off
 # Drive J: is mapped to an empty folder for this run: the plug-in must create
@@ -289,7 +254,7 @@ check "nolog-no-file-on-j" "$(ls -A "$dir/jdrive")" ""
 
 # ------------------------------------------------------------ the diagnostic log, switched on
 dir=$(scratch_dir log)
-(cd "$dir" && timeout 60 wine "$QUORVEX_WIN_BUILD/quorvex-log-check.exe" . 2>/dev/null) >"$dir/log.out"
+(cd "$dir" && timeout 60 "$WINE" "$QUORVEX_WIN_BUILD/quorvex-log-check.exe" . 2>/dev/null) >"$dir/log.out"
 check "log-check-exit-status" "$?" "0"
 cat "$dir/log.out"
 

@@ -4,6 +4,7 @@
 set -uo pipefail
 : "${QUORVEX_WIN_BUILD:?run through scripts/test-windows.sh}"
 : "${QUORVEX_SOURCE:?run through scripts/test-windows.sh}"
+: "${WINE:?run through scripts/test-windows.sh}"
 
 exe=$QUORVEX_WIN_BUILD/tools/quorvex-check.exe
 if [ ! -f "$exe" ]; then
@@ -11,5 +12,5 @@ if [ ! -f "$exe" ]; then
     exit 1
 fi
 # Keep one wineserver for all cases instead of one start per case.
-wineserver -p 60 >/dev/null 2>&1 || true
-"$QUORVEX_SOURCE/tests/tool/run_tool_tests.sh" wine "$exe"
+"$WINESERVER" -p 60 >/dev/null 2>&1 || true
+"$QUORVEX_SOURCE/tests/tool/run_tool_tests.sh" "$WINE" "$exe"

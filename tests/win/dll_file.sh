@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The product's files, checked without running them (so on every machine,
+# whether or not it runs 32-bit programs): Quorvex.dll is a 32-bit x86 DLL
+# with its two exports at their fixed ordinals, imports from system DLLs
+# only and carries its version resource; quorvex-check.exe is a 32-bit x86
+# console program. QUORVEX_WIN_BUILD is the 32-bit build tree.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+# binutils may answer in the caller's language; its output is parsed here.
+objdump="env LC_ALL=C i686-w64-mingw32-objdump"
+dll=$QUORVEX_WIN_BUILD/Quorvex.dll
+tool=$QUORVEX_WIN_BUILD/tools/quorvex-check.exe
+for file in "$dll" "$tool"; do
+    if [ ! -f "$file" ]; then
+        fail "built $(basename "$file")" "missing: $file"
+        finish
+        exit
+    fi
+done
+
+# ------------------------------------------------------------ Quorvex.dll
+# The name table maps each name to its index in the address table; with
+# ordinal base 1, index 0 is ordinal 1.
+exports=$($objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s*\[ *[0-9]+\]' | tr -s ' \t' ' ' | sed 's/^ //')
+check "exports-by-name" "$exports" $'[ 0] EDH_OnCmdProc\n[ 1] EDH_OnHandleEvent'
+check "export-ordinal-base" "$($objdump -p "$dll" | awk '/^Ordinal Base/{print $3; exit}')" "1"
+address_table=$($objdump -p "$dll" | grep -E '\+base\[' | sed -E 's/.*\+base\[ *([0-9]+)\] ([0-9a-f]+).*/\1=\2/' | tr '\n' ' ')
+imagebase=$($objdump -p "$dll" | awk '/^ImageBase/{print $2}')
+rva_of() { printf '%x' $((0x$(i686-w64-mingw32-nm "$dll" | awk -v s="$1" '$3==s{print $1}') - 0x$imagebase)); }
+check "export-ordinals" "$address_table" "1=$(rva_of _EDH_OnCmdProc) 2=$(rva_of _EDH_OnHandleEvent) "
+imports=$($objdump -p "$dll" | awk '/DLL Name:/{print tolower($3)}' | sort | tr '\n' ' ')
+unexpected=$(for name in $imports; do
+    case $name in kernel32.dll | user32.dll | msvcrt.dll | advapi32.dll | gdi32.dll) ;; *) echo -n "$name " ;; esac
+done)
+check "imports-system-only" "$unexpected" ""
+check "imports-kernel32-present" "$(grep -c kernel32.dll <<<"$imports")" "1"
+check "machine-i386" "$($objdump -f "$dll" | grep -o 'pei-i386' | head -n1)" "pei-i386"
+
+version=$(python3 "$here/version_info.py" "$dll")
+version_cases=(
+    "file_version=0.0.0.2" "product_version=0.0.0.2" "file_os=00040004" "file_type=2"
+    "string_table=041104b0" "translation=0411,04b0"
+    "string FileVersion=0, 0, 0, 2" "string ProductVersion=0, 0, 0, 2"
+    "string FileDescription=Quorvex" "string InternalName=Quorvex" "string ProductName=Quorvex"
+    "string OriginalFilename=Quorvex.dll" "string LegalCopyright=Copyright (C) 2026 Quorvex Project"
+    "string Comments=" "string CompanyName=" "string LegalTrademarks=" "string PrivateBuild="
+    "string SpecialBuild="
+)
+for want in "${version_cases[@]}"; do
+    if grep -qxF -- "$want" <<<"$version"; then pass "version $want"; else fail "version $want" "not in: $(tr '\n' ';' <<<"$version")"; fi
+done
+check "version-one-string-table" "$(grep -c '^string_table=' <<<"$version")" "1"
+
+# ------------------------------------------------------------ quorvex-check.exe
+check "tool-machine-i386" "$($objdump -f "$tool" | grep -o 'pei-i386' | head -n1)" "pei-i386"
+check "tool-console-subsystem" "$($objdump -p "$tool" | awk '/^Subsystem/{print $2}')" "00000003"
+
+finish
