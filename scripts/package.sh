@@ -13,7 +13,8 @@ build=${QUORVEX_PACKAGE_BUILD:-$root/build/win}
 out=$root/build/package
 name=Quorvex-$version-win32
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null
+. scripts/wine-lib.sh
+windows_configure 32 "$build"
 # The build writes the paths of its products into this list at generate time.
 list=$build/quorvex-products.txt
 product() {

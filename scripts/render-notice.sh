@@ -3,7 +3,8 @@
 # by the test host under Wine on a private virtual display with Japanese fonts,
 # for a refused send under the sample Quorvex.conf.
 # Usage: scripts/render-notice.sh [BUILD_DIR] [OUTPUT_PNG]
-#   BUILD_DIR  a configured Windows build (default build/win, built here)
+#   BUILD_DIR  a configured Windows build (default: build/win, or build/win64
+#              where this machine cannot run 32-bit programs; built here)
 #   OUTPUT_PNG where to write the picture (default docs/notice.png)
 set -euo pipefail
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
@@ -16,12 +17,20 @@ if [ -z "${QUORVEX_RENDER_XVFB:-}" ]; then
     exec env QUORVEX_RENDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$self" "$@"
 fi
 
-build=${1:-$root/build/win}
+. "$root/scripts/wine-lib.sh"
+if [ $# -lt 1 ]; then
+    # The 32-bit product where this machine runs it; the x86_64 test build,
+    # whose box is the same, where it does not.
+    wine_probe
+    bits=64
+    [ "$WINE_RUNS_32" -eq 1 ] && bits=32
+    build=$(windows_build_dir "$bits")
+    windows_configure "$bits"
+else
+    build=$1
+fi
 output=${2:-$root/docs/notice.png}
 list=$build/quorvex-products.txt
-if [ $# -lt 1 ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw.cmake >/dev/null
-fi
 product() { sed -n "s/^$1=//p" "$list"; }
 if [ $# -lt 1 ]; then
     ninja -C "$build" -j2 "$(product dll-target)" "$(product host-target)"
@@ -30,19 +39,18 @@ fi
 convert=convert
 [ -x /usr/bin/convert ] && convert=/usr/bin/convert
 
-. "$root/scripts/wine-lib.sh"
-wine_environment "$build/notice-wine"
+wine_environment "$build/notice-wine" "$(product bits)"
 make_wine_prefix
 # Japanese Windows draws dialogs in MS UI Gothic; IPA P Gothic is the closest
 # free font with the same proportional kana and kanji.
 for face in "MS UI Gothic" "MS Shell Dlg" "MS Shell Dlg 2" "MS PGothic" "Tahoma"; do
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAPGothic /f >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d IPAPGothic /f >/dev/null 2>&1
 done
 # The close button is a Marlett glyph; without the font it shows a letter.
 if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
-wineserver -w
+"$WINESERVER" -w
 
 work=$build/notice-work
 rm -rf "$work"
@@ -57,7 +65,7 @@ load
 send mallory@evil.example - -
 EOF
 
-(cd "$work" && wine quorvex-host.exe --notice-hold 6000 notice.txt > transcript.txt 2>/dev/null) &
+(cd "$work" && "$WINE" quorvex-host.exe --notice-hold 6000 notice.txt > transcript.txt 2>/dev/null) &
 host=$!
 
 # The box is a top-level X window named after its caption.
@@ -76,7 +84,7 @@ fi
 sleep 1  # let Wine finish painting the text
 import -window "$box" "$work/notice-raw.png"
 wait "$host"
-wineserver -k || true
+"$WINESERVER" -k || true
 
 if ! grep -q '^send result=2 release=1 notice=1' <(tr -d '\r' < "$work/transcript.txt"); then
     echo "render-notice.sh: the send was not refused with one notice:" >&2

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need on a fresh Debian machine.
-# Safe to run again: packages already present are left alone.
+# Installs everything the build and the tests need on a fresh Debian machine,
+# then finds out which Wine can run the Windows programs here: 32-bit Wine
+# for the product where this machine runs 32-bit programs, else 64-bit Wine
+# for the x86_64 test build. Both are installed either way, with both
+# mingw-w64 cross compilers. Safe to run again: packages already present are
+# left alone.
 set -euo pipefail
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -47,6 +51,18 @@ fi
 # pass through the message box unchanged.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi
+
+# Which Wine runs the Windows tests and the demo here, found out by trying.
+. "$(dirname "$0")/wine-lib.sh"
+wine_probe
+if [ "$WINE_RUNS_32" -eq 1 ]; then
+    echo "setup.sh: this machine runs 32-bit programs ($WINE_PROBE_REASON); the Windows tests and the demo drive the 32-bit Quorvex.dll"
+elif version=$("$(wine_loader_dir)/wine64" --version 2>&1); then
+    echo "setup.sh: this machine cannot run 32-bit programs ($WINE_PROBE_REASON); the Windows tests and the demo drive the x86_64 test build under 64-bit Wine ($version)"
+else
+    echo "setup.sh: no Wine can run here: $WINE_PROBE_REASON, and the 64-bit loader says: $version" >&2
+    exit 1
 fi
 
 echo "setup.sh: done"

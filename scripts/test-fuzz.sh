@@ -15,7 +15,7 @@ targets=(fuzz_config_parse fuzz_check fuzz_differential)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 ninja -C "$build" -j2 "${targets[@]}"
-ctest --test-dir "$build" -L fuzz --output-on-failure
+ctest --test-dir "$build" -L fuzz --output-on-failure --no-tests=error
 
 mkdir -p "$build/artifacts"
 for target in "${targets[@]}"; do

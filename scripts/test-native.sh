@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C build/native
-ctest --test-dir build/native --output-on-failure -j2
+ctest --test-dir build/native --output-on-failure --no-tests=error -j2

@@ -2,7 +2,9 @@
 # Checks the release zip as a user receives it: builds it with package.sh,
 # unpacks it, checks the file list, encodings and line ends, then loads the
 # packaged DLL with the packaged Quorvex.conf in the test host under Wine and
-# runs the packaged quorvex-check.exe. Prints PASS/FAIL lines; non-zero exit
+# runs the packaged quorvex-check.exe (where this machine cannot run 32-bit
+# programs, the x86_64 test build of the same sources stands in for those
+# two, and the script says so). Prints PASS/FAIL lines; non-zero exit
 # on any failure. QUORVEX_PACKAGE_BUILD names another Windows build tree.
 set -uo pipefail
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
@@ -113,16 +115,52 @@ for path in README-ja.txt README-en.txt LICENSE.txt Quorvex.conf; do
 done
 
 # --- the packaged DLL in the test host under Wine -------------------------------
-host=$(sed -n 's/^host=//p' "$build/quorvex-products.txt")
-host_target=$(sed -n 's/^host-target=//p' "$build/quorvex-products.txt")
-if [ -z "$host" ] || ! ninja -C "$build" -j2 "$host_target" > /dev/null; then
-    fail "test host builds" "no host in $build"
+# Where this machine cannot run 32-bit programs, the x86_64 test build of the
+# same sources stands in for the packaged DLL and tool; the packaged files
+# were checked above without running them, and the sends still use the
+# packaged Quorvex.conf.
+. "$root/scripts/wine-lib.sh"
+wine_probe
+if [ "$WINE_RUNS_32" -eq 1 ]; then
+    bits=32
+    runner_build=$build
+    echo "test-package: the sends go through the packaged 32-bit Quorvex.dll and quorvex-check.exe, because this machine runs 32-bit programs ($WINE_PROBE_REASON)"
+else
+    bits=64
+    runner_build=$(windows_build_dir 64)
+    echo "test-package: the sends go through the x86_64 test build in $runner_build with the packaged Quorvex.conf, because this machine cannot run 32-bit programs ($WINE_PROBE_REASON)"
+    if ! windows_configure 64; then
+        fail "x86_64 test build configures" "cmake failed for $runner_build"
+        exit 1
+    fi
+fi
+product_of() { sed -n "s/^$1=//p" "$runner_build/quorvex-products.txt"; }
+host=$(product_of host)
+targets=("$(product_of host-target)")
+[ "$bits" = 64 ] && targets+=("$(product_of dll-target)" "$(product_of check-target)")
+if [ -z "$host" ] || ! ninja -C "$runner_build" -j2 "${targets[@]}" > /dev/null; then
+    fail "test host builds" "no host in $runner_build"
     exit 1
 fi
+if [ "$bits" = 32 ]; then
+    run_dll=$unpacked/Quorvex.dll
+    check_exe=$unpacked/quorvex-check.exe
+else
+    # The configuration belongs next to the DLL.
+    run_dir=$root/build/package/x86_64
+    rm -rf "$run_dir"
+    mkdir -p "$run_dir"
+    cp "$(product_of dll)" "$run_dir/Quorvex.dll"
+    cp "$unpacked/Quorvex.conf" "$run_dir/Quorvex.conf"
+    run_dll=$run_dir/Quorvex.dll
+    check_exe=$(product_of check)
+fi
 
-. "$root/scripts/wine-lib.sh"
-wine_environment "$root/build/package-wine"
-make_wine_prefix
+wine_environment "$root/build/package-wine-$bits" "$bits"
+if ! make_wine_prefix; then
+    fail "Wine prefix" "no prefix in $WINEPREFIX"
+    exit 1
+fi
 
 # run_wine DIR PROGRAM ARGS...: runs a Windows program in DIR with its
 # standard output in a file, not a pipe (Wine's helpers that live on after
@@ -132,7 +170,7 @@ wine_out=
 run_wine() {
     local dir=$1 status
     shift
-    (cd "$dir" && timeout 120 wine "$@" > "$root/build/package/wine-output.txt" 2> /dev/null)
+    (cd "$dir" && timeout 120 "$WINE" "$@" > "$root/build/package/wine-output.txt" 2> /dev/null)
     status=$?
     wine_out=$(tr -d '\r' < "$root/build/package/wine-output.txt")
     return "$status"
@@ -159,7 +197,7 @@ EOF
 
 script=$root/build/package/host-script.txt
 {
-    echo "dll $(winpath "$unpacked/Quorvex.dll")"
+    echo "dll $(winpath "$run_dll")"
     echo "load"
     while IFS='|' read -r name sender to cc bcc _; do
         echo "echo case:${name// /_}"
@@ -181,14 +219,14 @@ while IFS='|' read -r name sender to cc bcc result notice; do
 done <<< "$sends"
 
 # --- the packaged quorvex-check.exe on the packaged configuration ---------------
-run_wine "$unpacked" quorvex-check.exe --config Quorvex.conf --lint
+run_wine "$unpacked" "$check_exe" --config Quorvex.conf --lint
 lint="$wine_out${wine_out:+$'\n'}exit=$?"
 check "quorvex-check.exe --lint finds nothing in the sample" "$lint" "exit=0"
 
 # name|arguments|first line|exit status
 while IFS='|' read -r name args want_line want_exit; do
     read -ra argv <<< "$args"
-    run_wine "$unpacked" quorvex-check.exe --config Quorvex.conf "${argv[@]}"
+    run_wine "$unpacked" "$check_exe" --config Quorvex.conf "${argv[@]}"
     out="$wine_out"$'\n'"exit=$?"
     check "quorvex-check.exe: $name" "$(head -1 <<< "$out") $(tail -1 <<< "$out")" "$want_line $want_exit"
 done <<'EOF'
@@ -200,7 +238,7 @@ guide_example() {
     local name=$1 dir=$2
     shift 2
     local out missing=0 line
-    run_wine "$dir" "$unpacked/quorvex-check.exe" "$@"
+    run_wine "$dir" "$check_exe" "$@"
     out=$wine_out
     if [ -z "$out" ]; then
         fail "$name" "quorvex-check.exe printed nothing"
@@ -244,7 +282,7 @@ example_lines() {
 } | sed 's/$/\r/' > "$guide_rules/Quorvex.conf"
 rules=$(grep -c '^[A-Z]*=' "$guide_rules/Quorvex.conf")
 sections=$(grep -c '^\[' "$guide_rules/Quorvex.conf")
-run_wine "$guide_rules" "$unpacked/quorvex-check.exe" --config Quorvex.conf --lint
+run_wine "$guide_rules" "$check_exe" --config Quorvex.conf --lint
 lint="$wine_out${wine_out:+$'\n'}exit=$?"
 if [ "$rules" -eq 0 ] || [ "$sections" -eq 0 ]; then
     fail "guides' example rules pass the lint" "found $rules rule and $sections section lines in the guides' examples"
@@ -252,7 +290,7 @@ else
     check "guides' example rules pass the lint" "$lint" "exit=0"
 fi
 
-wineserver -k 2> /dev/null
+"$WINESERVER" -k 2> /dev/null
 
 if [ "$failures" -eq 0 ]; then
     echo "test-package: all checks passed"

@@ -5,7 +5,8 @@
 # every tests/win/test_*.sh in name order under Wine, in a fresh prefix
 # (Japanese locale, so the ANSI code page is 932) with one virtual X display:
 # on the 32-bit product where this machine runs 32-bit programs, and on the
-# x86_64 build in every case, so that both paths stay proven. Exits non-zero
+# x86_64 build in every case, so that both paths stay proven. The choice
+# rests on scripts/wine-lib.sh, whose own test runs first. Exits non-zero
 # when anything fails, and when a suite or a script ran no check.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -20,13 +21,6 @@ else
     suites=(64)
     echo "Windows stage: drives the x86_64 test build build/win64/Quorvex.dll, because this machine cannot run 32-bit programs ($WINE_PROBE_REASON); the 32-bit build/win/Quorvex.dll is built and its files are checked without running them."
 fi
-
-for bits in 32 64; do
-    build=$(windows_build_dir "$bits")
-    echo "--- build $build ($bits-bit)"
-    windows_configure "$bits" || exit 1
-    ninja -C "$build" -j2 || exit 1
-done
 
 export QUORVEX_SOURCE=$root QUORVEX_WIN_BUILD
 failed=0
@@ -48,6 +42,15 @@ run_script() {
     fi
     rm -f "$log"
 }
+
+run_script tests/scripts/test_wine_lib.sh
+
+for bits in 32 64; do
+    build=$(windows_build_dir "$bits")
+    echo "--- build $build ($bits-bit)"
+    windows_configure "$bits" || exit 1
+    ninja -C "$build" -j2 || exit 1
+done
 
 QUORVEX_WIN_BUILD=$(windows_build_dir 32)
 run_script tests/win/dll_file.sh

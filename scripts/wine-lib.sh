@@ -64,7 +64,8 @@ windows_configure() {
     32) toolchain=$QUORVEX_ROOT/cmake/toolchain-mingw.cmake ;;
     64) toolchain=$QUORVEX_ROOT/cmake/toolchain-mingw64.cmake ;;
     esac
-    cmake -S "$QUORVEX_ROOT" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+    # A tree configured before takes the toolchain file from its cache.
+    cmake -S "$QUORVEX_ROOT" -B "$dir" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 }
 
 # wine_environment PREFIX BITS: a prefix of that width under the Japanese
