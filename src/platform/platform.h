@@ -23,8 +23,15 @@ inline bool operator!=(const FileTime& a, const FileTime& b) { return !(a == b);
 bool readLastWriteTime(const std::string& path, FileTime& out);
 
 // Reads the whole file at `path` as raw bytes (no line-end translation).
-// Returns false when the file cannot be opened or read.
+// Returns false when the file cannot be opened or read, and when it may have
+// been written while it was read: a half-saved file is not the file, and a
+// line cut short can be a wider rule than the whole line.
 bool readFileBytes(const std::string& path, std::string& out);
+
+// Test seam: `hook` runs inside every readFileBytes after the bytes were read
+// and before the check that the file stayed the same, so a test can write to
+// the file in the middle of a read. An empty hook removes it.
+void setFileReadHook(std::function<void()> hook);
 
 // How often the two file services above have been called in this process;
 // lets tests and benchmarks prove what an unchanged reload costs.

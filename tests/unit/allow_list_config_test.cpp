@@ -1,6 +1,7 @@
 // The configuration store: loading from a file and reloading on change.
 #include <gtest/gtest.h>
 
+#include "recipient_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -135,6 +136,59 @@ TEST_F(ConfigReload, UnreadableFileIsRetriedAtTheNextCheck)
     rmdir(path.c_str());
     save("TO=one\n", 1000000);  // back with the very time it had before
     reloadConfigIfChanged();
+    EXPECT_EQ(defaultTo(), "one");
+}
+
+TEST_F(ConfigReload, AFileWrittenDuringTheReadIsNeverJudgedAsTheFile)
+{
+    // The line cut short is a wider rule: it allows
+    // bob@example.com.attacker.net, which the whole line refuses.
+    const std::string whole = "TO=^[^@\\s]+@example\\.com$\r\n";
+    const std::string cut = whole.substr(0, 18);
+    ASSERT_EQ(cut, "TO=^[^@\\s]+@exampl");
+    const std::string attacker = "bob@example.com.attacker.net";
+    NoticeCatcher notices;
+
+    struct Case {
+        const char* name;
+        std::string atStart;
+        std::function<void()> duringRead;
+    } cases[] = {
+        {"the save goes on", cut, [&] { writeFile(path, whole); }},
+        {"rewritten to the same length with a new time", std::string(cut.size(), '#'),
+         [&] {
+             writeFile(path, cut);
+             setWriteTime(path, 2000000);
+         }},
+        {"cut back during the read", whole, [&] { writeFile(path, cut); }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save(c.atStart, 1000000);
+        setFileReadHook(c.duringRead);
+        EXPECT_FALSE(config->load(path));
+        setFileReadHook(nullptr);
+        EXPECT_EQ(defaultTo(), "");
+        EXPECT_EQ(config->lastWriteTime, FileTime{}) << "a torn read must be retried at the next check";
+        EXPECT_FALSE(checkRecipients(*config, "s", attacker, "", ""));
+    }
+
+    // Once the writer is done, the next check reads the whole file.
+    save(whole, 3000000);
+    EXPECT_TRUE(reloadConfigIfChanged());
+    EXPECT_EQ(defaultTo(), "^[^@\\s]+@example\\.com$");
+    EXPECT_FALSE(checkRecipients(*config, "s", attacker, "", ""));
+    EXPECT_TRUE(checkRecipients(*config, "s", "ann@example.com", "", ""));
+}
+
+TEST_F(ConfigReload, AReadWithoutAWriteIsTheFile)
+{
+    save("TO=one\n", 1000000);
+    bool hookRan = false;
+    setFileReadHook([&] { hookRan = true; });
+    EXPECT_TRUE(config->load(path));
+    setFileReadHook(nullptr);
+    EXPECT_TRUE(hookRan);
     EXPECT_EQ(defaultTo(), "one");
 }
 

@@ -46,6 +46,10 @@ host_run() {
     (cd "$dir" && exec timeout 120 "${WINE:?run through scripts/test-windows.sh}" "$QUORVEX_WIN_BUILD/$exe" "$script" 2>/dev/null)
 }
 
+# segment FILE NAME: the transcript lines between "echo case=NAME" and the
+# next echo line.
+segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
+
 # expect_line NAME FILE LINE: passes when FILE holds LINE as a whole line.
 expect_line() {
     if grep -qxF -- "$3" "$2"; then

@@ -1,5 +1,6 @@
 // POSIX implementation of the platform services (native build: tests, tools,
 // benchmarks).
+#include "file_read_hook.h"
 #include "native_notice.h"
 #include "platform.h"
 
@@ -10,16 +11,39 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace {
+// Seconds and nanoseconds folded into 100 ns ticks, like a Windows FILETIME.
+FileTime fileTimeOf(const struct stat& info)
+{
+    const std::uint64_t ticks = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 10000000u +
+                                static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100u;
+    FileTime time;
+    time.low = static_cast<std::uint32_t>(ticks);
+    time.high = static_cast<std::uint32_t>(ticks >> 32);
+    return time;
+}
+
+// Reads from `fd` to its end into `out`; false on a read error (a
+// directory, an I/O error).
+bool readToEnd(int fd, std::string& out)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+}  // namespace
+
 bool readLastWriteTime(const std::string& path, FileTime& out)
 {
     ++fileServiceCounts().metadataCalls;
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return false;
-    // Fold seconds and nanoseconds into 100 ns ticks, like a Windows FILETIME.
-    const std::uint64_t ticks = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 10000000u +
-                                static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100u;
-    out.low = static_cast<std::uint32_t>(ticks);
-    out.high = static_cast<std::uint32_t>(ticks >> 32);
+    out = fileTimeOf(info);
     return true;
 }
 
@@ -29,17 +53,17 @@ bool readFileBytes(const std::string& path, std::string& out)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     out.clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ok = false;  // a directory, an I/O error: not a readable file
-            break;
-        }
-        if (got == 0) break;
-        out.append(buffer, static_cast<std::size_t>(got));
+    // POSIX has no share modes to keep a writer out while the file is read.
+    // A write during the read of a regular file shows as a changed size or
+    // time, or as fewer or more bytes than the size; such a read is not the
+    // file. Pipes and devices have no size to compare.
+    struct stat before {};
+    struct stat after {};
+    bool ok = fstat(fd, &before) == 0 && readToEnd(fd, out);
+    runFileReadHook();
+    if (ok && S_ISREG(before.st_mode)) {
+        ok = fstat(fd, &after) == 0 && after.st_size == before.st_size && fileTimeOf(after) == fileTimeOf(before) &&
+             static_cast<std::uint64_t>(after.st_size) == out.size();
     }
     close(fd);
     return ok;

@@ -1,4 +1,5 @@
 // Win32 implementation of the platform services (the DLL and the .exe tools).
+#include "file_read_hook.h"
 #include "native_notice.h"
 #include "platform.h"
 
@@ -20,26 +21,50 @@ bool readLastWriteTime(const std::string& path, FileTime& out)
     return true;
 }
 
+namespace {
+// The size and last-write time of an open file; false when Windows cannot
+// tell them.
+bool handleState(HANDLE file, ULONGLONG& size, FILETIME& written)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    written = info.ftLastWriteTime;
+    return true;
+}
+
+// Reads from `file` to its end into `out`; false on a read error.
+bool readToEnd(HANDLE file, std::string& out)
+{
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return false;
+        if (got == 0) return true;
+        out.append(buffer, got);
+    }
+}
+}  // namespace
+
 bool readFileBytes(const std::string& path, std::string& out)
 {
     ++fileServiceCounts().fileReads;
-    // Shared read and write, like the C runtime's own open: an editor that
-    // holds the file exclusively still makes this fail, and the caller retries.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Read sharing only: while an editor holds the file open for writing (in
+    // the middle of a save), the open fails with a sharing violation and the
+    // caller treats the file as unreadable until the next check, instead of
+    // judging a half-written file; and no writer can open it while it is
+    // read here. The size and time compared around the read guard against
+    // whatever still gets through (a writer through a file mapping).
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     out.clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        out.append(buffer, got);
-    }
+    ULONGLONG sizeBefore = 0, sizeAfter = 0;
+    FILETIME writtenBefore{}, writtenAfter{};
+    bool ok = handleState(file, sizeBefore, writtenBefore) && readToEnd(file, out);
+    runFileReadHook();
+    ok = ok && handleState(file, sizeAfter, writtenAfter) && sizeAfter == sizeBefore && sizeAfter == out.size() &&
+         CompareFileTime(&writtenAfter, &writtenBefore) == 0;
     CloseHandle(file);
     return ok;
 }

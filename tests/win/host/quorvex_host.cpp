@@ -609,6 +609,52 @@ bool cmdTouch(const std::string& path, long seconds)
     return true;
 }
 
+// Files held open by save-begin until save-end, as an editor holds the file
+// it is saving: created empty, written in pieces, shared for reading only.
+std::map<std::string, HANDLE> savingFiles;
+
+bool cmdSaveBegin(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        say("save-begin failed error=%lu", GetLastError());
+        return true;
+    }
+    if (savingFiles.count(path)) CloseHandle(savingFiles[path]);
+    savingFiles[path] = file;
+    say("save-begin ok");
+    return true;
+}
+
+bool cmdSaveWrite(const std::string& path, const std::string& text)
+{
+    auto found = savingFiles.find(path);
+    if (found == savingFiles.end()) {
+        say("save-write none");
+        return true;
+    }
+    DWORD written = 0;
+    if (text.empty() || WriteFile(found->second, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+        say("save-write ok bytes=%lu", written);
+    else
+        say("save-write failed error=%lu", GetLastError());
+    return true;
+}
+
+bool cmdSaveEnd(const std::string& path)
+{
+    auto found = savingFiles.find(path);
+    if (found == savingFiles.end()) {
+        say("save-end none");
+        return true;
+    }
+    CloseHandle(found->second);
+    savingFiles.erase(found);
+    say("save-end ok");
+    return true;
+}
+
 bool cmdWrite(const std::string& path, const std::string& text)
 {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
@@ -769,6 +815,12 @@ bool runCommand(const std::vector<std::string>& args)
         cmdTouch(args[1], number);
     } else if (name == "write" && n == 3 && unescape(args[2], text)) {
         cmdWrite(args[1], args[2] == "-" ? std::string() : text);
+    } else if (name == "save-begin" && n == 2) {
+        cmdSaveBegin(args[1]);
+    } else if (name == "save-write" && n == 3 && unescape(args[2], text)) {
+        cmdSaveWrite(args[1], args[2] == "-" ? std::string() : text);
+    } else if (name == "save-end" && n == 2) {
+        cmdSaveEnd(args[1]);
     } else if (name == "sleep" && n == 2 && parseNumber(args[1], number) && number >= 0) {
         Sleep(static_cast<DWORD>(number));
         say("sleep ms=%ld", number);
