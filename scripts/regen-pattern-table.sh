@@ -11,8 +11,7 @@ cd "$(dirname "$0")/.."
 . scripts/wine-lib.sh
 
 wine_probe
-bits=64
-[ "$WINE_RUNS_32" -eq 1 ] && bits=32
+bits=$WINE_BITS
 build=$(windows_build_dir "$bits")
 windows_configure "$bits"
 ninja -C "$build" -j2 quorvex-dump-traits
