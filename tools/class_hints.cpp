@@ -146,12 +146,16 @@ bool reachesBeyondAscii(const std::bitset<256>& bytes) { return (bytes >> 0x80).
 
 std::vector<std::string> classHints(const std::string& pattern, OutputEncoding encoding)
 {
+    // Case-insensitive matching widens some classes ([[:lower:]] takes all
+    // letters); where the pattern turns it on anywhere, its classes are
+    // judged that way.
+    const std::string caseMode = pattern.find("(?i") != std::string::npos ? "(?i)" : "";
     std::vector<std::string> hints;
     std::vector<std::string> seen;
     for (const ClassUse& use : memberClasses(pattern)) {
         if (std::find(seen.begin(), seen.end(), use.written) != seen.end()) continue;
         seen.push_back(use.written);
-        const std::bitset<256> bytes = members(use.probe);
+        const std::bitset<256> bytes = members(caseMode + use.probe);
         if (!reachesBeyondAscii(bytes)) continue;
         const std::string ascii = asciiSet(bytes);
         hints.push_back("\"" + quoteForMessage(use.written, encoding) +

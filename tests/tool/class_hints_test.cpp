@@ -25,6 +25,7 @@ TEST(ClassHints, NamesEachMemberClassThatReachesBeyondAscii)
         {"escape in a set", "^[\\w.-]+@x\\.jp$", {"\"\\w\""}},
         {"property escapes", "^\\p{alnum}\\pW$", {"\"\\p{alnum}\"", "\"\\pW\""}},
         {"two classes", "^[[:graph:]]+@\\w+$", {"\"[:graph:]\"", "\"\\w\""}},
+        {"lower case takes every letter under (?i)", "(?i)^[[:lower:]]+@x\\.jp$", {"\"[:lower:]\""}},
         {"the sample's own rule", "^[^@\\s]+@example\\.com$", {}},
         // \pL is the lower-case class here (the name "L" is tried again as "l").
         {"ASCII-only classes", "^\\d+\\s[[:digit:]][[:space:]]\\l\\u[[:upper:]]\\pL$", {}},
