@@ -13,15 +13,16 @@
 //   Wine answers per character, not per byte: GetStringTypeExA gives one
 //   entry per character, so from 0x81 on a byte gets the classes of a
 //   character further along (byte 0xB1 those of half-width 0xC1), and
-//   LCMapStringA writes a pair that is no character as the default
-//   character 0x81 0x45, so under (?i) byte 0x86 stands for 'E' and byte
-//   0xEF for '@'. The engine only ever asks about single bytes.
-// - The calls answer fewer than 256 entries, and Boost leaves the rest of
-//   its class table unset: bytes 0xE1..0xFF belong to whatever classes the
-//   heap memory under the table happened to hold. The generator's fresh
-//   process reads them as no class; in the host's process the DLL may read
-//   other bits, so for these bytes no native table can promise the DLL's
-//   answer.
+//   LCMapStringA writes each character back in its own bytes (a pair that
+//   is no character as the default character 0x81 0x45, the pair 0xEE 0xEF
+//   as 0xFA 0x40), so under (?i) byte 0x86 stands for 'E' and byte 0xEF for
+//   '@'. The engine only ever asks about single bytes.
+// - GetStringTypeExA answers fewer than 256 entries, and Boost leaves the
+//   rest of its class table unset: bytes 0xE1..0xFF belong to whatever
+//   classes the heap memory under the table happened to hold. The
+//   generator's fresh process reads them as no class; in the host's process
+//   the DLL may read other bits, so for these bytes no native table can
+//   promise the DLL's answer.
 // - The 32-bit product and the x86_64 test build run the same Boost code on
 //   the same locale functions, so they give the same answers except for
 //   those unset entries. Windows itself may answer per byte where Wine
