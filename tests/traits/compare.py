@@ -1,9 +1,8 @@
 """compare.py NATIVE WINDOWS: holds the verdicts of quorvex-pattern-probe
 from the two builds against each other, case by case. Prints each pattern on
 which they differ (in case order), with how many texts and one example, and
-a summary line;
-exits 1 when any case differs or the two runs did not judge the same
-non-empty list of cases.
+a summary line; exits 1 when any case differs or the two runs did not judge
+the same non-empty list of cases.
 """
 import sys
 
