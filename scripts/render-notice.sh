@@ -22,10 +22,8 @@ if [ $# -lt 1 ]; then
     # The 32-bit product where this machine runs it; the x86_64 test build,
     # whose box is the same, where it does not.
     wine_probe
-    bits=64
-    [ "$WINE_RUNS_32" -eq 1 ] && bits=32
-    build=$(windows_build_dir "$bits")
-    windows_configure "$bits"
+    build=$(windows_build_dir "$WINE_BITS")
+    windows_configure "$WINE_BITS"
 else
     build=$1
 fi

@@ -21,10 +21,13 @@ wine_loader_dir() {
 }
 
 # wine_probe: finds out by trying whether this machine runs 32-bit programs.
-# Sets WINE_RUNS_32 (1 or 0) and WINE_PROBE_REASON, one plain phrase.
+# Sets WINE_RUNS_32 (1 or 0), WINE_PROBE_REASON, one plain phrase, and
+# WINE_BITS, the width of the Windows build to run here: 32, the product,
+# where it runs, else 64, the x86_64 test build.
 wine_probe() {
     local dir out status
     WINE_RUNS_32=0
+    WINE_BITS=64
     if ! dir=$(wine_loader_dir); then
         WINE_PROBE_REASON="Wine is not installed (run scripts/setup.sh)"
         return
@@ -39,6 +42,7 @@ wine_probe() {
     out=$("$dir/wine" --version 2>&1) || status=$?
     if [ "$status" -eq 0 ]; then
         WINE_RUNS_32=1
+        WINE_BITS=32
         WINE_PROBE_REASON="its 32-bit Wine loader starts: $dir/wine --version says $out"
     else
         WINE_PROBE_REASON="its 32-bit Wine loader does not start: $dir/wine --version gives exit $status, '${out##*: }'"

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "class_hints.h"
 #include "pattern.h"
 
 namespace {
@@ -182,5 +183,8 @@ std::vector<std::string> patternHints(const std::string& pattern, bool addressPa
     std::string dot = dotHint(pattern, addressPattern, encoding);
     if (!dot.empty()) hints.push_back(dot);
     for (std::string& hint : shiftJisHints(pattern, addressPattern, encoding)) hints.push_back(hint);
+    for (const std::string& reason : classHints(pattern, encoding)) {
+        hints.push_back(named(pattern, addressPattern, encoding) + ": " + reason);
+    }
     return hints;
 }

@@ -35,23 +35,25 @@ fake_wine() {
     chmod +x "$lib/wine"
 }
 
-# name|WINE_RUNS_32|pattern the reason must match
-while IFS='|' read -r name want reason; do
+# name|WINE_RUNS_32|WINE_BITS|pattern the reason must match
+while IFS='|' read -r name want bits reason; do
     fake_wine "$name" "$name"
     WINE_RUNS_32=unset
+    WINE_BITS=unset
     WINE_PROBE_REASON=
     PATH="$work/$name/bin:/usr/bin:/bin" wine_probe
-    check "probe-$name-decision" "$WINE_RUNS_32" "$want"
+    check "probe-$name-decision" "$WINE_RUNS_32 $WINE_BITS" "$want $bits"
     check "probe-$name-reason" "$WINE_PROBE_REASON" "$reason"
 done <<CASES
-runs|1|*starts*wine-8.0*
-refused|0|*does not start*exit 126*Exec format error*
-missing|0|*$work/missing/lib/wine is not installed
+runs|1|32|*starts*wine-8.0*
+refused|0|64|*does not start*exit 126*Exec format error*
+missing|0|64|*$work/missing/lib/wine is not installed
 CASES
 
 WINE_RUNS_32=unset
+WINE_BITS=unset
 PATH="$work/empty:/nonexistent" wine_probe
-check "probe-no-wine-decision" "$WINE_RUNS_32" "0"
+check "probe-no-wine-decision" "$WINE_RUNS_32 $WINE_BITS" "0 64"
 check "probe-no-wine-reason" "$WINE_PROBE_REASON" "Wine is not installed*"
 
 # bits|WINEARCH|loader|server

@@ -85,6 +85,8 @@ CHECK_CASES = [
      ["--config", "complexity.conf", "--to", "x" * 40], 2, refused(GENERIC), rb"(?i)error.*complex"),
     ("the same with --explain: one error line, no explanation",
      ["--config", "complexity.conf", "--to", "x" * 40, "--explain"], 2, refused(GENERIC), rb"(?i)error.*complex"),
+    ("\\w takes half-width katakana, as in the Japanese locale of Windows",
+     ["--config", "classes.conf", "--to-file", "to_katakana.txt"], 0, ALLOWED, None),
 ]
 
 USAGE_CASES = [
@@ -123,6 +125,14 @@ LINT_EXPECTED = [
     (19, 'section name "(" does not compile ('),
     (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"'),
     (23, 'has a carriage return after it'),
+]
+
+# Lint of classes.conf: classes that also match bytes of Japanese characters.
+CLASS_HINT = '" also matches bytes of Japanese (Shift_JIS) characters, so Japanese text can match where ASCII was meant;'
+LINT_CLASSES_EXPECTED = [
+    (2, 'pattern "^\\w+@office\\.example$": "\\w' + CLASS_HINT + ' for ASCII only write [0-9A-Z_a-z]'),
+    (3, 'pattern "^[[:alpha:]_.]+@office\\.example$": "[:alpha:]' + CLASS_HINT + ' for ASCII only write [A-Za-z]'),
+    (5, 'section name "^[\\w.]+ <boss@office\\.example>$": "\\w' + CLASS_HINT),
 ]
 
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
@@ -237,19 +247,21 @@ def main():
     runner.verdict("usage: --help explains with an example", problems + expect_stderr(err, None))
 
     # Lint: compiler-style findings, exact order, nothing extra.
-    rc, out, err = runner.run(["--config", "lint.conf", "--lint"])
-    problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
-    lines = out.decode("utf-8", "replace").split("\n")
-    if lines[-1] != "":
-        problems.append("output does not end with a line feed")
-    lines = lines[:-1]
-    if len(lines) != len(LINT_EXPECTED):
-        problems.append(f"got {len(lines)} findings, want {len(LINT_EXPECTED)}: {lines!r}")
-    for got, (line, phrase) in zip(lines, LINT_EXPECTED):
-        prefix = f"lint.conf:{line}: "
-        if not got.startswith(prefix) or phrase not in got:
-            problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}")
-    runner.verdict("lint: every skipped or risky line, in line order", problems + expect_stderr(err, None))
+    for conf, expected, name in [("lint.conf", LINT_EXPECTED, "every skipped or risky line, in line order"),
+                                 ("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII")]:
+        rc, out, err = runner.run(["--config", conf, "--lint"])
+        problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
+        lines = out.decode("utf-8", "replace").split("\n")
+        if lines[-1] != "":
+            problems.append("output does not end with a line feed")
+        lines = lines[:-1]
+        if len(lines) != len(expected):
+            problems.append(f"got {len(lines)} findings, want {len(expected)}: {lines!r}")
+        for got, (line, phrase) in zip(lines, expected):
+            prefix = f"{conf}:{line}: "
+            if not got.startswith(prefix) or phrase not in got:
+                problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}")
+        runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
 
     rc, out, err = runner.run(["--config", "bom.conf", "--lint"])
     want = b"bom.conf:1: the file starts with a UTF-8 byte-order mark"

@@ -1,6 +1,8 @@
-// Pattern traits of the native build: the regex library's default narrow traits.
+// Pattern traits of the native build: bytes are classified and case-folded
+// as the Windows build does them in the Japanese locale (see
+// cp932_regex_traits.h), so native tools and tests judge as the plug-in does.
 #pragma once
 
-#include <boost/regex.hpp>
+#include "cp932_regex_traits.h"
 
-using PatternTraits = boost::regex_traits<char>;
+using PatternTraits = Cp932RegexTraits;

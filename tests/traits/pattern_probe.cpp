@@ -1,0 +1,81 @@
+// quorvex-pattern-probe CASES: compiles and searches every case of the file
+// CASES the way the plug-in does (compilePattern, patternFound) and prints
+// one verdict per case, so that the native build and the .exe can be held
+// against each other in one process each. A case is a line "PATTERN TEXT",
+// both as hexadecimal bytes; the verdict line repeats them and adds
+//   match | no-match | error-<code> (the pattern does not compile) | gave-up
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "binary_output.h"
+#include "pattern.h"
+
+namespace {
+
+bool fromHex(const std::string& hex, std::string& bytes)
+{
+    if (hex.size() % 2) return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        if (std::sscanf(hex.c_str() + i, "%2x", &value) != 1) return false;
+        bytes += static_cast<char>(value);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    useBinaryOutput();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quorvex-pattern-probe CASES\n");
+        return 1;
+    }
+    std::ifstream cases(argv[1], std::ios::binary);
+    if (!cases) {
+        std::fprintf(stderr, "quorvex-pattern-probe: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    std::string line, patternHex, lastPatternHex, source, text;
+    std::unique_ptr<const Pattern> pattern;
+    std::string compileError;
+    unsigned long count = 0;
+    while (std::getline(cases, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const std::size_t blank = line.find(' ');
+        patternHex = line.substr(0, blank);
+        const std::string textHex = blank == std::string::npos ? "" : line.substr(blank + 1);
+        if (!fromHex(patternHex, source) || !fromHex(textHex, text)) {
+            std::fprintf(stderr, "quorvex-pattern-probe: line %lu is not two hexadecimal fields\n", count + 1);
+            return 1;
+        }
+        // Cases come grouped by pattern: compile once per group.
+        if (count == 0 || patternHex != lastPatternHex) {
+            lastPatternHex = patternHex;
+            pattern.reset();
+            compileError.clear();
+            try {
+                pattern = compilePattern(source);
+            } catch (const boost::regex_error& error) {
+                compileError = "error-" + std::to_string(static_cast<int>(error.code()));
+            }
+        }
+        std::string verdict = compileError;
+        if (pattern) {
+            try {
+                verdict = patternFound(*pattern, text) ? "match" : "no-match";
+            } catch (const std::exception&) {
+                verdict = "gave-up";
+            }
+        }
+        std::printf("%s %s %s\n", patternHex.c_str(), textHex.c_str(), verdict.c_str());
+        ++count;
+    }
+    return count > 0 ? 0 : 1;
+}

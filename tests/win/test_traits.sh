@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The native build judges patterns as the Windows build does: the cases of
+# tests/traits/cases.py (every byte and the Shift_JIS sequences that matter,
+# against every class escape and class name, (?i) literals, equivalence
+# classes, escapes and numbers) run through quorvex-pattern-probe of the
+# native tree and of this Windows tree, one process each, and every verdict
+# must be the same. The native probe is built here when it is out of date.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+: "${WINE:?run through scripts/test-windows.sh}"
+
+native_tree=$QUORVEX_SOURCE/build/native
+native_probe=$native_tree/tests/traits/quorvex-pattern-probe
+windows_probe=$QUORVEX_WIN_BUILD/tests/traits/quorvex-pattern-probe.exe
+if [ ! -f "$windows_probe" ]; then
+    fail traits-probe-built "missing: $windows_probe"
+    finish
+    exit
+fi
+if [ ! -f "$native_tree/build.ninja" ]; then
+    cmake -S "$QUORVEX_SOURCE" -B "$native_tree" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+if ! build_log=$(ninja -C "$native_tree" -j2 quorvex-pattern-probe 2>&1); then
+    echo "$build_log" | tail -n 20
+    fail traits-native-probe-built "ninja -C $native_tree quorvex-pattern-probe failed"
+    finish
+    exit
+fi
+
+dir=$(scratch_dir traits)
+python3 "$QUORVEX_SOURCE/tests/traits/cases.py" >"$dir/cases.txt"
+"$native_probe" "$dir/cases.txt" >"$dir/native.txt"
+native_status=$?
+(cd "$dir" && timeout 120 "$WINE" "$windows_probe" cases.txt >windows.txt 2>/dev/null)
+windows_status=$?
+check traits-probes-ran "native $native_status, windows $windows_status" "native 0, windows 0"
+
+if summary=$(python3 "$QUORVEX_SOURCE/tests/traits/compare.py" "$dir/native.txt" "$dir/windows.txt"); then
+    pass "traits-agree: ${summary##*$'\n'}"
+else
+    echo "$summary"
+    fail traits-agree "the native build and $(basename "$QUORVEX_WIN_BUILD") judge differently"
+fi
+finish
