@@ -58,6 +58,12 @@ bool buildOnce(const PatternNode& n, ExampleSize size, std::string& out)
         out = std::string(1, n.byte);
         return true;
     case Kind::Set: {
+        // A dot in a short text stands for itself, so that the text reads
+        // as the address its writer meant ("example.com", not "examplexcom").
+        if (n.set == "." && size != ExampleSize::Long) {
+            out = ".";
+            return true;
+        }
         char member = 0;
         if (!setMember(n.set, member)) return false;
         out = std::string(1, member);

@@ -51,6 +51,9 @@ TEST(PatternReach, Table)
         {"no anchor at all", "example\\.com", true,
          {"pattern \"example\\.com\" neither starts with ^ nor ends with $: it allows any entry that merely contains"
           " a match, such as \"evil@example.com.attacker.net\"; write ^...$ to demand the whole entry"}},
+        {"an unescaped dot reads as a dot in the example", "example.com", true,
+         {"pattern \"example.com\" neither starts with ^ nor ends with $: it allows any entry that merely contains"
+          " a match, such as \"evil@example.com.attacker.net\"; write ^...$ to demand the whole entry"}},
         {"no start anchor", "@example\\.com$", true,
          {"pattern \"@example\\.com$\" does not start with ^: it allows any entry that merely ends with a match,"
           " such as \"evil@attacker.net,x@example.com\""}},
