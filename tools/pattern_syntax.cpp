@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +16,18 @@ using Kind = PatternNode::Kind;
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Escapes that match no byte: the anchors of the whole text, and word
+// boundaries and the like.
+bool zeroWidthEscape(char e, Kind& kind)
+{
+    const auto among = [e](const char* letters) { return e != 0 && std::strchr(letters, e) != nullptr; };
+    if (among("A`")) kind = Kind::StartAnchor;
+    else if (among("zZ'")) kind = Kind::EndAnchor;
+    else if (among("bB<>G")) kind = Kind::ZeroWidth;
+    else return false;
+    return true;
 }
 
 class Reader {
@@ -142,23 +155,12 @@ private:
         }
         const char e = p_[i_ + 1];
         i_ += 2;
+        Kind zeroWidth;
+        if (zeroWidthEscape(e, zeroWidth)) {
+            nodes.push_back(node(zeroWidth));
+            return true;
+        }
         switch (e) {
-        case 'A':
-        case '`':
-            nodes.push_back(node(Kind::StartAnchor));
-            return true;
-        case 'z':
-        case 'Z':
-        case '\'':
-            nodes.push_back(node(Kind::EndAnchor));
-            return true;
-        case 'b':
-        case 'B':
-        case '<':
-        case '>':
-        case 'G':
-            nodes.push_back(node(Kind::ZeroWidth));
-            return true;
         case 'E':
             return false;  // the end of a \Q...\E run that had none
         case 'Q': {

@@ -15,6 +15,7 @@ struct Case {
     std::string pattern;
     bool address;
     std::vector<std::string> want;  // whole messages, in order
+    OutputEncoding encoding = OutputEncoding::Utf8;
 };
 
 const std::string SAMPLE_SECTION = "^(taro@example\\.com|\"?\x8E\x52\x93\x63 \x91\xBE\x98\x59\"? <taro@example\\.com>)$";
@@ -95,24 +96,22 @@ TEST(PatternReach, Table)
         {"the sample's section name, Shift_JIS name", SAMPLE_SECTION, false, {}},
         {"a bounded name", "^([^\"<>]{1,64} <)?taro@example\\.com>?$", false, {}},
         {"the empty sender", "^$", false, {}},
+
+        // A Shift_JIS name keeps its bytes in the example, shown as UTF-8 or as they are.
+        {"a Shift_JIS name, UTF-8 output", "\x8E\x52\x93\x63 <taro@example\\.com>$", false,
+         {"section name \"\xE5\xB1\xB1\xE7\x94\xB0 <taro@example\\.com>$\" does not start with ^: it selects any"
+          " sender text that merely ends with a match, such as \"evil \xE5\xB1\xB1\xE7\x94\xB0 <taro@example.com>\","
+          " which a long display name cut short by the plug-in can leave"}},
+        {"a Shift_JIS name, raw output", "\x8E\x52\x93\x63 <taro@example\\.com>$", false,
+         {"section name \"\x8E\x52\x93\x63 <taro@example\\.com>$\" does not start with ^: it selects any"
+          " sender text that merely ends with a match, such as \"evil \x8E\x52\x93\x63 <taro@example.com>\","
+          " which a long display name cut short by the plug-in can leave"},
+         OutputEncoding::Cp932},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> got = reachHints(c.pattern, c.address, OutputEncoding::Utf8);
+        const std::vector<std::string> got = reachHints(c.pattern, c.address, c.encoding);
         EXPECT_EQ(got, c.want) << c.name;
     }
-}
-
-TEST(PatternReach, ShiftJisNameShownInTheChosenEncoding)
-{
-    // An unanchored section name with a Shift_JIS name: the example keeps the
-    // name's bytes, shown as UTF-8 or as they are.
-    const std::string name = "\x8E\x52\x93\x63 <taro@example\\.com>$";
-    const std::vector<std::string> utf8 = reachHints(name, false, OutputEncoding::Utf8);
-    const std::vector<std::string> raw = reachHints(name, false, OutputEncoding::Cp932);
-    ASSERT_EQ(utf8.size(), 1u);
-    ASSERT_EQ(raw.size(), 1u);
-    EXPECT_NE(utf8[0].find("such as \"evil \xE5\xB1\xB1\xE7\x94\xB0 <taro@example.com>\""), std::string::npos) << utf8[0];
-    EXPECT_NE(raw[0].find("such as \"evil \x8E\x52\x93\x63 <taro@example.com>\""), std::string::npos) << raw[0];
 }
 
 TEST(PatternReach, NothingForAPatternThatDoesNotCompile)
