@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "pattern.h"
 #include "pattern_example.h"
@@ -35,8 +34,8 @@ std::string foreignDomain(const std::string& pattern)
         if (c != '\\') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     static const char* const DOMAINS[] = {"attacker.net", "intruder.org", "elsewhere.invalid"};
-    for (const char* domain : DOMAINS) {
-        if (plain.find(std::string(domain, std::strchr(domain, '.'))) == std::string::npos) return domain;
+    for (const std::string domain : DOMAINS) {
+        if (plain.find(domain.substr(0, domain.find('.'))) == std::string::npos) return domain;
     }
     return "";
 }
