@@ -111,6 +111,7 @@ bool buildExample(const PatternSequence& nodes, ExampleSize size, std::string& o
             const std::size_t wanted = LONG_EXAMPLE_BYTES / (once.empty() ? 1 : once.size()) + 1;
             count = std::max<std::size_t>(n.min, std::min<std::size_t>(n.max, wanted));
         }
+        if (!once.empty() && count > (MAX_EXAMPLE_BYTES - out.size()) / once.size()) return false;
         for (std::size_t k = 0; k < count && !once.empty(); ++k) out += once;
     }
     return true;

@@ -18,6 +18,10 @@ enum class ExampleSize {
 // bounds allow it, so an open-ended one ("*", "+", "{n,}") always does.
 constexpr std::size_t LONG_EXAMPLE_BYTES = 520;
 
+// No example grows past this: repeats of repeats multiply.
+constexpr std::size_t MAX_EXAMPLE_BYTES = 1 << 16;
+
 // Appends to `out` a text that `nodes` should match. False when the reading
-// meets a part it cannot build a text for (a back-reference, say).
+// meets a part it cannot build a text for (a back-reference, say), or when
+// the text would grow past MAX_EXAMPLE_BYTES.
 bool buildExample(const PatternSequence& nodes, ExampleSize size, std::string& out);

@@ -72,6 +72,9 @@ TEST(PatternReach, Table)
         {"a section name open at the end", "^taro@example\\.com", false,
          {"section name \"^taro@example\\.com\" does not end with $: it selects any sender text that merely begins"
           " with a match, such as \"taro@example.com <evil@attacker.net>\""}},
+        {"repeats of repeats too long to build leave no example", "((a{1000}){1000}){1000}$", true,
+         {"pattern \"((a{1000}){1000}){1000}$\" does not start with ^: it allows any entry that merely ends with"
+          " a match"}},
         {"a back-reference leaves no example", "^(a)\\1@example\\.com", true,
          {"pattern \"^(a)\\1@example\\.com\" does not end with $: it allows any entry that merely begins with a"
           " match"}},
