@@ -1,7 +1,8 @@
 // The lint's reach checks. Each finding is shown with a text that the
 // pattern lets through, and every such text has been found by the engine
-// with the pattern's own compiled form; a text the engine does not confirm is
-// left out of the message rather than shown.
+// with the pattern's own compiled form. A finding whose text the engine does
+// not confirm is dropped; only where no text can be built at all (a
+// back-reference, say) does a message go without one.
 #include "pattern_reach.h"
 
 #include <algorithm>
@@ -76,26 +77,46 @@ std::string widthHint(const Subject& s)
 
 // A text that the whole pattern lets through because this alternative lacks
 // an anchor: a text of the alternative with foreign text where the anchor is
-// missing.
+// missing, the first of a few such wrappings that the engine finds.
 enum class Example { Shown, Unbuilt, Refuted };
+
+std::vector<std::string> wrappings(const Subject& s, const std::string& m, bool start, bool end)
+{
+    const std::string far = s.domain.empty() ? "attacker.net" : s.domain;
+    std::vector<std::string> before;  // put where ^ is missing
+    std::vector<std::string> after;   // put where $ is missing
+    if (s.address) {
+        before = {"evil@" + far + "," + (!m.empty() && m[0] == '@' ? "x" : ""), "evil@" + far + " "};
+        after = {"." + far, " evil@" + far, ",evil@" + far};
+    } else {
+        // A display name that is the match, or one that ends in it.
+        before = {"evil ", "evil"};
+        after = {" <evil@" + far + ">", " evil@" + far};
+    }
+    std::vector<std::string> texts;
+    // With both missing, a bare domain reads best as the domain of an address.
+    if (!start && !end && s.address && m.find('@') == std::string::npos) texts.push_back("evil@" + m + after[0]);
+    if (!end) {
+        for (const std::string& a : after) texts.push_back(m + a);
+    }
+    if (!start) {
+        for (const std::string& b : before) texts.push_back(b + m);
+    }
+    return texts;
+}
 
 Example anchorExample(const Subject& s, const PatternSequence& nodes, bool start, bool end, std::string& text)
 {
-    const std::string far = s.domain.empty() ? "attacker.net" : s.domain;
     bool built = false;
     for (const ExampleSize size : {ExampleSize::Short, ExampleSize::Unanchored}) {
         std::string m;
         if (!buildExample(nodes, size, m)) continue;
         built = true;
-        if (s.address) {
-            if (!start && !end) text = (m.find('@') != std::string::npos ? m : "evil@" + m) + "." + far;
-            else if (!end) text = m + "." + far;
-            else text = "evil@" + far + "," + (!m.empty() && m[0] == '@' ? "x" : "") + m;
-        } else {
-            // A display name that holds the match, or one that ends in it.
-            text = end ? "evil " + m : m + " <evil@" + far + ">";
+        for (const std::string& candidate : wrappings(s, m, start, end)) {
+            if (!found(s.compiled, candidate)) continue;
+            text = candidate;
+            return Example::Shown;
         }
-        if (found(s.compiled, text)) return Example::Shown;
     }
     return built ? Example::Refuted : Example::Unbuilt;
 }

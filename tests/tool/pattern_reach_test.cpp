@@ -75,6 +75,9 @@ TEST(PatternReach, Table)
         {"repeats of repeats too long to build leave no example", "((a{1000}){1000}){1000}$", true,
          {"pattern \"((a{1000}){1000}){1000}$\" does not start with ^: it allows any entry that merely ends with"
           " a match"}},
+        {"a look-ahead in place of $ still lets a second address through", "^bob@example\\.com(?![.\\w])", true,
+         {"pattern \"^bob@example\\.com(?![.\\w])\" does not end with $: it allows any entry that merely begins"
+          " with a match, such as \"bob@example.com evil@attacker.net\""}},
         {"a back-reference leaves no example", "^(a)\\1@example\\.com", true,
          {"pattern \"^(a)\\1@example\\.com\" does not end with $: it allows any entry that merely begins with a"
           " match"}},
