@@ -269,7 +269,8 @@ guide_rules=$root/build/package/guide-rules
 rm -rf "$guide_rules"
 mkdir -p "$guide_rules"
 # Rule lines go first, as default rules; each section line (the placeholder
-# without an address aside) gets one plain rule so that it counts.
+# without an address aside) gets one plain rule so that it counts. The file
+# is Shift_JIS, as the guides tell users to save theirs.
 example_lines() {
     awk '/^```/ { block = !block; next } block && /'"$1"'/' docs/guide-en.md docs/guide-ja.md
 }
@@ -279,7 +280,7 @@ example_lines() {
     example_lines '^\[.*@.*\]$' | while IFS= read -r header; do
         printf '%s\nTO=^someone@example\\.com$\n' "$header"
     done
-} | sed 's/$/\r/' > "$guide_rules/Quorvex.conf"
+} | iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$guide_rules/Quorvex.conf"
 rules=$(grep -c '^[A-Z]*=' "$guide_rules/Quorvex.conf")
 sections=$(grep -c '^\[' "$guide_rules/Quorvex.conf")
 run_wine "$guide_rules" "$check_exe" --config Quorvex.conf --lint

@@ -77,6 +77,10 @@ public:
         switch (reason) {
         case SkipReason::EmptySection:
             add(line, "section \"" + quote(detail) + "\" has no rule that counts, so it has no effect");
+            // What its name would select does not matter now; only a
+            // character that breaks the name does.
+            dropHints(line);
+            for (std::string& text : shiftJisHints(detail, false, encoding_)) hint(line, text);
             return;
         case SkipReason::BadSectionName:
             add(line, "section name \"" + quote(sectionNames_[line]) + "\" does not compile (" + quote(detail) +
@@ -130,6 +134,13 @@ private:
     };
 
     void hint(unsigned line, std::string text) { add(line, std::move(text), true); }
+
+    void dropHints(unsigned line)
+    {
+        messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
+                                       [&](const Finding& f) { return f.hint && f.message.line == line; }),
+                        messages_.end());
+    }
 
     void add(unsigned line, std::string text, bool isHint = false)
     {

@@ -9,6 +9,9 @@
 
 #include "class_hints.h"
 #include "pattern.h"
+#include "pattern_label.h"
+#include "pattern_reach.h"
+#include "pattern_syntax.h"
 
 namespace {
 
@@ -19,83 +22,21 @@ bool isAsciiAlnum(char c)
 }
 
 // Walks the pattern as the engine reads it and calls `visit(index)` for every
-// byte that stands outside a bracket expression and is not escaped. Escapes
-// that anchor (\A \` at the start, \z \Z \' at the end) are reported through
-// `anchor`.
-template <typename Visit, typename Anchor>
-void scanOperators(const std::string& pattern, Visit visit, Anchor anchor)
+// byte that stands outside a bracket expression and is not escaped.
+template <typename Visit>
+void scanOperators(const std::string& pattern, Visit visit)
 {
     std::size_t i = 0;
     while (i < pattern.size()) {
-        const char c = pattern[i];
-        if (c == '\\') {
-            if (i + 1 < pattern.size()) {
-                const char next = pattern[i + 1];
-                if (next == 'A' || next == '`') anchor(true);
-                if (next == 'z' || next == 'Z' || next == '\'') anchor(false);
-            }
+        if (pattern[i] == '\\') {
             i += 2;
-            continue;
+        } else if (pattern[i] == '[') {
+            i = bracketEnd(pattern, i);
+        } else {
+            visit(i);
+            ++i;
         }
-        if (c == '[') {
-            // A bracket expression: "]" right after "[" or "[^" is a member.
-            std::size_t j = i + 1;
-            if (j < pattern.size() && pattern[j] == '^') ++j;
-            if (j < pattern.size() && pattern[j] == ']') ++j;
-            while (j < pattern.size() && pattern[j] != ']') {
-                if (pattern[j] == '\\') ++j;
-                else if (pattern[j] == '[' && j + 1 < pattern.size() &&
-                         (pattern[j + 1] == ':' || pattern[j + 1] == '.' || pattern[j + 1] == '=')) {
-                    // [:alpha:] and friends end with their own ":]".
-                    const std::size_t close = pattern.find(std::string(1, pattern[j + 1]) + "]", j + 2);
-                    if (close != std::string::npos) j = close + 1;
-                }
-                ++j;
-            }
-            i = j + 1;
-            continue;
-        }
-        visit(i);
-        ++i;
     }
-}
-
-// A pattern found in the empty text (".*", say) allows every entry on
-// purpose; anchors would not narrow it.
-bool matchesEmptyText(const std::string& pattern)
-{
-    try {
-        static const char nothing = 0;
-        return patternFound(*compilePattern(pattern), &nothing, &nothing);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-std::string named(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
-{
-    return std::string(addressPattern ? "pattern" : "section name") + " \"" + quoteForMessage(pattern, encoding) + "\"";
-}
-
-std::string anchorHint(const std::string& pattern, OutputEncoding encoding)
-{
-    bool start = false;
-    bool end = false;
-    scanOperators(
-        pattern,
-        [&](std::size_t i) {
-            if (pattern[i] == '^') start = true;
-            if (pattern[i] == '$') end = true;
-        },
-        [&](bool atStart) { (atStart ? start : end) = true; });
-    const std::string quoted = named(pattern, true, encoding);
-    if (!start && !end) {
-        return quoted + " has no ^ and no $: it allows any entry that merely contains a match;"
-                        " write ^...$ to demand the whole entry";
-    }
-    if (!start) return quoted + " has no ^: it allows any entry that merely ends with a match";
-    if (!end) return quoted + " has no $: it allows any entry that merely begins with a match";
-    return "";
 }
 
 std::string dotHint(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
@@ -109,8 +50,7 @@ std::string dotHint(const std::string& pattern, bool addressPattern, OutputEncod
             if (!isAsciiAlnum(pattern[i - 1]) || !isAsciiAlnum(pattern[i + 1])) return;
             if (first == std::string::npos) first = i;
             ++count;
-        },
-        [](bool) {});
+        });
     if (first == std::string::npos) return "";
 
     std::size_t left = first;
@@ -120,7 +60,7 @@ std::string dotHint(const std::string& pattern, bool addressPattern, OutputEncod
     const std::string word = pattern.substr(left, right - left);
     std::string widened = word;
     widened[first - left] = 'X';
-    std::string message = named(pattern, addressPattern, encoding) + ": the unescaped \".\" in \"" + word +
+    std::string message = patternLabel(pattern, addressPattern, encoding) + ": the unescaped \".\" in \"" + word +
                           "\" matches any character, so it also allows \"" + widened + "\"; write \"\\.\" for a dot";
     if (count > 1) message += " (" + std::to_string(count - 1) + " more such \".\" in this pattern)";
     return message;
@@ -156,7 +96,7 @@ std::vector<std::string> shiftJisHints(const std::string& pattern, bool addressP
         if (meaning && !escapedBackslash) {
             char code[16];
             std::snprintf(code, sizeof code, "\\x%02X\\x%02X", lead, trail);
-            hints.push_back(named(pattern, addressPattern, encoding) + ": the Shift_JIS character \"" +
+            hints.push_back(patternLabel(pattern, addressPattern, encoding) + ": the Shift_JIS character \"" +
                             encodeForOutput(pattern.substr(i, 2), encoding) + "\" ends in the byte \"" +
                             std::string(1, static_cast<char>(trail)) + "\", which the pattern engine reads on its own (it " +
                             meaning + "), so the pattern means something else or does not compile; write the character as " +
@@ -169,14 +109,10 @@ std::vector<std::string> shiftJisHints(const std::string& pattern, bool addressP
 
 std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
 {
-    std::vector<std::string> hints;
-    if (addressPattern && !matchesEmptyText(pattern)) {
-        std::string anchor = anchorHint(pattern, encoding);
-        if (!anchor.empty()) hints.push_back(anchor);
-    }
+    std::vector<std::string> hints = reachHints(pattern, addressPattern, encoding);
     if (pattern.find('\r') != std::string::npos) {
         // Left by a line that ends in CR CR LF: the first CR stays in the value.
-        hints.push_back(named(pattern, addressPattern, encoding) +
+        hints.push_back(patternLabel(pattern, addressPattern, encoding) +
                         " holds a carriage return (the line ends in CR CR LF?), so it only matches text that holds"
                         " one too; save the file with plain CR LF or LF line ends");
     }
@@ -184,7 +120,7 @@ std::vector<std::string> patternHints(const std::string& pattern, bool addressPa
     if (!dot.empty()) hints.push_back(dot);
     for (std::string& hint : shiftJisHints(pattern, addressPattern, encoding)) hints.push_back(hint);
     for (const std::string& reason : classHints(pattern, encoding)) {
-        hints.push_back(named(pattern, addressPattern, encoding) + ": " + reason);
+        hints.push_back(patternLabel(pattern, addressPattern, encoding) + ": " + reason);
     }
     return hints;
 }

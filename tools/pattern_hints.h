@@ -8,9 +8,9 @@
 #include "encoding.h"
 
 // Warnings about `pattern`, each a one-line message. `addressPattern` is true
-// for ALL/TO/CC/BCC values, false for section names: only the former are
-// expected to be anchored, since a sender pattern is usually meant to be found
-// inside "Name <address>".
+// for ALL/TO/CC/BCC values, false for section names; both are expected to be
+// anchored at both ends (see pattern_reach.h), and the messages speak of
+// entries or of sender texts accordingly.
 std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding);
 
 // Only the Shift_JIS warning: for values that did not compile or that sit on

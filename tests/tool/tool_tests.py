@@ -12,6 +12,8 @@ import tempfile
 from pathlib import Path
 
 DATA = Path(__file__).resolve().parent / "data"
+# The sample configuration that ships, as seen from DATA.
+SAMPLE = "../../../examples/Quorvex.conf"
 
 # The notice texts, written as the user reads them; the expected bytes are
 # their code page 932 form, or UTF-8 for the default output.
@@ -80,7 +82,7 @@ CHECK_CASES = [
      ["--config", "basic.conf", "--from-file", "from_exact.txt", "--to", "bob@partner.example"], 0, ALLOWED, None),
     ("sender file read exactly: a trailing CR LF defeats the anchored section",
      ["--config", "basic.conf", "--from-file", "from_crlf.txt", "--to", "bob@partner.example"],
-     2, refused(listing("bob@partner.example")), None),
+     2, refused(GENERIC), None),
     ("a search the engine gives up on refuses with the general text",
      ["--config", "complexity.conf", "--to", "x" * 40], 2, refused(GENERIC), rb"(?i)error.*complex"),
     ("the same with --explain: one error line, no explanation",
@@ -108,9 +110,10 @@ USAGE_CASES = [
 
 # Lint of lint.conf: (line, phrase) in output order; nothing else may appear.
 LINT_EXPECTED = [
-    (3, 'pattern "ann@office\\.example" has no ^ and no $'),
-    (4, 'pattern "^list@lists\\.example" has no $'),
+    (3, 'pattern "ann@office\\.example" neither starts with ^ nor ends with $'),
+    (4, 'pattern "^list@lists\\.example" does not end with $'),
     (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"'),
+    (6, 'pattern ".*" matches the empty text'),
     (7, 'pattern "(" does not compile ('),
     (8, 'unknown key "FROM"'),
     (9, 'needs "=" followed by a value'),
@@ -132,7 +135,30 @@ CLASS_HINT = '" also matches bytes of Japanese (Shift_JIS) characters, so Japane
 LINT_CLASSES_EXPECTED = [
     (2, 'pattern "^\\w+@office\\.example$": "\\w' + CLASS_HINT + ' for ASCII only write [0-9A-Z_a-z]'),
     (3, 'pattern "^[[:alpha:]_.]+@office\\.example$": "[:alpha:]' + CLASS_HINT + ' for ASCII only write [A-Za-z]'),
-    (5, 'section name "^[\\w.]+ <boss@office\\.example>$": "\\w' + CLASS_HINT),
+    (5, 'section name "^[\\w.]{1,64} <boss@office\\.example>$": "\\w' + CLASS_HINT),
+]
+
+# Lint of lint_reach.conf: patterns and section names that let through more
+# than they name, each message whole, with the text it lets through; the
+# anchored lines between them give nothing.
+LINT_REACH_EXPECTED = [
+    (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" has an empty alternative (nothing before or after a'
+        ' "|"), which is found in every entry: it allows "evil@attacker.net" too; remove the stray "|"'),
+    (3, 'pattern "^bob@example\\.com$|^alice@example\\.com": its alternative "^alice@example\\.com" does not end'
+        ' with $: it allows any entry that merely begins with a match, such as "alice@example.com.attacker.net"'),
+    (4, 'pattern "(^[^@\\s]+@example\\.com$)*" matches the empty text, which is found in every entry: it allows'
+        ' "evil@attacker.net" too'),
+    (5, 'pattern "^[^@\\s]+@[^@\\s]+$" allows "evil@attacker.net", an address of a domain that it does not name'),
+    (7, 'section name "taro@example\\.com" neither starts with ^ nor ends with $: it selects any sender text that'
+        ' merely contains a match, such as "taro@example.com <evil@attacker.net>"; write ^...$ to demand the whole'
+        ' sender text'),
+    (9, 'section name "(^|[<\\s"])taro@example\\.com>?$" does not start with ^: it selects any sender text that'
+        ' merely ends with a match, such as "evil taro@example.com", which a long display name cut short by the'
+        ' plug-in can leave'),
+    (11, 'section name "^.*<taro@example\\.com>$" also selects a sender text of 539 bytes'
+         ' ("xxxxxxxxxxxxxxxx...xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<taro@example.com>"), longer than any sender line:'
+         ' where the plug-in cuts a long window text short, a display name cut there can read like that; bound the'
+         ' free part (for example {1,64} in place of * or +) or write the name out'),
 ]
 
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
@@ -155,7 +181,7 @@ EXPLAIN_CASES = [
      ['cc "zed@evil.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)']),
     ("allowed through the second section",
      ["--from", CHIEF, "--to", "cust@customer.example", "--cc", "ann@office.example"], 0,
-     ['to "cust@customer.example": allowed by section "boss@office\\.example" (line 7):'
+     ['to "cust@customer.example": allowed by section "^(Boss|Chief) <boss@office\\.example>$" (line 7):'
       ' TO pattern "^[a-z]+@customer\\.example$" (line 8)',
       'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
     ("entries shown with a carriage return escaped",
@@ -263,6 +289,11 @@ def main():
                 problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}")
         runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
 
+    rc, out, err = runner.run(["--config", "lint_reach.conf", "--lint"])
+    want = "".join(f"lint_reach.conf:{line}: {text}\n" for line, text in LINT_REACH_EXPECTED).encode()
+    problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
+    runner.verdict("lint: what over-wide patterns and section names let through", problems + expect_stderr(err, None))
+
     rc, out, err = runner.run(["--config", "bom.conf", "--lint"])
     want = b"bom.conf:1: the file starts with a UTF-8 byte-order mark"
     problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
@@ -275,7 +306,7 @@ def main():
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
 
-    for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf"]:
+    for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf", SAMPLE]:
         rc, out, err = runner.run(["--config", conf, "--lint"])
         problems = [] if (rc, out) == (0, b"") else [f"got exit {rc} and {out!r}, want 0 and nothing"]
         runner.verdict(f"lint: {conf} is clean", problems + expect_stderr(err, None))
