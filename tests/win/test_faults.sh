@@ -9,9 +9,6 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
-# The transcript lines between "echo case=NAME" and the next echo line.
-segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
-
 generic_hex=$(sjis_hex $'なんか駄目です。。。\r\n送信先を見直すか、設定(Quorvex.conf)を見直してください。')
 caption_hex=$(ascii_hex Quorvex)
 

@@ -6,8 +6,6 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
-segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
-
 dir=$(plugin_dir host "$here/data/plugin.conf")
 printf 'ann@example.com\r\nbob@evil.example\r\n' >"$dir/to.txt"
 printf 'archive@example.com' >"$dir/bcc.txt"

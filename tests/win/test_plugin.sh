@@ -10,9 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$here/data
 dll=$QUORVEX_WIN_BUILD/Quorvex.dll
 
-# The transcript lines between "echo case=NAME" and the next echo line.
-segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
-
 notice_listing() {  # the UTF-8 text of a notice naming the given entries (\n understood)
     printf '許可されていないアドレス(%b)があります。。。\r\n送信先を見直すか、設定(Quorvex.conf)を見直してください。' "$1"
 }

@@ -8,7 +8,6 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
-segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
 # host_text TEXT: a UTF-8 text as code page 932 bytes in the host's \xHH escapes.
 host_text() { sjis_hex "$1" | sed 's/../\\x&/g'; }
 

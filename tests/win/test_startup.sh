@@ -52,8 +52,6 @@ out=$dir/transcript.txt
 host_run "$dir" s.txt >"$out"
 check startup-host-exit $? 0
 
-segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
-
 load_line=$(grep '^load ' "$out")
 if [[ "$load_line" =~ ^load\ ok\ ms=([0-9.]+)$ ]]; then
     pass startup-load
