@@ -52,6 +52,12 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
+# A Shift_JIS locale, for the tests of quorvex-check reading a command line
+# typed in code page 932. glibc warns that Shift_JIS is not ASCII
+# compatible (0x5C is the yen sign there), hence -c; the locale works.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.sjis'; then
+    localedef -c -i ja_JP -f SHIFT_JIS ja_JP.SJIS 2>/dev/null || locale -a | grep -qix 'ja_JP\.sjis'
+fi
 
 # Which Wine runs the Windows tests and the demo here, found out by trying.
 . "$(dirname "$0")/wine-lib.sh"

@@ -1,52 +1,45 @@
 // quorvex-check: a dry run of the plug-in's send check against a configuration
-// file, and a lint of that file, for the people who write it.
-// Exit status: 0 allowed (or a clean lint), 2 refused, 1 usage or unreadable
-// file, 3 the lint reported something.
-#include <cstdio>
+// file, a lint of that file, the policy tests kept next to it, and the
+// comparison of an edit, for the people who write it.
+// Exit status: 0 allowed (a clean lint, every test passed, nothing changed),
+// 2 refused (a test failed, a verdict changed), 1 usage or unreadable file,
+// 3 the lint reported something.
 #include <exception>
 #include <string>
 
 #include "allow_list_config.h"
 #include "binary_output.h"
+#include "exit_status.h"
 #include "explain.h"
 #include "lint.h"
 #include "options.h"
 #include "platform.h"
-#include "recipient_check.h"
-#include "rejection_notice.h"
+#include "policy_run.h"
+#include "send_check.h"
+#include "tool_output.h"
 
 namespace {
 
-const int EXIT_ALLOWED = 0;
-const int EXIT_USAGE = 1;
-const int EXIT_REFUSED = 2;
-const int EXIT_LINT_FINDINGS = 3;
-
-void writeOut(const std::string& bytes)
-{
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-}
-
-void complain(const std::string& message)
-{
-    std::string line = "quorvex-check: " + message;
-    for (char& c : line) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-// Reads one of the four texts; false (after a message) when its file cannot
-// be read.
-bool readText(const TextSource& source, const char* fileOption, std::string& text)
+// Reads one of the four texts as code page 932 bytes; false (after a
+// message) when its file cannot be read or the typed text has no code page
+// 932 form.
+bool readText(const CheckOptions& options, const TextSource& source, const char* inlineOption,
+              const char* fileOption, std::string& text)
 {
     text.clear();
     switch (source.kind) {
     case TextSource::Kind::Absent:
         return true;
     case TextSource::Kind::Inline:
-        text = source.value;
+        // +1: the options were parsed from the arguments after the program name.
+        if (options.exactBytes) {
+            text = source.value;
+        } else if (!typedArgumentToCp932(source.argument + 1, source.value, text)) {
+            complain(std::string(inlineOption) + " \"" + source.value +
+                     "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in sees;"
+                     " give exact bytes with --exact or " + fileOption);
+            return false;
+        }
         return true;
     case TextSource::Kind::File:
         if (readFileBytes(source.value, text)) return true;
@@ -54,6 +47,33 @@ bool readText(const TextSource& source, const char* fileOption, std::string& tex
         return false;
     }
     return false;
+}
+
+bool readSend(const CheckOptions& options, Send& send)
+{
+    return readText(options, options.from, "--from", "--from-file", send.from) &&
+           readText(options, options.to, "--to", "--to-file", send.to) &&
+           readText(options, options.cc, "--cc", "--cc-file", send.cc) &&
+           readText(options, options.bcc, "--bcc", "--bcc-file", send.bcc);
+}
+
+bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
+{
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) {
+        complain("cannot read --test file \"" + path + "\"");
+        return false;
+    }
+    PolicyFileError error;
+    if (!parsePolicyFile(bytes, cases, error)) {
+        complain(path + ":" + std::to_string(error.line) + ": " + error.reason);
+        return false;
+    }
+    if (cases.empty()) {
+        complain("--test file \"" + path + "\" holds no case, so it tests nothing");
+        return false;
+    }
+    return true;
 }
 
 int runLint(const CheckOptions& options, const std::string& configBytes)
@@ -65,18 +85,8 @@ int runLint(const CheckOptions& options, const std::string& configBytes)
     return messages.empty() ? EXIT_ALLOWED : EXIT_LINT_FINDINGS;
 }
 
-int runCheck(const CheckOptions& options)
+int runCheck(const CheckOptions& options, const Send& send)
 {
-    std::string from, to, cc, bcc;
-    if (!readText(options.from, "--from-file", from) || !readText(options.to, "--to-file", to) ||
-        !readText(options.cc, "--cc-file", cc) || !readText(options.bcc, "--bcc-file", bcc)) {
-        return EXIT_USAGE;
-    }
-
-    // The box never opens: the notice text is printed instead.
-    std::string notice;
-    setNoticeReceiver([&notice](const std::string& text, const std::string&) { notice = text; });
-
     AllowListConfig* config = AllowListConfig::instance();
     if (!config) {
         complain("out of memory");
@@ -87,45 +97,50 @@ int runCheck(const CheckOptions& options)
         return EXIT_USAGE;
     }
 
-    bool allowed = true;
-    bool stopped = false;
-    // Like the plug-in's send event: no recipient at all, nothing to check.
-    if (!to.empty() || !cc.empty() || !bcc.empty()) {
-        try {
-            allowed = checkRecipients(from, to, cc, bcc);
-        } catch (const std::exception& error) {
-            // A check without a verdict refuses, as the plug-in does.
-            complain(std::string("the check stopped with an error, so the send is refused: ") + error.what());
-            allowed = false;
-            stopped = true;
-            notice = NOTICE_GENERIC_TEXT;
-        } catch (...) {
-            complain("the check stopped with an unknown error, so the send is refused");
-            allowed = false;
-            stopped = true;
-            notice = NOTICE_GENERIC_TEXT;
-        }
-    }
-
-    if (allowed) {
+    const SendVerdict verdict = judgeSend(send);
+    if (verdict.stopped) complain(verdict.error);
+    if (verdict.allowed) {
         writeOut("allowed\n");
     } else {
-        writeOut("refused\n" + encodeForOutput(notice, options.encoding) + "\n");
+        writeOut("refused\n" + encodeForOutput(verdict.notice, options.encoding) + "\n");
     }
 
     // After an error the explanation would only meet the same error again.
-    if (options.explain && !stopped) {
+    if (options.explain && !verdict.stopped) {
         try {
-            const Explanation explanation = explainCheck(*config, from, to, cc, bcc, options.encoding);
+            const Explanation explanation =
+                explainCheck(*config, send.from, send.to, send.cc, send.bcc, options.encoding);
             for (const std::string& line : explanation.lines) writeOut(line + "\n");
-            if (explanation.allowed != allowed && (!to.empty() || !cc.empty() || !bcc.empty())) {
+            const bool checked = !send.to.empty() || !send.cc.empty() || !send.bcc.empty();
+            if (explanation.allowed != verdict.allowed && checked) {
                 complain("the explanation does not agree with the verdict; please report this configuration");
             }
         } catch (const std::exception& error) {
             complain(std::string("the explanation stopped with an error: ") + error.what());
         }
     }
-    return allowed ? EXIT_ALLOWED : EXIT_REFUSED;
+    return verdict.allowed ? EXIT_ALLOWED : EXIT_REFUSED;
+}
+
+int runMode(const CheckOptions& options)
+{
+    std::string configBytes;
+    if (!readFileBytes(options.configPath, configBytes)) {
+        complain("cannot read configuration file \"" + options.configPath + "\"");
+        return EXIT_USAGE;
+    }
+    if (options.lint) return runLint(options, configBytes);
+
+    std::vector<PolicyCase> cases;
+    if (!options.testPath.empty()) {
+        if (!readPolicyFile(options.testPath, cases)) return EXIT_USAGE;
+    } else {
+        cases.emplace_back();
+        if (!readSend(options, cases.back().send)) return EXIT_USAGE;
+    }
+    if (!options.comparePath.empty()) return runCompare(options, options.testPath, cases);
+    if (!options.testPath.empty()) return runPolicyTests(options, cases);
+    return runCheck(options, cases.back().send);
 }
 
 }  // namespace
@@ -144,13 +159,7 @@ int main(int argc, char** argv)
         return EXIT_ALLOWED;
     }
     try {
-        std::string configBytes;
-        if (!readFileBytes(options.configPath, configBytes)) {
-            complain("cannot read configuration file \"" + options.configPath + "\"");
-            return EXIT_USAGE;
-        }
-        if (options.lint) return runLint(options, configBytes);
-        return runCheck(options);
+        return runMode(options);
     } catch (const std::exception& error) {
         // Memory ran out outside the check itself.
         complain(std::string("stopped: ") + error.what());

@@ -1,5 +1,6 @@
-// Argument parsing of quorvex-check. Values are taken as exact bytes; only the
-// option names are interpreted.
+// Argument parsing of quorvex-check. Values are kept as the bytes of the
+// command line; only the option names are interpreted here, and the texts
+// of a send are converted later, by their place on the command line.
 #include "options.h"
 
 #include <cstring>
@@ -32,8 +33,8 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             options.help = true;
             continue;
         }
-        if (name == "--lint" || name == "--explain") {
-            bool& flag = name == "--lint" ? options.lint : options.explain;
+        if (name == "--lint" || name == "--explain" || name == "--exact") {
+            bool& flag = name == "--lint" ? options.lint : name == "--explain" ? options.explain : options.exactBytes;
             if (flag) {
                 error = name + " given twice";
                 return false;
@@ -52,13 +53,20 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             return true;
         };
 
-        if (name == "--config") {
-            if (configGiven) {
-                error = "--config given twice";
+        if (name == "--config" || name == "--test" || name == "--compare") {
+            std::string& path = name == "--config" ? options.configPath
+                                : name == "--test" ? options.testPath
+                                                   : options.comparePath;
+            if (!path.empty() || (name == "--config" && configGiven)) {
+                error = name + " given twice";
                 return false;
             }
-            if (!takeValue(options.configPath)) return false;
-            configGiven = true;
+            if (!takeValue(path)) return false;
+            if (path.empty() && name != "--config") {
+                error = name + " needs a file name";
+                return false;
+            }
+            configGiven = configGiven || name == "--config";
             continue;
         }
         if (name == "--encoding") {
@@ -91,6 +99,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
                 return false;
             }
             if (!takeValue(source.value)) return false;
+            source.argument = i;
             source.kind = isInline ? TextSource::Kind::Inline : TextSource::Kind::File;
             break;
         }
@@ -115,6 +124,26 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             error = "--lint and --explain cannot be used together";
             return false;
         }
+        if (!options.testPath.empty() || !options.comparePath.empty()) {
+            error = "--lint checks only the configuration; drop --test and --compare";
+            return false;
+        }
+    }
+    if (!options.testPath.empty()) {
+        for (const TextOption& option : TEXT_OPTIONS) {
+            if ((options.*option.source).kind != TextSource::Kind::Absent) {
+                error = std::string("--test takes its sends from the file; drop ") + option.inlineName + " and the other texts";
+                return false;
+            }
+        }
+        if (options.explain) {
+            error = "--test explains every failing case itself; drop --explain";
+            return false;
+        }
+    }
+    if (!options.comparePath.empty() && options.explain) {
+        error = "--compare and --explain cannot be used together";
+        return false;
     }
     return true;
 }
@@ -125,7 +154,8 @@ const char* usageText()
         "Usage:\n"
         "  quorvex-check --config PATH [--from TEXT|--from-file PATH] [--to TEXT|--to-file PATH]\n"
         "                [--cc TEXT|--cc-file PATH] [--bcc TEXT|--bcc-file PATH]\n"
-        "                [--encoding utf-8|cp932] [--explain]\n"
+        "                [--exact] [--encoding utf-8|cp932] [--explain] [--compare OLD.conf]\n"
+        "  quorvex-check --config PATH --test FILE [--compare OLD.conf] [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --lint [--encoding utf-8|cp932]\n"
         "\n"
         "Runs the Quorvex send check against a configuration file, without a mail\n"
@@ -138,6 +168,10 @@ const char* usageText()
         "  --to, --cc, --bcc TEXT\n"
         "                  a recipient field: entries one per line; give several\n"
         "                  entries with $'a@x\\nb@y' in bash, or use the -file form\n"
+        "                  These texts are taken as you type them (in the encoding of\n"
+        "                  your terminal) and turned into the Shift_JIS bytes the\n"
+        "                  plug-in sees; a text with no Shift_JIS form is an error.\n"
+        "  --exact         take the --from, --to, --cc and --bcc texts as exact bytes\n"
         "  --from-file, --to-file, --cc-file, --bcc-file PATH\n"
         "                  the same texts read from a file as exact bytes (nothing is\n"
         "                  trimmed or translated; use this for Shift_JIS text)\n"
@@ -153,19 +187,31 @@ const char* usageText()
         "                  the pattern does not name, a sender text longer than any\n"
         "                  sender line, an unescaped '.', a Shift_JIS character whose\n"
         "                  second byte the engine reads as a special)\n"
+        "  --test FILE     run every case of a policy test file, one send per line:\n"
+        "                    allowed | SENDER | TO | CC | BCC\n"
+        "                    refused | SENDER | TO | CC | BCC | ENTRIES THE NOTICE NAMES\n"
+        "                  (several entries joined by ';'; escapes \\| \\; \\\\ \\n \\r \\t \\xHH;\n"
+        "                  '#' starts a comment line; UTF-8 or Shift_JIS). Prints each\n"
+        "                  failing case with its line and the --explain lines, then\n"
+        "                  a summary\n"
+        "  --compare OLD.conf\n"
+        "                  judge the send (or every case of --test) under OLD.conf and\n"
+        "                  under the --config file, and show which verdicts changed\n"
         "  --help          this text\n"
         "\n"
         "Output: the first line is \"allowed\" or \"refused\"; after \"refused\" comes the\n"
         "text of the notice the user would see, then a line feed.\n"
         "Exit status: 0 allowed, 2 refused, 1 bad arguments or an unreadable file,\n"
-        "3 --lint reported something (0 when it found nothing).\n"
+        "3 --lint reported something (0 when it found nothing); --test: 0 all passed,\n"
+        "2 a case failed; --compare: 0 nothing changed, 2 a verdict changed.\n"
         "\n"
         "Vetting a configuration in a minute:\n"
         "  quorvex-check --config Quorvex.conf --lint\n"
         "  quorvex-check --config Quorvex.conf --from \"Ann <ann@office.example>\" \\\n"
         "      --to bob@partner.example --cc boss@office.example --explain\n"
         "First fix what --lint reports, then try a sender and a few recipients that\n"
-        "must pass and a few that must be refused (echo $? shows 0 or 2);\n"
+        "must pass and a few that must be refused (echo $? shows 0 or 2), and keep\n"
+        "them in a test file for --test after every edit;\n"
         "--explain names the rule that decided each entry. When To, Cc and Bcc are\n"
         "all empty the answer is \"allowed\" without a check, as in the plug-in.\n"
         "\n"

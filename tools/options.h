@@ -12,13 +12,17 @@ struct TextSource {
     enum class Kind { Absent, Inline, File };
     Kind kind = Kind::Absent;
     std::string value;  // the text itself, or the file's path
+    int argument = 0;   // for Inline: its place among the arguments after the program name
 };
 
 struct CheckOptions {
     bool help = false;
     bool lint = false;
     bool explain = false;
+    bool exactBytes = false;  // command-line texts are taken as bytes, not converted
     std::string configPath;
+    std::string testPath;     // --test: the policy test file
+    std::string comparePath;  // --compare: the configuration before the edit
     TextSource from, to, cc, bcc;
     OutputEncoding encoding = OutputEncoding::Utf8;
 };

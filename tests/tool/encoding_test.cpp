@@ -1,5 +1,6 @@
-// Output encoding of quorvex-check: Shift_JIS to UTF-8 with a fixed mark for
-// bytes that form no character, and the quoting of text inside messages.
+// Encodings of quorvex-check: Shift_JIS to UTF-8 with a fixed mark for bytes
+// that form no character, UTF-8 to Shift_JIS with no stand-ins, and the
+// quoting of text inside messages.
 #include <gtest/gtest.h>
 
 #include "encoding.h"
@@ -28,6 +29,35 @@ TEST(Encoding, Cp932ToUtf8)
     for (const Case& c : cases) {
         const std::string got = cp932ToUtf8(c.input);
         EXPECT_EQ(got, c.want) << c.name;
+    }
+}
+
+TEST(Encoding, Utf8ToCp932)
+{
+    const Case converted[] = {
+        {"ascii, backslash included", "a\\b@x", "a\\b@x"},
+        {"kanji whose second byte is a backslash", "\xE8\xA1\xA8", "\x95\x5C"},               // 表
+        {"kanji whose second byte is a vertical bar", "\xE3\x83\x9D", "\x83\x7C"},           // ポ
+        {"half-width katakana", "\xEF\xBD\xB1", "\xB1"},                                     // ｱ
+        {"NEC special character", "\xE2\x91\xA0", "\x87\x40"},                              // ①
+        {"IBM extension kanji", "\xE9\xAB\x99", "\xFB\xFC"},                                // 髙
+        {"empty text", "", ""},
+    };
+    for (const Case& c : converted) {
+        std::string got;
+        EXPECT_TRUE(utf8ToCp932(c.input, got)) << c.name;
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+    const Case refused[] = {
+        {"emoji, outside the code page", "a\xF0\x9F\x98\x80", ""},
+        {"euro sign, outside the code page", "\xE2\x82\xAC", ""},
+        {"not UTF-8: a Shift_JIS byte pair", "\x95\x5C", ""},
+        {"not UTF-8: an encoded surrogate", "\xED\xA0\x80", ""},
+        {"not UTF-8: a cut sequence", "a\xE8\xA1", ""},
+    };
+    for (const Case& c : refused) {
+        std::string got;
+        EXPECT_FALSE(utf8ToCp932(c.input, got)) << c.name << ": got " << got;
     }
 }
 

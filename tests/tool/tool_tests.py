@@ -5,6 +5,7 @@ table checks the native binary and the .exe under Wine) in tests/tool/data
 and compares the exit status, the exact bytes of standard output, and what
 standard error says.
 """
+import os
 import re
 import subprocess
 import sys
@@ -91,6 +92,84 @@ CHECK_CASES = [
      ["--config", "classes.conf", "--to-file", "to_katakana.txt"], 0, ALLOWED, None),
 ]
 
+# Texts typed on the command line reach the check as the Shift_JIS bytes the
+# plug-in sees, from the terminal's encoding: name, locale (None: the
+# caller's, UTF-8 or C), arguments, exit status, exact stdout, stderr pattern.
+# sjis.conf allows 表@office.example (表 is 0x95 0x5C, its second byte a
+# backslash); typed.conf has a section for the sender 山田 <yamada@office.example>.
+TYPED_SJIS = "表@office.example".encode("cp932")
+YAMADA = "山田 <yamada@office.example>"
+TYPED_CASES = [
+    ("UTF-8 recipient is converted", None, ["--config", "sjis.conf", "--to", "表@office.example"], 0, ALLOWED, None),
+    ("UTF-8 sender is converted", None,
+     ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example"], 0, ALLOWED, None),
+    ("Shift_JIS locale: typed code page 932 bytes", "ja_JP.SJIS",
+     [b"--config", b"sjis.conf", b"--to", TYPED_SJIS], 0, ALLOWED, None),
+    ("Shift_JIS locale: typed sender", "ja_JP.SJIS",
+     [b"--config", b"typed.conf", b"--from", YAMADA.encode("cp932"), b"--to", b"bob@partner.example"], 0, ALLOWED, None),
+    ("--exact keeps the UTF-8 bytes, which the Shift_JIS pattern does not match (the notice shows them as mojibake)", None,
+     ["--config", "sjis.conf", "--to", "表@office.example", "--exact"],
+     2, b"refused\n" + listing("表".encode().decode("cp932") + "@office.example").encode() + b"\n", None),
+    ("--exact on a sender: the section is not found", None,
+     ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example", "--exact"], 2, refused(GENERIC), None),
+    ("a character without a Shift_JIS form is an error naming its option", None,
+     ["--config", "sjis.conf", "--cc", "\U0001F600@office.example"], 1, b"", rb"--cc .*Shift_JIS"),
+    ("a sender without a Shift_JIS form", None,
+     ["--config", "typed.conf", "--from", "\u00e9\u2603 <a@b>", "--to", "x@y"], 1, b"", rb"--from .*Shift_JIS"),
+]
+
+# Policy test files (--test): name, arguments, exit status, exact stdout, stderr pattern.
+FAIL_EXPLAINED = (
+    b"policy_fail.txt:3: expected allowed, got refused with the general notice\n"
+    b"    to \"zed@evil.example\": not allowed by any rule (no section's sender pattern is found in the sender text)\n"
+    b"policy_fail.txt:4: expected refused listing \"other@evil.example\", got refused listing"
+    b" \"zed@evil.example\", \"bob@partner.example\"\n"
+    b"    to \"bob@partner.example\": allowed by section \"^Boss <boss@office\\.example>$\" (line 4): TO pattern"
+    b" \"^[a-z]+@partner\\.example$\" (line 5), but that section does not allow every entry\n"
+    b"    to \"zed@evil.example\": not allowed by any rule\n"
+    b"policy_fail.txt: 3 cases, 1 passed, 2 failed\n")
+POLICY_CASES = [
+    ("UTF-8 with BOM and CR LF, several entries in a field, listed names",
+     ["--config", "basic.conf", "--test", "policy_pass.txt"], 0, b"policy_pass.txt: 4 cases, 4 passed, 0 failed\n", None),
+    ("failing cases with their lines, expectations and explanations",
+     ["--config", "basic.conf", "--test", "policy_fail.txt"], 2, FAIL_EXPLAINED, None),
+    ("Shift_JIS typed in a UTF-8 file, and as \\x escapes",
+     ["--config", "sjis.conf", "--test", "policy_utf8_sjis.txt"], 0,
+     b"policy_utf8_sjis.txt: 4 cases, 4 passed, 0 failed\n", None),
+    ("the same cases in a file saved in Shift_JIS",
+     ["--config", "sjis.conf", "--test", "policy_sjis.txt"], 0, b"policy_sjis.txt: 4 cases, 4 passed, 0 failed\n", None),
+    ("escaped CR and field separator inside entries",
+     ["--config", "single_line.conf", "--test", "policy_escapes.txt"], 0,
+     b"policy_escapes.txt: 3 cases, 3 passed, 0 failed\n", None),
+    ("the sample's test file passes against the sample", ["--config", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"],
+     0, b"../../../examples/Quorvex-tests.txt: 13 cases, 13 passed, 0 failed\n", None),
+    ("unreadable test file", ["--config", "basic.conf", "--test", "no-such.txt"], 1, b"", rb"--test.*no-such\.txt"),
+    ("unreadable old configuration", ["--config", "basic.conf", "--compare", "gone.conf", "--to", "x"], 1, b"",
+     rb"gone\.conf"),
+    ("compare one send: nothing changed",
+     ["--config", "basic_edit.conf", "--compare", "basic.conf", "--to", "ann@office.example"], 0,
+     b"the send: allowed -> allowed\nbasic.conf -> basic_edit.conf: 1 send, 0 changed\n", None),
+    ("compare a test file: the changed send is marked",
+     ["--config", "basic_edit.conf", "--compare", "basic.conf", "--test", "policy_pass.txt"], 2,
+     b"policy_pass.txt:2: allowed -> allowed\npolicy_pass.txt:3: allowed -> refused  CHANGED\n"
+     b"policy_pass.txt:4: refused -> refused\npolicy_pass.txt:7: refused -> refused\n"
+     b"basic.conf -> basic_edit.conf: 4 sends, 1 changed\n", None),
+]
+
+# Lines a test file cannot hold: the file's bytes after one good line, and
+# the phrase of the one message, which names line 2.
+GOOD_LINE = b"allowed | | ann@office.example\n"
+BAD_POLICY_LINES = [
+    ("unknown verdict", b"maybe | | a@b\n", b'"allowed" or "refused", not "maybe"'),
+    ("too few fields", b"allowed | a@b\n", b"has 2 fields"),
+    ("too many fields", b"refused | | a | | | a | x\n", b"has 7 fields"),
+    ("unknown escape", b"allowed | | a\\q@b\n", b'unknown escape "\\q"'),
+    ("short byte escape", b"allowed | | a\\x9\n", b"two hexadecimal digits"),
+    ("character without a Shift_JIS form", "allowed | | \U0001F600@b\n".encode(), b"no Shift_JIS form"),
+    ("listed names for an allowed send", b"allowed | | a@b | | | a@b\n", b"lists refused entries"),
+    ("bytes that are neither UTF-8 nor Shift_JIS", b"allowed | | a\xff@b\n", b"not valid Shift_JIS"),
+]
+
 USAGE_CASES = [
     # name, arguments, pattern that the one stderr line must contain
     ("no --config", ["--to", "x"], rb"--config"),
@@ -106,6 +185,12 @@ USAGE_CASES = [
     ("lint and explain together", ["--config", "basic.conf", "--lint", "--explain"], rb"--lint and --explain"),
     ("configuration given twice", ["--config", "basic.conf", "--config", "empty.conf"], rb"--config given twice"),
     ("lint of a missing file", ["--config", "no-such.conf", "--lint"], rb"no-such\.conf"),
+    ("test takes no recipients", ["--config", "basic.conf", "--test", "policy_pass.txt", "--to", "x"], rb"--test"),
+    ("test explains failures itself", ["--config", "basic.conf", "--test", "policy_pass.txt", "--explain"],
+     rb"--explain"),
+    ("lint and test together", ["--config", "basic.conf", "--lint", "--test", "policy_pass.txt"], rb"--lint"),
+    ("compare without its file", ["--config", "basic.conf", "--compare"], rb"--compare needs a value"),
+    ("a test file without a case", ["--config", "basic.conf", "--test", "empty.conf"], rb"no case"),
 ]
 
 # Lint of lint.conf: (line, phrase) in output order; nothing else may appear.
@@ -197,12 +282,13 @@ class Runner:
         self.failures = 0
         self.passes = 0
 
-    def run(self, args):
+    def run(self, args, locale=None):
         # Files, not pipes: Wine's helper processes may outlive the tool and
         # would keep a pipe open.
+        env = dict(os.environ, LC_ALL=locale) if locale else None
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             done = subprocess.run(self.command + args, cwd=DATA, stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=err, timeout=120)
+                                  stdout=out, stderr=err, timeout=120, env=env)
             out.seek(0)
             err.seek(0)
             stdout, stderr = out.read(), err.read()
@@ -255,6 +341,32 @@ def main():
             problems.append(f"stdout: got {out!r}, want it to start with {want_out!r}")
         problems += expect_stderr(err, want_err)
         runner.verdict("check with --explain: " + name, problems)
+
+    for name, locale, args, want_rc, want_out, want_err in TYPED_CASES:
+        rc, out, err = runner.run(args, locale)
+        problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+        if out != want_out:
+            problems.append(f"stdout: got {out!r}, want {want_out!r}")
+        runner.verdict("typed text: " + name, problems + expect_stderr(err, want_err))
+
+    for name, args, want_rc, want_out, want_err in POLICY_CASES:
+        rc, out, err = runner.run(args)
+        problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+        if out != want_out:
+            problems.append(f"stdout: got {out!r}, want {want_out!r}")
+        runner.verdict("policy: " + name, problems + expect_stderr(err, want_err))
+
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        for name, line, phrase in BAD_POLICY_LINES:
+            path = Path(folder) / "bad.txt"
+            path.write_bytes(b"# a test file with a bad second case\n" + GOOD_LINE + line)
+            relative = f"{Path(folder).name}/bad.txt"
+            rc, out, err = runner.run(["--config", "basic.conf", "--test", relative])
+            problems = [] if (rc, out) == (1, b"") else [f"got exit {rc} and {out!r}, want 1 and nothing"]
+            if len(err) != 1 or not err[0].startswith(b"quorvex-check: " + relative.encode() + b":3: ") \
+                    or phrase not in err[0]:
+                problems.append(f"stderr: got {err!r}, want one line naming {relative}:3 with {phrase!r}")
+            runner.verdict("policy: bad line: " + name, problems)
 
     for name, args, want_err in USAGE_CASES:
         rc, out, err = runner.run(args)

@@ -1,0 +1,22 @@
+// The modes of quorvex-check that run many sends: --test, the policy test
+// file against the configuration, and --compare, the verdicts of an old and
+// a new configuration side by side.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "policy_file.h"
+
+// Runs every case against the loaded configuration; prints each failing case
+// (with the --explain lines for it) and a summary. EXIT_ALLOWED when all
+// pass, EXIT_REFUSED when one fails.
+int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& cases);
+
+// Runs every case under the configuration of options.comparePath, then under
+// options.configPath, and prints both verdicts per send. `name` tells where
+// the cases came from (the test file's path, or empty for one send of the
+// command line). EXIT_ALLOWED when no verdict changed, EXIT_REFUSED when one
+// did, EXIT_USAGE when a configuration cannot be read.
+int runCompare(const CheckOptions& options, const std::string& name, const std::vector<PolicyCase>& cases);

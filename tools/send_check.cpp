@@ -1,0 +1,56 @@
+// The dry-run send shared by the single check, the policy tests and the
+// comparison of two configurations.
+#include "send_check.h"
+
+#include <cstring>
+#include <exception>
+
+#include "field_match.h"
+#include "platform.h"
+#include "recipient_check.h"
+#include "rejection_notice.h"
+
+SendVerdict judgeSend(const Send& send)
+{
+    SendVerdict verdict;
+    if (send.to.empty() && send.cc.empty() && send.bcc.empty()) return verdict;
+
+    // The box never opens: the notice text is kept instead.
+    setNoticeReceiver([&verdict](const std::string& text, const std::string&) { verdict.notice = text; });
+    try {
+        verdict.allowed = checkRecipients(send.from, send.to, send.cc, send.bcc);
+    } catch (const std::exception& error) {
+        verdict.stopped = true;
+        verdict.error = std::string("the check stopped with an error, so the send is refused: ") + error.what();
+    } catch (...) {
+        verdict.stopped = true;
+        verdict.error = "the check stopped with an unknown error, so the send is refused";
+    }
+    setNoticeReceiver(nullptr);
+    if (verdict.stopped) {
+        verdict.allowed = false;
+        verdict.notice = NOTICE_GENERIC_TEXT;
+        rejectedAddresses.clear();  // what a stopped check recorded is not a verdict
+    }
+    return verdict;
+}
+
+std::vector<std::string> listedEntries(const std::string& notice)
+{
+    std::vector<std::string> entries;
+    const std::string prefix = NOTICE_LIST_PREFIX;
+    const std::string ending = std::string(NOTICE_LIST_SUFFIX) + NOTICE_ADVICE;
+    if (notice.size() < prefix.size() + ending.size() || notice.compare(0, prefix.size(), prefix) != 0 ||
+        notice.compare(notice.size() - ending.size(), ending.size(), ending) != 0) {
+        return entries;
+    }
+    const std::string list = notice.substr(prefix.size(), notice.size() - prefix.size() - ending.size());
+    std::size_t start = 0;
+    while (start < list.size()) {
+        const std::size_t end = list.find(ENTRY_SEPARATOR, start);
+        if (end == std::string::npos) break;
+        entries.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
