@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release zip that users unpack into their mail client's plug-in
 # folder: build/package/Quorvex-<version>-win32.zip with the DLL, the dry-run
-# tool, the sample configuration and the guides as Windows text files.
+# tool, the sample configuration with its policy tests and the guides as
+# Windows text files.
 # Usage: scripts/package.sh   (from anywhere; builds build/win itself, or the
 # Windows build tree named by QUORVEX_PACKAGE_BUILD)
 set -euo pipefail
@@ -41,8 +42,10 @@ cp "$(product check)" "$stage/quorvex-check.exe"
 # Symbols are of no use to users and double the size; exports, imports and
 # the version resource stay.
 i686-w64-mingw32-strip --strip-all "$stage/Quorvex.dll" "$stage/quorvex-check.exe"
-# Already Shift_JIS with CR LF in the repository: copied byte for byte.
+# Already Windows text in the repository (the configuration Shift_JIS, the
+# policy tests UTF-8 with a byte-order mark, both CR LF): copied byte for byte.
 cp examples/Quorvex.conf "$stage/Quorvex.conf"
+cp examples/Quorvex-tests.txt "$stage/Quorvex-tests.txt"
 to_windows_text docs/guide-ja.md | iconv -f UTF-8 -t CP932 > "$stage/README-ja.txt"
 to_windows_text docs/guide-en.md > "$stage/README-en.txt"
 to_windows_text LICENSE > "$stage/LICENSE.txt"
@@ -51,6 +54,6 @@ to_windows_text LICENSE > "$stage/LICENSE.txt"
 # as long as its inputs are.
 stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || date +%Y%m%d%H%M.%S)
 touch -t "$stamp" "$stage"/*
-files=(Quorvex.dll Quorvex.conf quorvex-check.exe README-ja.txt README-en.txt LICENSE.txt)
+files=(Quorvex.dll Quorvex.conf Quorvex-tests.txt quorvex-check.exe README-ja.txt README-en.txt LICENSE.txt)
 (cd "$stage" && zip -q -X -D "$out/$name.zip" "${files[@]}")
 echo "package.sh: $out/$name.zip"

@@ -40,11 +40,16 @@ fi
 
 # --- contents -----------------------------------------------------------
 got=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-want=$(printf '%s\n' LICENSE.txt Quorvex.conf Quorvex.dll README-en.txt README-ja.txt quorvex-check.exe | sort | tr '\n' ' ')
+want=$(printf '%s\n' LICENSE.txt Quorvex.conf Quorvex-tests.txt Quorvex.dll README-en.txt README-ja.txt \
+    quorvex-check.exe | sort | tr '\n' ' ')
 check "zip holds exactly the release files" "$got" "$want"
 
 check "Quorvex.conf is the sample, byte for byte" \
     "$(cmp -s "$unpacked/Quorvex.conf" examples/Quorvex.conf && echo same || echo differs)" same
+check "Quorvex-tests.txt is the sample's, byte for byte" \
+    "$(cmp -s "$unpacked/Quorvex-tests.txt" examples/Quorvex-tests.txt && echo same || echo differs)" same
+check "Quorvex-tests.txt starts with a UTF-8 byte-order mark, so Notepad keeps it UTF-8" \
+    "$(head -c 3 "$unpacked/Quorvex-tests.txt" | od -An -tx1 | tr -d ' ')" efbbbf
 
 # name|file|pattern that `file` must report
 while IFS='|' read -r name path want_type; do
@@ -78,6 +83,7 @@ done <<'EOF'
 README-ja.txt is Shift_JIS|README-ja.txt|CP932|UTF-8
 Quorvex.conf is Shift_JIS|Quorvex.conf|CP932|UTF-8
 README-en.txt is UTF-8|README-en.txt|UTF-8|-
+Quorvex-tests.txt is UTF-8|Quorvex-tests.txt|UTF-8|-
 LICENSE.txt is ASCII|LICENSE.txt|ASCII|-
 EOF
 
@@ -110,7 +116,7 @@ else:
     print('CR LF')
 EOF
 }
-for path in README-ja.txt README-en.txt LICENSE.txt Quorvex.conf; do
+for path in README-ja.txt README-en.txt LICENSE.txt Quorvex.conf Quorvex-tests.txt; do
     check "$path has CR LF line ends" "$(line_ends "$unpacked/$path")" "CR LF"
 done
 
@@ -257,6 +263,23 @@ guide_example() {
 }
 guide_example "guides show the --explain output of the sample" "$unpacked" \
     --config Quorvex.conf --from taro@example.com --to bob@partner.example.net --explain
+run_wine "$unpacked" "$check_exe" --config Quorvex.conf --test Quorvex-tests.txt
+status=$?
+check "quorvex-check.exe: the packaged policy tests run and pass against the packaged Quorvex.conf" \
+    "$(tail -1 <<< "$wine_out") exit=$status" "Quorvex-tests.txt: $(grep -c '^[a-z]' "$unpacked/Quorvex-tests.txt") cases, $(grep -c '^[a-z]' "$unpacked/Quorvex-tests.txt") passed, 0 failed exit=0"
+guide_example "guides show the --test output of the packaged tests" "$unpacked" \
+    --config Quorvex.conf --test Quorvex-tests.txt
+# The guides' --compare example: the sample before and after losing Taro's
+# partner rule for To.
+comparedir=$root/build/package/compare-example
+rm -rf "$comparedir"
+mkdir -p "$comparedir"
+cp "$unpacked/Quorvex.conf" "$comparedir/Quorvex-old.conf"
+grep -avF 'TO=^[^@\s]+@partner\.example\.net$' "$unpacked/Quorvex.conf" > "$comparedir/Quorvex.conf"
+check "the --compare example removes one line of the sample" \
+    "$(( $(wc -l < "$comparedir/Quorvex-old.conf") - $(wc -l < "$comparedir/Quorvex.conf") ))" 1
+guide_example "guides show the --compare output of their example" "$comparedir" \
+    --config Quorvex.conf --compare Quorvex-old.conf --from taro@example.com --to bob@partner.example.net
 lintdir=$root/build/package/lint-example
 rm -rf "$lintdir"
 mkdir -p "$lintdir"

@@ -154,6 +154,7 @@ int main(int argc, char** argv)
         complain(error);
         return EXIT_USAGE;
     }
+    setOutputEncoding(options.encoding);
     if (options.help) {
         writeOut(usageText());
         return EXIT_ALLOWED;

@@ -3,9 +3,31 @@
 
 #include <cstdio>
 
+#include "console_output.h"
+
+namespace {
+
+OutputEncoding outputEncoding = OutputEncoding::Utf8;
+
+void write(std::FILE* stream, const std::string& bytes)
+{
+    // Raw code page 932 bytes are what --encoding cp932 promises, console or not.
+    const bool written = outputEncoding == OutputEncoding::Utf8 ? writeConsoleText(stream, bytes)
+                                                                : writeConsoleBytes(stream, bytes);
+    if (written) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+}  // namespace
+
+void setOutputEncoding(OutputEncoding encoding)
+{
+    outputEncoding = encoding;
+}
+
 void writeOut(const std::string& bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    write(stdout, bytes);
 }
 
 void complain(const std::string& message)
@@ -15,5 +37,5 @@ void complain(const std::string& message)
         if (c == '\n' || c == '\r') c = ' ';
     }
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    write(stderr, line);
 }

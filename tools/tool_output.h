@@ -1,10 +1,17 @@
 // Where quorvex-check writes: its results to standard output, its complaints
-// (one line each, prefixed with the program's name) to standard error.
+// (one line each, prefixed with the program's name) to standard error. In
+// UTF-8 (the default) a Windows console gets the text as characters; in
+// every other case the bytes go out as they are.
 #pragma once
 
 #include <string>
 
-// Writes `bytes` to standard output as they are.
+#include "encoding.h"
+
+// The encoding the output is in; UTF-8 until set.
+void setOutputEncoding(OutputEncoding encoding);
+
+// Writes `bytes` (in the output encoding) to standard output.
 void writeOut(const std::string& bytes);
 
 // Writes "quorvex-check: MESSAGE" as one line to standard error; line breaks
