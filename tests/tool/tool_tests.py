@@ -101,6 +101,9 @@ TYPED_SJIS = "表@office.example".encode("cp932")
 YAMADA = "山田 <yamada@office.example>"
 TYPED_CASES = [
     ("UTF-8 recipient is converted", None, ["--config", "sjis.conf", "--to", "表@office.example"], 0, ALLOWED, None),
+    ("UTF-8 recipient in the --to=TEXT form", None, ["--config=sjis.conf", "--to=表@office.example"], 0, ALLOWED, None),
+    ("a value that starts with a dash is still the value", None,
+     ["--config", "basic.conf", "--to", "-zed@evil.example"], 2, refused(GENERIC), None),
     ("UTF-8 sender is converted", None,
      ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example"], 0, ALLOWED, None),
     ("Shift_JIS locale: typed code page 932 bytes", "ja_JP.SJIS",
@@ -190,6 +193,9 @@ USAGE_CASES = [
      rb"--explain"),
     ("lint and test together", ["--config", "basic.conf", "--lint", "--test", "policy_pass.txt"], rb"--lint"),
     ("compare without its file", ["--config", "basic.conf", "--compare"], rb"--compare needs a value"),
+    ("a flag given twice", ["--config", "basic.conf", "--lint", "--lint"], rb"--lint given twice"),
+    ("an argument after -- is no option", ["--config", "basic.conf", "--to", "a", "--", "b"], rb'unknown argument "b"'),
+    ("an empty value after =", ["--config", "basic.conf", "--to="], rb"--to needs a value"),
     ("a test file without a case", ["--config", "basic.conf", "--test", "empty.conf"], rb"no case"),
 ]
 
