@@ -93,32 +93,39 @@ CHECK_CASES = [
 ]
 
 # Texts typed on the command line reach the check as the Shift_JIS bytes the
-# plug-in sees, from the terminal's encoding: name, locale (None: the
-# caller's, UTF-8 or C), arguments, exit status, exact stdout, stderr pattern.
-# sjis.conf allows 表@office.example (表 is 0x95 0x5C, its second byte a
-# backslash); typed.conf has a section for the sender 山田 <yamada@office.example>.
-TYPED_SJIS = "表@office.example".encode("cp932")
+# plug-in sees, from the terminal's encoding: name, how the arguments are
+# typed, arguments, exit status, exact stdout, stderr pattern. "utf-8": as
+# the caller's locale has them (UTF-8, or C taken as UTF-8; Wine hands the
+# .exe the same characters). "cp932": natively under a Shift_JIS locale; the
+# .exe from a batch file saved in Shift_JIS, as a Windows user would. sjis.conf
+# allows 表@office.example (表 is 0x95 0x5C, its second byte a backslash);
+# typed.conf has a section for the sender 山田 <yamada@office.example>.
 YAMADA = "山田 <yamada@office.example>"
 TYPED_CASES = [
-    ("UTF-8 recipient is converted", None, ["--config", "sjis.conf", "--to", "表@office.example"], 0, ALLOWED, None),
-    ("UTF-8 recipient in the --to=TEXT form", None, ["--config=sjis.conf", "--to=表@office.example"], 0, ALLOWED, None),
-    ("a value that starts with a dash is still the value", None,
-     ["--config", "basic.conf", "--to", "-zed@evil.example"], 2, refused(GENERIC), None),
-    ("UTF-8 sender is converted", None,
+    ("UTF-8 recipient is converted", "utf-8", ["--config", "sjis.conf", "--to", "表@office.example"], 0, ALLOWED, None),
+    ("UTF-8 recipient in the --to=TEXT form", "utf-8", ["--config=sjis.conf", "--to=表@office.example"], 0, ALLOWED,
+     None),
+    ("UTF-8 sender is converted", "utf-8",
      ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example"], 0, ALLOWED, None),
-    ("Shift_JIS locale: typed code page 932 bytes", "ja_JP.SJIS",
-     [b"--config", b"sjis.conf", b"--to", TYPED_SJIS], 0, ALLOWED, None),
-    ("Shift_JIS locale: typed sender", "ja_JP.SJIS",
-     [b"--config", b"typed.conf", b"--from", YAMADA.encode("cp932"), b"--to", b"bob@partner.example"], 0, ALLOWED, None),
-    ("--exact keeps the UTF-8 bytes, which the Shift_JIS pattern does not match (the notice shows them as mojibake)", None,
-     ["--config", "sjis.conf", "--to", "表@office.example", "--exact"],
-     2, b"refused\n" + listing("表".encode().decode("cp932") + "@office.example").encode() + b"\n", None),
-    ("--exact on a sender: the section is not found", None,
-     ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example", "--exact"], 2, refused(GENERIC), None),
-    ("a character without a Shift_JIS form is an error naming its option", None,
+    ("code page 932 recipient", "cp932", ["--config", "sjis.conf", "--to", "表@office.example"], 0, ALLOWED, None),
+    ("code page 932 sender", "cp932",
+     ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example"], 0, ALLOWED, None),
+    ("a value that starts with a dash is still the value", "utf-8",
+     ["--config", "basic.conf", "--to", "-zed@evil.example"], 2, refused(GENERIC), None),
+    ("a character without a Shift_JIS form is an error naming its option", "utf-8",
      ["--config", "sjis.conf", "--cc", "\U0001F600@office.example"], 1, b"", rb"--cc .*Shift_JIS"),
-    ("a sender without a Shift_JIS form", None,
+    ("a sender without a Shift_JIS form", "utf-8",
      ["--config", "typed.conf", "--from", "\u00e9\u2603 <a@b>", "--to", "x@y"], 1, b"", rb"--from .*Shift_JIS"),
+]
+# --exact takes the bytes of the command line. Natively those are the UTF-8
+# bytes, which the Shift_JIS patterns do not match (the notice shows them as
+# mojibake); on Windows they are the ANSI code page's, 932 in the Japanese
+# locale, so the verdict is the converted one.
+EXACT_CASES = [
+    ("recipient", ["--config", "sjis.conf", "--to", "表@office.example", "--exact"],
+     (2, b"refused\n" + listing("表".encode().decode("cp932") + "@office.example").encode() + b"\n"), (0, ALLOWED)),
+    ("sender", ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example", "--exact"],
+     (2, refused(GENERIC)), (0, ALLOWED)),
 ]
 
 # Policy test files (--test): name, arguments, exit status, exact stdout, stderr pattern.
@@ -285,8 +292,29 @@ class Runner:
     def __init__(self, command):
         # The cases run inside the data folder: make relative program paths absolute.
         self.command = [str(Path(a).resolve()) if Path(a).is_file() else a for a in command]
+        # The .exe under Wine: the last word is the program, the ones before it the loader.
+        self.windows = self.command[-1].lower().endswith(".exe")
         self.failures = 0
         self.passes = 0
+
+    def run_typed(self, args, typing):
+        """Runs the tool with arguments typed in `typing` ("utf-8" or "cp932")."""
+        if typing == "utf-8":
+            return self.run(args)
+        if not self.windows:
+            return self.run([a.encode("cp932") for a in args], locale="ja_JP.SJIS")
+        # A batch file saved in Shift_JIS: cmd.exe reads it in code page 932.
+        exe = "Z:" + self.command[-1].replace("/", "\\")
+        line = " ".join(f'"{a}"' for a in [exe] + args)
+        with tempfile.TemporaryDirectory(dir=DATA) as folder:
+            batch = Path(folder) / "typed.bat"
+            batch.write_bytes(f"@{line}\r\n@exit /b %ERRORLEVEL%\r\n".encode("cp932"))
+            saved = self.command
+            self.command = saved[:-1] + ["cmd", "/c", f"{Path(folder).name}\\typed.bat"]
+            try:
+                return self.run([])
+            finally:
+                self.command = saved
 
     def run(self, args, locale=None):
         # Files, not pipes: Wine's helper processes may outlive the tool and
@@ -348,12 +376,18 @@ def main():
         problems += expect_stderr(err, want_err)
         runner.verdict("check with --explain: " + name, problems)
 
-    for name, locale, args, want_rc, want_out, want_err in TYPED_CASES:
-        rc, out, err = runner.run(args, locale)
+    for name, typing, args, want_rc, want_out, want_err in TYPED_CASES:
+        rc, out, err = runner.run_typed(args, typing)
         problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
         if out != want_out:
             problems.append(f"stdout: got {out!r}, want {want_out!r}")
-        runner.verdict("typed text: " + name, problems + expect_stderr(err, want_err))
+        runner.verdict(f"typed text ({typing}): {name}", problems + expect_stderr(err, want_err))
+
+    for name, args, native, windows in EXACT_CASES:
+        rc, out, err = runner.run(args)
+        want_rc, want_out = windows if runner.windows else native
+        problems = [] if (rc, out) == (want_rc, want_out) else [f"got exit {rc} and {out!r}, want {want_rc} and {want_out!r}"]
+        runner.verdict("typed text: --exact keeps the command line's bytes: " + name, problems + expect_stderr(err, None))
 
     for name, args, want_rc, want_out, want_err in POLICY_CASES:
         rc, out, err = runner.run(args)
