@@ -1,14 +1,20 @@
-// quorvex-pattern-probe CASES: compiles and searches every case of the file
+// quorvex-pattern-probe [--dirty-heap] CASES: compiles and searches every case of the file
 // CASES the way the plug-in does (compilePattern, patternFound) and prints
 // one verdict per case, so that the native build and the .exe can be held
 // against each other in one process each. A case is a line "PATTERN TEXT",
 // both as hexadecimal bytes; the verdict line repeats them and adds
 //   match | no-match | error-<code> (the pattern does not compile) | gave-up
+// --dirty-heap first fills and frees blocks of many sizes with 0xFF bytes, so
+// that what the pattern library allocates next starts out dirty, as it does
+// in a mail client's process: no answer may depend on that memory.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "binary_output.h"
 #include "pattern.h"
@@ -27,18 +33,33 @@ bool fromHex(const std::string& hex, std::string& bytes)
     return true;
 }
 
+void dirtyTheHeap()
+{
+    std::vector<void*> blocks;
+    for (std::size_t size = 16; size <= 16384; size += 16) {
+        void* block = std::malloc(size);
+        if (!block) break;
+        std::memset(block, 0xFF, size);
+        blocks.push_back(block);
+    }
+    for (void* block : blocks) std::free(block);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     useBinaryOutput();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quorvex-pattern-probe CASES\n");
+    const bool dirty = argc == 3 && std::string(argv[1]) == "--dirty-heap";
+    if (argc != 2 && !dirty) {
+        std::fprintf(stderr, "usage: quorvex-pattern-probe [--dirty-heap] CASES\n");
         return 1;
     }
-    std::ifstream cases(argv[1], std::ios::binary);
+    if (dirty) dirtyTheHeap();
+    const char* casesPath = argv[argc - 1];
+    std::ifstream cases(casesPath, std::ios::binary);
     if (!cases) {
-        std::fprintf(stderr, "quorvex-pattern-probe: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "quorvex-pattern-probe: cannot read %s\n", casesPath);
         return 1;
     }
     std::string line, patternHex, lastPatternHex, source, text;

@@ -34,12 +34,19 @@ python3 "$QUORVEX_SOURCE/tests/traits/cases.py" >"$dir/cases.txt"
 native_status=$?
 (cd "$dir" && timeout 120 "$WINE" "$windows_probe" cases.txt >windows.txt 2>/dev/null)
 windows_status=$?
-check traits-probes-ran "native $native_status, windows $windows_status" "native 0, windows 0"
+# Again with the heap dirtied first: in the mail client's process the memory
+# the pattern library gets has been used before.
+(cd "$dir" && timeout 120 "$WINE" "$windows_probe" --dirty-heap cases.txt >windows-dirty.txt 2>/dev/null)
+dirty_status=$?
+check traits-probes-ran "native $native_status, windows $windows_status, dirty $dirty_status" \
+    "native 0, windows 0, dirty 0"
 
-if summary=$(python3 "$QUORVEX_SOURCE/tests/traits/compare.py" "$dir/native.txt" "$dir/windows.txt"); then
-    pass "traits-agree: ${summary##*$'\n'}"
-else
-    echo "$summary"
-    fail traits-agree "the native build and $(basename "$QUORVEX_WIN_BUILD") judge differently"
-fi
+for run in windows windows-dirty; do
+    if summary=$(python3 "$QUORVEX_SOURCE/tests/traits/compare.py" "$dir/native.txt" "$dir/$run.txt"); then
+        pass "traits-agree-$run: ${summary##*$'\n'}"
+    else
+        echo "$summary"
+        fail "traits-agree-$run" "the native build and $(basename "$QUORVEX_WIN_BUILD") ($run) judge differently"
+    fi
+done
 finish

@@ -1,6 +1,7 @@
 // Win32 implementation of the platform services (the DLL and the .exe tools).
 #include "file_read_hook.h"
 #include "native_notice.h"
+#include "pattern_traits.h"
 #include "platform.h"
 
 #include <windows.h>
@@ -67,6 +68,24 @@ bool readFileBytes(const std::string& path, std::string& out)
          CompareFileTime(&writtenAfter, &writtenBefore) == 0;
     CloseHandle(file);
     return ok;
+}
+
+const std::bitset<256>& classEntriesWritten()
+{
+    static const std::bitset<256> written = [] {
+        // The very call the library makes, over a buffer that starts with a
+        // value no class answer can take (the class bits end at 0x200).
+        char bytes[256];
+        for (int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
+        WORD classes[256];
+        for (WORD& entry : classes) entry = 0xFFFF;
+        std::bitset<256> result;
+        if (GetStringTypeExA(GetUserDefaultLCID(), CT_CTYPE1, bytes, 256, classes)) {
+            for (int i = 0; i < 256; ++i) result[i] = classes[i] != 0xFFFF;
+        }
+        return result;
+    }();
+    return written;
 }
 
 void showNativeNotice(const std::string& text, const char* caption)
