@@ -18,7 +18,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    libboost-regex1.81-dev
+    libboost-regex1.81-dev libcli11-dev
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev valgrind
     wine wine32:i386 wine64 xvfb xauth x11-utils imagemagick

@@ -31,10 +31,9 @@ bool readText(const CheckOptions& options, const TextSource& source, const char*
     case TextSource::Kind::Absent:
         return true;
     case TextSource::Kind::Inline:
-        // +1: the options were parsed from the arguments after the program name.
         if (options.exactBytes) {
             text = source.value;
-        } else if (!typedArgumentToCp932(source.argument + 1, source.value, text)) {
+        } else if (!typedArgumentToCp932(source.argument, source.value, text)) {
             complain(std::string(inlineOption) + " \"" + source.value +
                      "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in sees;"
                      " give exact bytes with --exact or " + fileOption);

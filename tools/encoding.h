@@ -35,9 +35,10 @@ bool utf8ToCp932(const std::string& utf8, std::string& out);
 // POSIX converted from the locale's encoding (UTF-8 when the locale names
 // none, as the C locale does; Shift_JIS locales are taken as code page 932);
 // on Windows from the wide command line, so that no character is lost to
-// the runtime's best-fit narrowing. `index` is the argument's place in main's
-// argv and `argument` its narrow text there. False when the text cannot be
-// converted.
+// the runtime's best-fit narrowing. `index` is the place in main's argv of
+// the argument that holds the text, as all of it or as its end ("--to=TEXT"),
+// -1 when unknown; `argument` is the narrow text. False when the text cannot
+// be converted.
 bool typedArgumentToCp932(int index, const std::string& argument, std::string& out);
 
 // The whole text in UTF-8. Bytes that form no character (a lone lead byte, a

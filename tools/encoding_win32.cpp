@@ -81,8 +81,9 @@ bool utf8ToCp932(const std::string& utf8, std::string& out)
 
 bool typedArgumentToCp932(int index, const std::string& argument, std::string& out)
 {
-    // The wide argument is used only when it is the same argument: its ANSI
-    // form must be what the runtime handed to main.
+    // The wide argument is used only when it holds the same text: its ANSI
+    // form must be what the runtime handed to main, or end with it after an
+    // ASCII "--name=", whose bytes are the same in code page 932.
     const std::vector<std::wstring>& wide = wideArguments();
     if (index >= 0 && static_cast<std::size_t>(index) < wide.size()) {
         const std::wstring& candidate = wide[static_cast<std::size_t>(index)];
@@ -90,7 +91,16 @@ bool typedArgumentToCp932(int index, const std::string& argument, std::string& o
         const int length = WideCharToMultiByte(CP_ACP, 0, candidate.data(), size, nullptr, 0, nullptr, nullptr);
         std::string ansi(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
         if (length > 0) WideCharToMultiByte(CP_ACP, 0, candidate.data(), size, &ansi[0], length, nullptr, nullptr);
-        if (ansi == argument) return fromWide(CP_SHIFT_JIS, candidate, out);
+        const std::size_t prefix = ansi.size() >= argument.size() ? ansi.size() - argument.size() : 0;
+        const bool asciiPrefix = ansi.find_first_not_of(
+            "-=abcdefghijklmnopqrstuvwxyz") >= prefix;
+        if (ansi.size() >= argument.size() && ansi.compare(prefix, std::string::npos, argument) == 0 &&
+            asciiPrefix) {
+            std::string whole;
+            if (!fromWide(CP_SHIFT_JIS, candidate, whole)) return false;
+            out = whole.substr(prefix);
+            return true;
+        }
     }
     std::wstring converted;
     return toWide(CP_ACP, argument, converted) && fromWide(CP_SHIFT_JIS, converted, out);

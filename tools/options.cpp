@@ -1,9 +1,13 @@
-// Argument parsing of quorvex-check. Values are kept as the bytes of the
-// command line; only the option names are interpreted here, and the texts
-// of a send are converted later, by their place on the command line.
+// Argument parsing of quorvex-check with CLI11. The library splits the
+// command line into options and their values; how often each was given and
+// which combinations make sense are checked here, so that every mistake gets
+// one line naming the option. Values are kept as the bytes of the command
+// line; the texts of a send are converted later, by their place on it.
 #include "options.h"
 
-#include <cstring>
+#include <CLI/CLI.hpp>
+
+#include <vector>
 
 namespace {
 
@@ -20,14 +24,31 @@ const TextOption TEXT_OPTIONS[] = {
     {"--bcc", "--bcc-file", &CheckOptions::bcc},
 };
 
-// The name of the first text of a send that was given (as its inline form),
-// or null.
-const char* firstTextGiven(const CheckOptions& options)
+const char* const FLAGS[] = {"--lint", "--explain", "--exact"};
+
+// Every value of an option, however often it was given.
+using Values = std::vector<std::string>;
+
+// The place in main's argv of `value` given to `name`: the argument after
+// the name, or the one argument "name=value"; -1 when it cannot be told.
+int argumentIndex(const std::vector<std::string>& args, const std::string& name, const std::string& value)
 {
-    for (const TextOption& option : TEXT_OPTIONS) {
-        if ((options.*option.source).kind != TextSource::Kind::Absent) return option.inlineName;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == name && i + 1 < args.size() && args[i + 1] == value) return static_cast<int>(i) + 2;
+        if (args[i] == name + "=" + value) return static_cast<int>(i) + 1;
     }
-    return nullptr;
+    return -1;
+}
+
+// The one value of an option that may be given once; true when absent.
+bool single(const Values& values, const std::string& name, std::string& value, std::string& error)
+{
+    if (values.size() > 1) {
+        error = name + " given twice";
+        return false;
+    }
+    if (!values.empty()) value = values.front();
+    return true;
 }
 
 }  // namespace
@@ -35,99 +56,104 @@ const char* firstTextGiven(const CheckOptions& options)
 bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error)
 {
     options = CheckOptions();
-    bool configGiven = false;
-    bool encodingGiven = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (name == "--lint" || name == "--explain" || name == "--exact") {
-            bool& flag = name == "--lint" ? options.lint : name == "--explain" ? options.explain : options.exactBytes;
-            if (flag) {
-                error = name + " given twice";
-                return false;
-            }
-            flag = true;
-            continue;
-        }
+    const std::vector<std::string> args(argv, argv + argc);
 
-        // Every other option takes a value: the next argument, whatever it is.
-        const auto takeValue = [&](std::string& value) {
-            if (i + 1 >= argc) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-
-        if (name == "--config" || name == "--test" || name == "--compare") {
-            std::string& path = name == "--config" ? options.configPath
-                                : name == "--test" ? options.testPath
-                                                   : options.comparePath;
-            if (!path.empty() || (name == "--config" && configGiven)) {
-                error = name + " given twice";
-                return false;
-            }
-            if (!takeValue(path)) return false;
-            if (path.empty() && name != "--config") {
-                error = name + " needs a file name";
-                return false;
-            }
-            configGiven = configGiven || name == "--config";
-            continue;
-        }
-        if (name == "--encoding") {
-            std::string value;
-            if (encodingGiven) {
-                error = "--encoding given twice";
-                return false;
-            }
-            if (!takeValue(value)) return false;
-            if (value == "utf-8" || value == "utf8" || value == "UTF-8") {
-                options.encoding = OutputEncoding::Utf8;
-            } else if (value == "cp932" || value == "CP932") {
-                options.encoding = OutputEncoding::Cp932;
-            } else {
-                error = "--encoding must be utf-8 or cp932, not \"" + value + "\"";
-                return false;
-            }
-            encodingGiven = true;
-            continue;
-        }
-
-        bool known = false;
-        for (const TextOption& option : TEXT_OPTIONS) {
-            const bool isInline = name == option.inlineName;
-            if (!isInline && name != option.fileName) continue;
-            known = true;
-            TextSource& source = options.*option.source;
-            if (source.kind != TextSource::Kind::Absent) {
-                error = std::string(option.inlineName) + " or " + option.fileName + " given twice";
-                return false;
-            }
-            if (!takeValue(source.value)) return false;
-            source.argument = i;
-            source.kind = isInline ? TextSource::Kind::Inline : TextSource::Kind::File;
-            break;
-        }
-        if (known) continue;
-
-        error = "unknown argument \"" + name + "\" (see --help)";
+    CLI::App app;
+    app.set_help_flag();  // --help prints usageText(), not the library's own text
+    app.allow_extras();   // an unknown argument gets this tool's message
+    Values config, test, compare, encoding;
+    Values texts[4][2];
+    const auto takeAll = [&app](const std::string& name, Values& values) {
+        app.add_option(name, values)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    takeAll("--config", config);
+    takeAll("--test", test);
+    takeAll("--compare", compare);
+    takeAll("--encoding", encoding);
+    for (std::size_t i = 0; i < 4; ++i) {
+        takeAll(TEXT_OPTIONS[i].inlineName, texts[i][0]);
+        takeAll(TEXT_OPTIONS[i].fileName, texts[i][1]);
+    }
+    app.add_flag("-h,--help");
+    for (const char* flag : FLAGS) app.add_flag(flag);
+    try {
+        std::vector<std::string> lastFirst(args.rbegin(), args.rend());  // the order the library takes
+        app.parse(lastFirst);
+    } catch (const CLI::ArgumentMismatch& mismatch) {
+        // With every count taken, the only mismatch left is an option at the
+        // end of the line without its value ("--to: 1 required TEXT missing").
+        const std::string what = mismatch.what();
+        error = what.substr(0, what.find(':')) + " needs a value";
         return false;
+    } catch (const CLI::ParseError& failure) {
+        error = failure.what();
+        return false;
+    }
+    if (!app.remaining().empty()) {
+        error = "unknown argument \"" + app.remaining().front() + "\" (see --help)";
+        return false;
+    }
+    options.help = app.count("--help") > 0;
+
+    for (const char* flag : FLAGS) {
+        if (app.count(flag) > 1) {
+            error = std::string(flag) + " given twice";
+            return false;
+        }
+    }
+    options.lint = app.count("--lint") == 1;
+    options.explain = app.count("--explain") == 1;
+    options.exactBytes = app.count("--exact") == 1;
+
+    std::string encodingName;
+    if (!single(config, "--config", options.configPath, error) || !single(test, "--test", options.testPath, error) ||
+        !single(compare, "--compare", options.comparePath, error) ||
+        !single(encoding, "--encoding", encodingName, error)) {
+        return false;
+    }
+    const bool configGiven = !config.empty();
+    for (const auto& path : {std::make_pair("--test", &test), std::make_pair("--compare", &compare)}) {
+        if (!path.second->empty() && path.second->front().empty()) {
+            error = std::string(path.first) + " needs a file name";
+            return false;
+        }
+    }
+    if (encodingName == "cp932" || encodingName == "CP932") {
+        options.encoding = OutputEncoding::Cp932;
+    } else if (!encoding.empty() && encodingName != "utf-8" && encodingName != "utf8" && encodingName != "UTF-8") {
+        error = "--encoding must be utf-8 or cp932, not \"" + encodingName + "\"";
+        return false;
+    }
+
+    for (std::size_t i = 0; i < 4; ++i) {
+        const TextOption& option = TEXT_OPTIONS[i];
+        const Values& inlineValues = texts[i][0];
+        const Values& fileValues = texts[i][1];
+        if (inlineValues.size() + fileValues.size() > 1) {
+            error = std::string(option.inlineName) + " or " + option.fileName + " given twice";
+            return false;
+        }
+        TextSource& source = options.*option.source;
+        if (!inlineValues.empty()) {
+            source.kind = TextSource::Kind::Inline;
+            source.value = inlineValues.front();
+            source.argument = argumentIndex(args, option.inlineName, source.value);
+        } else if (!fileValues.empty()) {
+            source.kind = TextSource::Kind::File;
+            source.value = fileValues.front();
+        }
     }
     if (options.help) return true;
     if (!configGiven) {
         error = "--config PATH is required (see --help)";
         return false;
     }
-    const char* const textGiven = firstTextGiven(options);
     if (options.lint) {
-        if (textGiven) {
-            error = std::string("--lint checks only the configuration; drop ") + textGiven + " and the other texts";
-            return false;
+        for (const TextOption& option : TEXT_OPTIONS) {
+            if ((options.*option.source).kind != TextSource::Kind::Absent) {
+                error = std::string("--lint checks only the configuration; drop ") + option.inlineName + " and the other texts";
+                return false;
+            }
         }
         if (options.explain) {
             error = "--lint and --explain cannot be used together";
@@ -139,9 +165,11 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         }
     }
     if (!options.testPath.empty()) {
-        if (textGiven) {
-            error = std::string("--test takes its sends from the file; drop ") + textGiven + " and the other texts";
-            return false;
+        for (const TextOption& option : TEXT_OPTIONS) {
+            if ((options.*option.source).kind != TextSource::Kind::Absent) {
+                error = std::string("--test takes its sends from the file; drop ") + option.inlineName + " and the other texts";
+                return false;
+            }
         }
         if (options.explain) {
             error = "--test explains every failing case itself; drop --explain";

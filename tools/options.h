@@ -12,7 +12,7 @@ struct TextSource {
     enum class Kind { Absent, Inline, File };
     Kind kind = Kind::Absent;
     std::string value;  // the text itself, or the file's path
-    int argument = 0;   // for Inline: its place among the arguments after the program name
+    int argument = -1;  // for Inline: its place in main's argv, -1 when it cannot be told
 };
 
 struct CheckOptions {

@@ -103,6 +103,8 @@ CHECK_CASES = [
 YAMADA = "山田 <yamada@office.example>"
 TYPED_CASES = [
     ("UTF-8 recipient is converted", "utf-8", ["--config", "sjis.conf", "--to", "表@office.example"], 0, ALLOWED, None),
+    ("UTF-8 recipient in the --to=TEXT form", "utf-8", ["--config=sjis.conf", "--to=表@office.example"], 0, ALLOWED,
+     None),
     ("UTF-8 sender is converted", "utf-8",
      ["--config", "typed.conf", "--from", YAMADA, "--to", "bob@partner.example"], 0, ALLOWED, None),
     ("code page 932 recipient", "cp932", ["--config", "sjis.conf", "--to", "表@office.example"], 0, ALLOWED, None),
@@ -199,6 +201,8 @@ USAGE_CASES = [
     ("lint and test together", ["--config", "basic.conf", "--lint", "--test", "policy_pass.txt"], rb"--lint"),
     ("compare without its file", ["--config", "basic.conf", "--compare"], rb"--compare needs a value"),
     ("a flag given twice", ["--config", "basic.conf", "--lint", "--lint"], rb"--lint given twice"),
+    ("an argument after -- is no option", ["--config", "basic.conf", "--to", "a", "--", "b"], rb'unknown argument "b"'),
+    ("an empty value after =", ["--config", "basic.conf", "--to="], rb"--to needs a value"),
     ("a test file without a case", ["--config", "basic.conf", "--test", "empty.conf"], rb"no case"),
 ]
 
