@@ -18,15 +18,13 @@
 //   as 0xFA 0x40), so under (?i) byte 0x86 stands for 'E' and byte 0xEF for
 //   '@'. The engine only ever asks about single bytes.
 // - GetStringTypeExA answers fewer than 256 entries, and Boost leaves the
-//   rest of its class table unset: bytes 0xE1..0xFF belong to whatever
-//   classes the heap memory under the table happened to hold. The
-//   generator's fresh process reads them as no class; in the host's process
-//   the DLL may read other bits, so for these bytes no native table can
-//   promise the DLL's answer.
+//   rest of its class table unset. The Windows build's traits put every byte
+//   whose entry was left unwritten (0xE1..0xFF) in no class
+//   (src/platform/win32/pattern_traits.h), and so does this table.
 // - The 32-bit product and the x86_64 test build run the same Boost code on
-//   the same locale functions, so they give the same answers except for
-//   those unset entries. Windows itself may answer per byte where Wine
-//   answers per character; the table is Wine's, where the tests run.
+//   the same locale functions, so they give the same answers. Windows
+//   itself may answer per byte where Wine answers per character; the table
+//   is Wine's, where the tests run.
 #pragma once
 
 #include <boost/regex.hpp>
