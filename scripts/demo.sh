@@ -24,11 +24,9 @@ if [ -n "$bits" ]; then
     why="The demo drives the $bits-bit build, as QUORVEX_WINE_BITS asks."
 else
     wine_probe
-    if [ "$WINE_RUNS_32" -eq 1 ]; then
-        bits=32
-        why=
-    else
-        bits=64
+    bits=$WINE_BITS
+    why=
+    if [ "$bits" = 64 ]; then
         why="This machine cannot run 32-bit programs, so the demo drives build/win64/Quorvex.dll, an x86_64 test build of the same sources under 64-bit Wine; the DLL to install on Windows is the 32-bit build/win/Quorvex.dll."
     fi
 fi

@@ -127,12 +127,11 @@ done
 # packaged Quorvex.conf.
 . "$root/scripts/wine-lib.sh"
 wine_probe
-if [ "$WINE_RUNS_32" -eq 1 ]; then
-    bits=32
+bits=$WINE_BITS
+if [ "$bits" = 32 ]; then
     runner_build=$build
     echo "test-package: the sends go through the packaged 32-bit Quorvex.dll and quorvex-check.exe, because this machine runs 32-bit programs ($WINE_PROBE_REASON)"
 else
-    bits=64
     runner_build=$(windows_build_dir 64)
     echo "test-package: the sends go through the x86_64 test build in $runner_build with the packaged Quorvex.conf, because this machine cannot run 32-bit programs ($WINE_PROBE_REASON)"
     if ! windows_configure 64; then
