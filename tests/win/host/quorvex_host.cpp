@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "host_functions.h"
+
 namespace {
 
 // ---------------------------------------------------------------- output
@@ -97,64 +99,15 @@ std::vector<std::pair<char*, size_t>> outstandingBuffers;
 
 // ---------------------------------------------------------------- the EDA_ functions
 
-#define HOST_FUNCTIONS(X)             \
-    X(EDA_AppendMessage)              \
-    X(EDA_MakeLoginURLEncoding)       \
-    X(EDA_ReceiveArticleBbs)          \
-    X(EDA_GetWebDataEx)               \
-    X(EDA_ReleaseEdmaxBuffer)         \
-    X(EDA_DispMessageOnStatusBar)     \
-    X(EDA_WebLogin)                   \
-    X(EDA_GetAindexFolderPath)        \
-    X(EDA_ListUpFiles)                \
-    X(EDA_ListUpAllFiles)             \
-    X(EDA_GetLayoutParam)             \
-    X(EDA_SetLayoutParam)             \
-    X(EDA_GetListColumnWidth)         \
-    X(EDA_SetListColumnWidth)         \
-    X(EDA_SetListColumnName)          \
-    X(EDA_GetCurrentCtxpath)          \
-    X(EDA_OpenTheUrl)                 \
-    X(EDA_ConvUtf8ToSjis)             \
-    X(EDA_GetTempID)                  \
-    X(EDA_GetPointedUrl)              \
-    X(EDA_GetPointedMailAdr)          \
-    X(EDA_GetPointedMessageId)        \
-    X(EDA_GetMessageCount)            \
-    X(EDA_GetNextMessagePath)         \
-    X(EDA_GetMessage)                 \
-    X(EDA_ReplaceMessage)             \
-    X(EDA_ReDispListAndView)          \
-    X(EDA_SelectMessage)              \
-    X(EDA_CopyMessage)                \
-    X(EDA_MoveMessage)                \
-    X(EDA_DeleteMessage)              \
-    X(EDA_OpenAllThread)              \
-    X(EDA_CloseAllThread)             \
-    X(EDA_CompactCurrentFolder)       \
-    X(EDA_GetStaticWindows)           \
-    X(EDA_GetTempWindows)             \
-    X(EDA_RunMacro)                   \
-    X(EDA_GetCurAdrInfo)              \
-    X(EDA_SetCurAdrInfo)              \
-    X(EDA_GetAttachPaths)             \
-    X(EDA_AppendAttachPaths)          \
-    X(EDA_DeleteAttachPath)           \
-    X(EDA_GetEditCount)               \
-    X(EDA_GetEditText)                \
-    X(EDA_SetEditText)                \
-    X(EDA_IsCommunicatingNow)         \
-    X(EDA_GetEdmaxVersion)
-
 enum HostFunction {
-#define HOST_ENUM(name) FN_##name,
+#define HOST_ENUM(name, kind) FN_##name,
     HOST_FUNCTIONS(HOST_ENUM)
 #undef HOST_ENUM
         HOST_FUNCTION_COUNT
 };
 
 const char* const hostFunctionNames[HOST_FUNCTION_COUNT] = {
-#define HOST_NAME(name) #name,
+#define HOST_NAME(name, kind) #name,
     HOST_FUNCTIONS(HOST_NAME)
 #undef HOST_NAME
 };
@@ -228,50 +181,14 @@ int __cdecl EDA_GetCurAdrInfo(char** to, char** cc, char** bcc, std::uint32_t* e
         ++callCounts[FN_##name]; \
         return 0;                \
     }
-HOST_PLAIN(EDA_AppendMessage)
-HOST_PLAIN(EDA_MakeLoginURLEncoding)
-HOST_PLAIN(EDA_ReceiveArticleBbs)
-HOST_PLAIN(EDA_GetWebDataEx)
-HOST_PLAIN(EDA_DispMessageOnStatusBar)
-HOST_PLAIN(EDA_WebLogin)
-HOST_PLAIN(EDA_GetAindexFolderPath)
-HOST_PLAIN(EDA_ListUpFiles)
-HOST_PLAIN(EDA_ListUpAllFiles)
-HOST_PLAIN(EDA_GetLayoutParam)
-HOST_PLAIN(EDA_SetLayoutParam)
-HOST_PLAIN(EDA_GetListColumnWidth)
-HOST_PLAIN(EDA_SetListColumnWidth)
-HOST_PLAIN(EDA_SetListColumnName)
-HOST_PLAIN(EDA_GetCurrentCtxpath)
-HOST_PLAIN(EDA_OpenTheUrl)
-HOST_PLAIN(EDA_ConvUtf8ToSjis)
-HOST_PLAIN(EDA_GetTempID)
-HOST_PLAIN(EDA_GetPointedUrl)
-HOST_PLAIN(EDA_GetPointedMailAdr)
-HOST_PLAIN(EDA_GetPointedMessageId)
-HOST_PLAIN(EDA_GetMessageCount)
-HOST_PLAIN(EDA_GetNextMessagePath)
-HOST_PLAIN(EDA_GetMessage)
-HOST_PLAIN(EDA_ReplaceMessage)
-HOST_PLAIN(EDA_ReDispListAndView)
-HOST_PLAIN(EDA_SelectMessage)
-HOST_PLAIN(EDA_CopyMessage)
-HOST_PLAIN(EDA_MoveMessage)
-HOST_PLAIN(EDA_DeleteMessage)
-HOST_PLAIN(EDA_OpenAllThread)
-HOST_PLAIN(EDA_CloseAllThread)
-HOST_PLAIN(EDA_CompactCurrentFolder)
-HOST_PLAIN(EDA_GetTempWindows)
-HOST_PLAIN(EDA_RunMacro)
-HOST_PLAIN(EDA_SetCurAdrInfo)
-HOST_PLAIN(EDA_GetAttachPaths)
-HOST_PLAIN(EDA_AppendAttachPaths)
-HOST_PLAIN(EDA_DeleteAttachPath)
-HOST_PLAIN(EDA_GetEditCount)
-HOST_PLAIN(EDA_GetEditText)
-HOST_PLAIN(EDA_SetEditText)
-HOST_PLAIN(EDA_IsCommunicatingNow)
-HOST_PLAIN(EDA_GetEdmaxVersion)
+// The functions marked plain in host_functions.h; those marked own are above.
+#define HOST_DEFINE_plain(name) HOST_PLAIN(name)
+#define HOST_DEFINE_own(name)
+#define HOST_DEFINE(name, kind) HOST_DEFINE_##kind(name)
+HOST_FUNCTIONS(HOST_DEFINE)
+#undef HOST_DEFINE
+#undef HOST_DEFINE_own
+#undef HOST_DEFINE_plain
 #undef HOST_PLAIN
 
 }  // extern "C"
