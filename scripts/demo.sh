@@ -44,12 +44,7 @@ if [ "$bits" = 64 ]; then
     ninja -C "$build" -j2 Quorvex.dll quorvex-host.exe >/dev/null
 fi
 
-VIRTUAL_DISPLAY_PID=
-cleanup() {
-    "$WINESERVER" -k >/dev/null 2>&1 || true
-    [ -n "$VIRTUAL_DISPLAY_PID" ] && kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
+trap end_wine_session EXIT
 
 # The notice is a real message box: it needs a display, a virtual one here.
 start_virtual_display

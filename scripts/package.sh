@@ -9,21 +9,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-version=0.0.0.2
 build=${QUORVEX_PACKAGE_BUILD:-$root/build/win}
-out=$root/build/package
-name=Quorvex-$version-win32
 
 . scripts/wine-lib.sh
 windows_configure 32 "$build"
-# The build writes the paths of its products into this list at generate time.
-list=$build/quorvex-products.txt
-product() {
-    local value
-    value=$(sed -n "s/^$1=//p" "$list")
-    [ -n "$value" ] || { echo "package.sh: no $1 in $list" >&2; exit 1; }
-    printf '%s\n' "$value"
-}
+# The build writes its version and the paths of its products into a list at
+# generate time.
+product() { windows_product "$build" "$1" || exit 1; }
+zip=$(release_zip "$build")
 dll_target=$(product dll-target)
 check_target=$(product check-target)
 ninja -C "$build" -j2 "$dll_target" "$check_target"
@@ -34,8 +27,8 @@ to_windows_text() {
     sed -e '/^!\[.*\](.*)$/d' -e 's/\r$//' -e 's/$/\r/' "$1"
 }
 
-stage=$out/$name
-rm -rf "$stage" "$out/$name.zip"
+stage=${zip%.zip}
+rm -rf "$stage" "$zip"
 mkdir -p "$stage"
 cp "$(product dll)" "$stage/Quorvex.dll"
 cp "$(product check)" "$stage/quorvex-check.exe"
@@ -55,5 +48,5 @@ to_windows_text LICENSE > "$stage/LICENSE.txt"
 stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || date +%Y%m%d%H%M.%S)
 touch -t "$stamp" "$stage"/*
 files=(Quorvex.dll Quorvex.conf Quorvex-tests.txt quorvex-check.exe README-ja.txt README-en.txt LICENSE.txt)
-(cd "$stage" && zip -q -X -D "$out/$name.zip" "${files[@]}")
-echo "package.sh: $out/$name.zip"
+(cd "$stage" && zip -q -X -D "$zip" "${files[@]}")
+echo "package.sh: $zip"

@@ -7,17 +7,14 @@
 #              where this machine cannot run 32-bit programs; built here)
 #   OUTPUT_PNG where to write the picture (default docs/notice.png)
 set -euo pipefail
-self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
-cd "$(dirname "$self")/.."
+cd "$(dirname "$0")/.."
 root=$PWD
+. "$root/scripts/wine-lib.sh"
 
 # Always a display of our own: a screenshot of the developer's screen would
 # catch whatever else is on it.
-if [ -z "${QUORVEX_RENDER_XVFB:-}" ]; then
-    exec env QUORVEX_RENDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$self" "$@"
-fi
-
-. "$root/scripts/wine-lib.sh"
+trap stop_virtual_display EXIT
+start_virtual_display
 if [ $# -lt 1 ]; then
     # The 32-bit product where this machine runs it; the x86_64 test build,
     # whose box is the same, where it does not.
@@ -28,8 +25,7 @@ else
     build=$1
 fi
 output=${2:-$root/docs/notice.png}
-list=$build/quorvex-products.txt
-product() { sed -n "s/^$1=//p" "$list"; }
+product() { windows_product "$build" "$1"; }
 if [ $# -lt 1 ]; then
     ninja -C "$build" -j2 "$(product dll-target)" "$(product host-target)"
 fi

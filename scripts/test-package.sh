@@ -7,17 +7,17 @@
 # two, and the script says so). Prints PASS/FAIL lines; non-zero exit
 # on any failure. QUORVEX_PACKAGE_BUILD names another Windows build tree.
 set -uo pipefail
-self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
-cd "$(dirname "$self")/.."
+cd "$(dirname "$0")/.."
 root=$PWD
+. "$root/scripts/wine-lib.sh"
 
 # The notice box of the Wine sends needs a display; a private one if none.
-if [ -z "${DISPLAY:-}" ] && [ -z "${QUORVEX_PACKAGE_XVFB:-}" ]; then
-    exec env QUORVEX_PACKAGE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$self" "$@"
+if [ -z "${DISPLAY:-}" ]; then
+    trap stop_virtual_display EXIT
+    start_virtual_display || exit 1
 fi
 
 build=${QUORVEX_PACKAGE_BUILD:-$root/build/win}
-zip=$root/build/package/Quorvex-0.0.0.2-win32.zip
 
 failures=0
 pass() { echo "PASS $1"; }
@@ -29,6 +29,7 @@ if ! scripts/package.sh; then
     exit 1
 fi
 pass package
+zip=$(release_zip "$build")
 
 unpacked=$root/build/package/unpacked
 rm -rf "$unpacked"
@@ -125,7 +126,6 @@ done
 # same sources stands in for the packaged DLL and tool; the packaged files
 # were checked above without running them, and the sends still use the
 # packaged Quorvex.conf.
-. "$root/scripts/wine-lib.sh"
 wine_probe
 bits=$WINE_BITS
 if [ "$bits" = 32 ]; then
@@ -139,7 +139,7 @@ else
         exit 1
     fi
 fi
-product_of() { sed -n "s/^$1=//p" "$runner_build/quorvex-products.txt"; }
+product_of() { windows_product "$runner_build" "$1"; }
 host=$(product_of host)
 targets=("$(product_of host-target)")
 [ "$bits" = 64 ] && targets+=("$(product_of dll-target)" "$(product_of check-target)")

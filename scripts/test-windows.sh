@@ -55,12 +55,7 @@ done
 QUORVEX_WIN_BUILD=$(windows_build_dir 32)
 run_script tests/win/dll_file.sh
 
-VIRTUAL_DISPLAY_PID=
-cleanup() {
-    [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k >/dev/null 2>&1
-    [ -n "$VIRTUAL_DISPLAY_PID" ] && kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null
-}
-trap cleanup EXIT
+trap end_wine_session EXIT
 
 # One display for the whole stage.
 start_virtual_display || exit 1

@@ -72,6 +72,30 @@ windows_configure() {
     cmake -S "$QUORVEX_ROOT" -B "$dir" -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 }
 
+# windows_product DIR NAME: one entry of the list that the Windows build tree
+# DIR writes when it is configured (quorvex-products.txt, docs/CMakeLists.txt):
+# bits, version (project(VERSION) of the top CMakeLists.txt), and the target
+# and file of the DLL (dll-target, dll), of the dry-run tool (check-target,
+# check) and of the test host (host-target, host). Fails, saying so, when
+# the list lacks it.
+windows_product() {
+    local value
+    value=$(sed -n "s/^$2=//p" "$1/quorvex-products.txt" 2>/dev/null)
+    if [ -z "$value" ]; then
+        echo "windows_product: no $2 in $1/quorvex-products.txt" >&2
+        return 1
+    fi
+    printf '%s\n' "$value"
+}
+
+# release_zip DIR: the release zip that scripts/package.sh makes from the
+# Windows build tree DIR, named after the version it is built for.
+release_zip() {
+    local version
+    version=$(windows_product "$1" version) || return 1
+    printf '%s\n' "$QUORVEX_ROOT/build/package/Quorvex-$version-win32.zip"
+}
+
 # wine_environment PREFIX BITS: a prefix of that width under the Japanese
 # locale, so that the ANSI code page is 932 and narrow texts pass through
 # unchanged whatever locale the caller had; no Mono or Gecko installers,
@@ -112,6 +136,25 @@ start_virtual_display() {
     fi
     export DISPLAY=:$(head -n1 "$display_file")
     rm -f "$display_file"
+}
+
+# stop_virtual_display: ends the display that start_virtual_display started,
+# if it is still there.
+stop_virtual_display() {
+    if [ -n "${VIRTUAL_DISPLAY_PID:-}" ]; then
+        kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null || true
+        VIRTUAL_DISPLAY_PID=
+    fi
+}
+
+# end_wine_session: for `trap end_wine_session EXIT` in a script that starts
+# a virtual display: stops the Wine server of the environment that
+# wine_environment set, if any, then the display.
+end_wine_session() {
+    if [ -n "${WINESERVER:-}" ]; then
+        "$WINESERVER" -k >/dev/null 2>&1 || true
+    fi
+    stop_virtual_display
 }
 
 # make_wine_prefix: a fresh prefix at $WINEPREFIX. Unmanaged windows: message

@@ -73,4 +73,15 @@ check "environment-bad-width" "$(PATH="$work/runs/bin:/usr/bin:/bin" wine_enviro
     "*BITS is 32 or 64*status=1"
 check "build-trees" "$(windows_build_dir 32) $(windows_build_dir 64)" "$root/build/win $root/build/win64"
 
+# What a Windows build tree says of itself, from the list it writes.
+tree=$work/tree
+mkdir -p "$tree"
+printf 'bits=32\nversion=1.22.3.40\ndll=/x/Quorvex.dll\n' >"$tree/quorvex-products.txt"
+check "product-version" "$(windows_product "$tree" version)" "1.22.3.40"
+check "product-dll" "$(windows_product "$tree" dll)" "/x/Quorvex.dll"
+check "product-missing" "$(windows_product "$tree" host 2>&1; echo "status=$?")" "*no host in $tree/quorvex-products.txt*status=1"
+check "product-no-list" "$(windows_product "$work/none" version 2>&1; echo "status=$?")" "*no version in*status=1"
+check "release-zip" "$(release_zip "$tree")" "$root/build/package/Quorvex-1.22.3.40-win32.zip"
+check "release-zip-no-version" "$(release_zip "$work/none" 2>/dev/null; echo "status=$?")" "status=1"
+
 [ "$failures" -eq 0 ]

@@ -7,6 +7,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+. "$here/../../scripts/wine-lib.sh"
 # binutils may answer in the caller's language; its output is parsed here.
 objdump="env LC_ALL=C i686-w64-mingw32-objdump"
 dll=$QUORVEX_WIN_BUILD/Quorvex.dll
@@ -37,11 +38,15 @@ check "imports-system-only" "$unexpected" ""
 check "imports-kernel32-present" "$(grep -c kernel32.dll <<<"$imports")" "1"
 check "machine-i386" "$($objdump -f "$dll" | grep -o 'pei-i386' | head -n1)" "pei-i386"
 
+# The version the build is for (project(VERSION)), in the resource as four
+# numbers and in the strings as "1, 2, 3, 4".
+project_version=$(windows_product "$QUORVEX_WIN_BUILD" version)
+check "version-from-the-build" "$(grep -cxE '[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+' <<<"$project_version")" "1"
 version=$(python3 "$here/version_info.py" "$dll")
 version_cases=(
-    "file_version=0.0.0.2" "product_version=0.0.0.2" "file_os=00040004" "file_type=2"
+    "file_version=$project_version" "product_version=$project_version" "file_os=00040004" "file_type=2"
     "string_table=041104b0" "translation=0411,04b0"
-    "string FileVersion=0, 0, 0, 2" "string ProductVersion=0, 0, 0, 2"
+    "string FileVersion=${project_version//./, }" "string ProductVersion=${project_version//./, }"
     "string FileDescription=Quorvex" "string InternalName=Quorvex" "string ProductName=Quorvex"
     "string OriginalFilename=Quorvex.dll" "string LegalCopyright=Copyright (C) 2026 Quorvex Project"
     "string Comments=" "string CompanyName=" "string LegalTrademarks=" "string PrivateBuild="
