@@ -1,6 +1,6 @@
 // The conversions of the native build, with iconv: Shift_JIS to UTF-8 for
 // output, and the locale's encoding or UTF-8 to code page 932 for input.
-#include "encoding.h"
+#include "text_conversion.h"
 
 #include <iconv.h>
 #include <langinfo.h>

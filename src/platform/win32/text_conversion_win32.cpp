@@ -1,7 +1,7 @@
 // The conversions of the .exe, with the Windows code page functions:
 // Shift_JIS to UTF-8 for output, and wide or UTF-8 text to code page 932
 // for input.
-#include "encoding.h"
+#include "text_conversion.h"
 
 #include <windows.h>
 #include <shellapi.h>
