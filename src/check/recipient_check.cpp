@@ -27,35 +27,41 @@ bool judgeField(const PatternList& all, const PatternList& own, const std::strin
     return checkFieldStopping(own, scratch);
 }
 
-}  // namespace
-
-bool RuleSet::evaluate(std::string& toField, std::string& ccField, std::string& bccField, bool defaultPass) const
+// Judges the three recipient fields by one section's rules.
+// defaultPass true: collecting mode throughout, all three fields are judged
+// and rewritten to the entries that were not allowed.
+// defaultPass false: the fields are left as they are; the first refused
+// entry of the first failing field is recorded in rejectedAddresses.
+bool evaluateRules(const RuleSet& rules, std::string& toField, std::string& ccField, std::string& bccField,
+                   bool defaultPass)
 {
     if (defaultPass) {
         // All three fields are judged even after one fails, so every field
         // is cut down to its remainder for the sections.
-        const bool toPassed = collectField(all, to, toField);
-        const bool ccPassed = collectField(all, cc, ccField);
-        const bool bccPassed = collectField(all, bcc, bccField);
+        const bool toPassed = collectField(rules.all, rules.to, toField);
+        const bool ccPassed = collectField(rules.all, rules.cc, ccField);
+        const bool bccPassed = collectField(rules.all, rules.bcc, bccField);
         return toPassed && ccPassed && bccPassed;
     }
     std::string scratch;
-    return judgeField(all, to, toField, scratch) && judgeField(all, cc, ccField, scratch) &&
-           judgeField(all, bcc, bccField, scratch);
+    return judgeField(rules.all, rules.to, toField, scratch) && judgeField(rules.all, rules.cc, ccField, scratch) &&
+           judgeField(rules.all, rules.bcc, bccField, scratch);
 }
+
+}  // namespace
 
 bool checkRecipients(const AllowListConfig& config, std::string from, std::string to, std::string cc, std::string bcc)
 {
     rejectedAddresses.clear();
 
-    if (config.defaultRules && config.defaultRules->evaluate(to, cc, bcc, true)) return true;
+    if (config.defaultRules && evaluateRules(*config.defaultRules, to, cc, bcc, true)) return true;
 
     // One section must allow the whole remainder; the fields stay as the
     // default pass left them, so the order of the sections never changes the
     // verdict, only the order of the names in the notice.
     for (const SenderRule& section : config.senderRules) {
         if (!patternFound(*section.sender, from)) continue;
-        if (section.rules->evaluate(to, cc, bcc, false)) return true;
+        if (evaluateRules(*section.rules, to, cc, bcc, false)) return true;
     }
     showRejectionNotice();
     return false;

@@ -13,13 +13,6 @@ struct RuleSet {
     PatternList to;
     PatternList cc;
     PatternList bcc;
-
-    // Judges the three recipient fields (see recipient_check.cpp).
-    // defaultPass true: collecting mode throughout, all three fields are
-    // judged and rewritten to the entries that were not allowed.
-    // defaultPass false: the fields are left as they are; the first refused
-    // entry of the first failing field is recorded in rejectedAddresses.
-    bool evaluate(std::string& toField, std::string& ccField, std::string& bccField, bool defaultPass) const;
 };
 
 // One sender section: the compiled pattern of its header and its rules.
