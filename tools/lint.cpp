@@ -8,6 +8,7 @@
 #include "allow_list_config.h"
 #include "config_parse.h"
 #include "pattern_hints.h"
+#include "pattern_label.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ public:
             add(line, "section \"" + quote(finding.pattern) + "\" has no rule that counts, so it has no effect");
             break;
         case SkipReason::BadSectionName:
-            add(line, "section name \"" + quote(finding.pattern) + "\" does not compile (" + quote(finding.message) +
+            add(line, patternLabel(finding.pattern, false, encoding_) + " does not compile (" + quote(finding.message) +
                           "); the section and its rules are dropped");
             break;
         default:
@@ -114,7 +115,7 @@ private:
             add(line, "a rule needs a key and a pattern on both sides of \"=\"; one of them is empty, so the line is skipped");
             break;
         case SkipReason::BadPattern:
-            add(line, "pattern \"" + quote(finding.pattern) + "\" does not compile (" + quote(finding.message) +
+            add(line, patternLabel(finding.pattern, true, encoding_) + " does not compile (" + quote(finding.message) +
                           "); the rule is skipped");
             for (std::string& text : shiftJisHints(finding.pattern, true, encoding_)) hint(line, text);
             break;
