@@ -9,6 +9,7 @@
 
 #include "allow_list_config.h"
 #include "binary_output.h"
+#include "config_finding.h"
 #include "exit_status.h"
 #include "explain.h"
 #include "lint.h"
@@ -79,7 +80,7 @@ int runLint(const CheckOptions& options, const std::string& configBytes)
 {
     const std::vector<LintMessage> messages = lintConfig(configBytes, options.encoding);
     for (const LintMessage& message : messages) {
-        writeOut(options.configPath + ":" + std::to_string(message.line) + ": " + message.text + "\n");
+        writeOut(atConfigLine(options.configPath, message.line, message.text) + "\n");
     }
     return messages.empty() ? EXIT_ALLOWED : EXIT_LINT_FINDINGS;
 }
@@ -96,7 +97,7 @@ int runCheck(const CheckOptions& options, const Send& send)
         return EXIT_USAGE;
     }
 
-    const SendVerdict verdict = judgeSend(send);
+    const SendVerdict verdict = judgeSend(send, options.encoding);
     if (verdict.stopped) complain(verdict.error);
     if (verdict.allowed) {
         writeOut("allowed\n");

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "pattern.h"
+#include "pattern_syntax.h"
 
 namespace {
 
@@ -39,29 +40,13 @@ struct ClassUse {
 // index after it. A negated set makes its classes non-members.
 std::size_t scanSet(const std::string& p, std::size_t open, std::vector<ClassUse>& uses)
 {
-    std::size_t j = open + 1;
-    const bool negated = j < p.size() && p[j] == '^';
-    if (negated) ++j;
-    if (j < p.size() && p[j] == ']') ++j;  // "]" first is a member
-    while (j < p.size() && p[j] != ']') {
-        if (p[j] == '\\' && j + 1 < p.size()) {
-            if (!negated && isClassEscape(p[j + 1])) uses.push_back({p.substr(j, 2), p.substr(j, 2)});
-            j += 2;
-            continue;
-        }
-        const char kind = j + 1 < p.size() ? p[j + 1] : '\0';
-        if (p[j] == '[' && (kind == ':' || kind == '=' || kind == '.')) {
-            // [:alpha:], [=a=] and [.a.] end with their own ":]", "=]" or ".]".
-            const std::size_t close = p.find(std::string{kind, ']'}, j + 2);
-            if (close == std::string::npos) return p.size();
-            const std::string item = p.substr(j, close + 2 - j);
-            if (kind == ':' && !negated && item[2] != '^') uses.push_back({item, "[" + item + "]"});
-            j = close + 2;
-            continue;
-        }
-        ++j;
-    }
-    return j + 1;
+    const bool negated = p.compare(open, 2, "[^") == 0;
+    return walkBracket(p, open, [&](std::size_t first, std::size_t last) {
+        const std::string item = p.substr(first, last - first);
+        if (negated) return;
+        if (item[0] == '\\' && isClassEscape(item[1])) uses.push_back({item, item});
+        if (item.compare(0, 2, "[:") == 0 && item[2] != '^') uses.push_back({item, "[" + item + "]"});
+    });
 }
 
 std::vector<ClassUse> memberClasses(const std::string& p)

@@ -3,6 +3,8 @@
 // remaining line came from, so that each entry can be told what decided it.
 #include "explain.h"
 
+#include <stdexcept>
+
 #include "allow_list_config.h"
 #include "field_match.h"
 
@@ -35,9 +37,32 @@ const PatternList& ownList(const RuleSet& rules, int field)
     return field == 0 ? rules.to : field == 1 ? rules.cc : rules.bcc;
 }
 
+// Thrown by the replay's searches in place of the library's error, so that
+// the error names the pattern that gave up.
+class SearchGaveUp : public std::runtime_error {
+public:
+    explicit SearchGaveUp(GaveUpSearch gaveUp) : std::runtime_error(gaveUp.message), search(std::move(gaveUp)) {}
+    GaveUpSearch search;
+};
+
+bool found(const Pattern& pattern, const std::string& text, unsigned line, const std::string& source,
+           bool addressPattern)
+{
+    try {
+        return patternFound(pattern, text);
+    } catch (const boost::regex_error& error) {
+        throw SearchGaveUp(GaveUpSearch{line, source, addressPattern, error.what()});
+    }
+}
+
+// findAllowingRule of the check, in its order, one search at a time so
+// that a search that gives up is known by its rule.
 const PatternRule* allowingRule(const PatternList& list, const std::string& text)
 {
-    return findAllowingRule(list, text.data(), text.data() + text.size());
+    for (const PatternRule& rule : list) {
+        if (found(*rule.pattern, text, rule.line, rule.source, true)) return &rule;
+    }
+    return nullptr;
 }
 
 using Decisions = std::vector<Decision>;
@@ -120,10 +145,13 @@ public:
         }
     }
 
+    // The check's two passes alone, with the check's searches in its order.
+    bool judge() { return defaultPass() || sectionPass(); }
+
     Explanation run()
     {
         Explanation result;
-        result.allowed = defaultPass() || sectionPass();
+        result.allowed = judge();
         for (int f = 0; f < 3; ++f) {
             for (std::size_t e = 0; e < entries_[f].size(); ++e) {
                 result.lines.push_back(std::string(FIELD_NAMES[f]) + " \"" + quote(entries_[f][e]) +
@@ -149,7 +177,7 @@ private:
     bool sectionPass()
     {
         for (const SenderRule& section : config_.senderRules) {
-            if (!patternFound(*section.sender, from_)) continue;
+            if (!found(*section.sender, from_, section.line, section.name, false)) continue;
             found_.push_back(&section);
             Decisions local[3] = {decisions_[0], decisions_[1], decisions_[2]};
             bool passed = true;
@@ -243,4 +271,17 @@ Explanation explainCheck(const AllowListConfig& config, const std::string& from,
 {
     const std::string* texts[3] = {&to, &cc, &bcc};
     return Explainer(config, from, texts, encoding).run();
+}
+
+bool findSearchThatGivesUp(const AllowListConfig& config, const std::string& from, const std::string& to,
+                           const std::string& cc, const std::string& bcc, GaveUpSearch& search)
+{
+    const std::string* texts[3] = {&to, &cc, &bcc};
+    try {
+        Explainer(config, from, texts, OutputEncoding::Utf8).judge();
+    } catch (const SearchGaveUp& error) {
+        search = error.search;
+        return true;
+    }
+    return false;
 }

@@ -4,12 +4,11 @@
 #include "lint.h"
 
 #include <algorithm>
-#include <map>
 
 #include "allow_list_config.h"
 #include "config_parse.h"
 #include "pattern_hints.h"
-#include "text_utils.h"
+#include "pattern_label.h"
 
 namespace {
 
@@ -52,66 +51,36 @@ class LintListener : public ParseListener {
 public:
     explicit LintListener(OutputEncoding encoding) : encoding_(encoding) {}
 
-    void ruleLine(unsigned /*line*/, const std::string& text) override
+    void ruleAdded(const PatternRule& rule) override
     {
-        blank_ = onlyBlanks(text);
-        misread_ = misreadLine(text);
-        std::string key;
-        value_.clear();
-        splitKeyValue(text, "=", key, value_);
+        for (std::string& text : patternHints(rule.source, *rule.pattern, true, encoding_)) hint(rule.line, text);
     }
 
-    void patternAdded(unsigned line, const std::string& /*key*/, const std::string& source) override
+    void sectionAdded(const SenderRule& section) override
     {
-        for (std::string& text : patternHints(source, true, encoding_)) hint(line, text);
+        for (std::string& text : patternHints(section.name, *section.sender, false, encoding_)) {
+            hint(section.line, text);
+        }
     }
 
-    void sectionHeader(unsigned line, const std::string& name) override
+    void lineSkipped(const ParseFinding& finding) override
     {
-        sectionNames_[line] = name;
-        for (std::string& text : patternHints(name, false, encoding_)) hint(line, text);
-    }
-
-    void lineSkipped(unsigned line, SkipReason reason, const std::string& detail) override
-    {
-        switch (reason) {
+        const unsigned line = finding.line;
+        switch (finding.reason) {
         case SkipReason::EmptySection:
-            add(line, "section \"" + quote(detail) + "\" has no rule that counts, so it has no effect");
-            // What its name would select does not matter now; only a
-            // character that breaks the name does.
-            dropHints(line);
-            for (std::string& text : shiftJisHints(detail, false, encoding_)) hint(line, text);
-            return;
+            add(line, "section \"" + quote(finding.pattern) + "\" has no rule that counts, so it has no effect");
+            break;
         case SkipReason::BadSectionName:
-            add(line, "section name \"" + quote(sectionNames_[line]) + "\" does not compile (" + quote(detail) +
+            add(line, patternLabel(finding.pattern, false, encoding_) + " does not compile (" + quote(finding.message) +
                           "); the section and its rules are dropped");
-            return;
-        default:
-            break;
-        }
-        // The rest are rule lines; a line of blanks is as harmless as an empty one.
-        if (blank_) return;
-        if (!misread_.empty()) {
-            add(line, misread_);
-            return;
-        }
-        switch (reason) {
-        case SkipReason::NoSeparator:
-            add(line, "a rule line needs \"=\" followed by a value (KEY=pattern); this line is skipped");
-            break;
-        case SkipReason::EmptyKeyOrValue:
-            add(line, "a rule needs a key and a pattern on both sides of \"=\"; one of them is empty, so the line is skipped");
-            break;
-        case SkipReason::BadPattern:
-            add(line, "pattern \"" + quote(value_) + "\" does not compile (" + quote(detail) + "); the rule is skipped");
-            for (std::string& text : shiftJisHints(value_, true, encoding_)) hint(line, text);
-            break;
-        case SkipReason::UnknownKey:
-            add(line, "unknown key \"" + quote(detail) + "\" (the keys are ALL, TO, CC and BCC); the rule has no effect");
             break;
         default:
-            break;
+            ruleLineSkipped(finding);
+            return;
         }
+        // What the name of a section without effect would select does not
+        // matter; only a character that breaks the name does.
+        for (std::string& text : shiftJisHints(finding.pattern, false, encoding_)) hint(line, text);
     }
 
     std::vector<LintMessage> take()
@@ -128,19 +97,42 @@ public:
 private:
     std::string quote(const std::string& text) const { return quoteForMessage(text, encoding_); }
 
+    void ruleLineSkipped(const ParseFinding& finding)
+    {
+        // A line of blanks is as harmless as an empty one.
+        if (onlyBlanks(finding.text)) return;
+        const unsigned line = finding.line;
+        const std::string misread = misreadLine(finding.text);
+        if (!misread.empty()) {
+            add(line, misread);
+            return;
+        }
+        switch (finding.reason) {
+        case SkipReason::NoSeparator:
+            add(line, "a rule line needs \"=\" followed by a value (KEY=pattern); this line is skipped");
+            break;
+        case SkipReason::EmptyKeyOrValue:
+            add(line, "a rule needs a key and a pattern on both sides of \"=\"; one of them is empty, so the line is skipped");
+            break;
+        case SkipReason::BadPattern:
+            add(line, patternLabel(finding.pattern, true, encoding_) + " does not compile (" + quote(finding.message) +
+                          "); the rule is skipped");
+            for (std::string& text : shiftJisHints(finding.pattern, true, encoding_)) hint(line, text);
+            break;
+        case SkipReason::UnknownKey:
+            add(line, "unknown key \"" + quote(finding.key) + "\" (the keys are ALL, TO, CC and BCC); the rule has no effect");
+            break;
+        default:
+            break;
+        }
+    }
+
     struct Finding {
         LintMessage message;
         bool hint;
     };
 
     void hint(unsigned line, std::string text) { add(line, std::move(text), true); }
-
-    void dropHints(unsigned line)
-    {
-        messages_.erase(std::remove_if(messages_.begin(), messages_.end(),
-                                       [&](const Finding& f) { return f.hint && f.message.line == line; }),
-                        messages_.end());
-    }
 
     void add(unsigned line, std::string text, bool isHint = false)
     {
@@ -152,10 +144,6 @@ private:
 
     OutputEncoding encoding_;
     std::vector<Finding> messages_;
-    std::map<unsigned, std::string> sectionNames_;
-    std::string misread_;
-    std::string value_;
-    bool blank_ = false;
 };
 
 }  // namespace

@@ -51,6 +51,24 @@ bool single(const Values& values, const std::string& name, std::string& value, s
     return true;
 }
 
+// For a mode that takes no send texts and no --explain: false, with the
+// message, when one of them was given. `dropTexts` is followed by the name
+// of the first text given.
+bool takesNoSend(const CheckOptions& options, const char* dropTexts, const char* dropExplain, std::string& error)
+{
+    for (const TextOption& option : TEXT_OPTIONS) {
+        if ((options.*option.source).kind != TextSource::Kind::Absent) {
+            error = std::string(dropTexts) + option.inlineName + " and the other texts";
+            return false;
+        }
+    }
+    if (options.explain) {
+        error = dropExplain;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error)
@@ -149,14 +167,8 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         return false;
     }
     if (options.lint) {
-        for (const TextOption& option : TEXT_OPTIONS) {
-            if ((options.*option.source).kind != TextSource::Kind::Absent) {
-                error = std::string("--lint checks only the configuration; drop ") + option.inlineName + " and the other texts";
-                return false;
-            }
-        }
-        if (options.explain) {
-            error = "--lint and --explain cannot be used together";
+        if (!takesNoSend(options, "--lint checks only the configuration; drop ",
+                         "--lint and --explain cannot be used together", error)) {
             return false;
         }
         if (!options.testPath.empty() || !options.comparePath.empty()) {
@@ -164,17 +176,10 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             return false;
         }
     }
-    if (!options.testPath.empty()) {
-        for (const TextOption& option : TEXT_OPTIONS) {
-            if ((options.*option.source).kind != TextSource::Kind::Absent) {
-                error = std::string("--test takes its sends from the file; drop ") + option.inlineName + " and the other texts";
-                return false;
-            }
-        }
-        if (options.explain) {
-            error = "--test explains every failing case itself; drop --explain";
-            return false;
-        }
+    if (!options.testPath.empty() &&
+        !takesNoSend(options, "--test takes its sends from the file; drop ",
+                     "--test explains every failing case itself; drop --explain", error)) {
+        return false;
     }
     if (!options.comparePath.empty() && options.explain) {
         error = "--compare and --explain cannot be used together";

@@ -107,9 +107,13 @@ std::vector<std::string> shiftJisHints(const std::string& pattern, bool addressP
     return hints;
 }
 
-std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+namespace {
+
+std::vector<std::string> hintsOn(const std::string& pattern, const Pattern* compiled, bool addressPattern,
+                                 OutputEncoding encoding)
 {
-    std::vector<std::string> hints = reachHints(pattern, addressPattern, encoding);
+    std::vector<std::string> hints;
+    if (compiled) hints = reachHints(pattern, *compiled, addressPattern, encoding);
     if (pattern.find('\r') != std::string::npos) {
         // Left by a line that ends in CR CR LF: the first CR stays in the value.
         hints.push_back(patternLabel(pattern, addressPattern, encoding) +
@@ -123,4 +127,22 @@ std::vector<std::string> patternHints(const std::string& pattern, bool addressPa
         hints.push_back(patternLabel(pattern, addressPattern, encoding) + ": " + reason);
     }
     return hints;
+}
+
+}  // namespace
+
+std::vector<std::string> patternHints(const std::string& pattern, const Pattern& compiled, bool addressPattern,
+                                      OutputEncoding encoding)
+{
+    return hintsOn(pattern, &compiled, addressPattern, encoding);
+}
+
+std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+{
+    std::unique_ptr<const Pattern> compiled;
+    try {
+        compiled = compilePattern(pattern);
+    } catch (const boost::regex_error&) {
+    }
+    return hintsOn(pattern, compiled.get(), addressPattern, encoding);
 }

@@ -192,16 +192,11 @@ std::string longSenderHint(const Subject& s)
 
 }  // namespace
 
-std::vector<std::string> reachHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+std::vector<std::string> reachHints(const std::string& pattern, const Pattern& compiled, bool addressPattern,
+                                    OutputEncoding encoding)
 {
-    std::unique_ptr<const Pattern> compiled;
-    try {
-        compiled = compilePattern(pattern);
-    } catch (const std::exception&) {
-        return {};
-    }
     const std::vector<PatternAlternative> alternatives = readPattern(pattern);
-    const Subject s{*compiled, alternatives, addressPattern, patternLabel(pattern, addressPattern, encoding),
+    const Subject s{compiled, alternatives, addressPattern, patternLabel(pattern, addressPattern, encoding),
                     foreignDomain(pattern), encoding};
     const std::string width = widthHint(s);
     if (!width.empty()) return {width};
@@ -210,4 +205,15 @@ std::vector<std::string> reachHints(const std::string& pattern, bool addressPatt
     const std::string longSender = longSenderHint(s);
     if (!longSender.empty()) return {longSender};
     return {};
+}
+
+std::vector<std::string> reachHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+{
+    std::unique_ptr<const Pattern> compiled;
+    try {
+        compiled = compilePattern(pattern);
+    } catch (const std::exception&) {
+        return {};
+    }
+    return reachHints(pattern, *compiled, addressPattern, encoding);
 }

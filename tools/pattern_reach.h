@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "pattern.h"
 
 // Texts of this length and longer are no sender line that anybody has; a
 // section name that selects one can be selected by a long display name that
@@ -20,5 +21,10 @@ constexpr std::size_t LONG_SENDER_BYTES = 256;
 // - a top-level alternative that does not start with ^ or does not end with
 //   $, one message for each, with a text it lets through;
 // - for a section name: it selects sender texts of LONG_SENDER_BYTES or more.
-// Nothing for a pattern that does not compile.
+// `compiled` is the pattern's compiled form.
+std::vector<std::string> reachHints(const std::string& pattern, const Pattern& compiled, bool addressPattern,
+                                    OutputEncoding encoding);
+
+// The same for a pattern that is compiled here; nothing for one that does
+// not compile.
 std::vector<std::string> reachHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding);

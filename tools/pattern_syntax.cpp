@@ -338,24 +338,6 @@ bool anchoredFrom(Iterator first, Iterator last, Kind anchor, bool (*inner)(cons
 
 }  // namespace
 
-std::size_t bracketEnd(const std::string& pattern, std::size_t open)
-{
-    std::size_t j = open + 1;
-    if (j < pattern.size() && pattern[j] == '^') ++j;
-    if (j < pattern.size() && pattern[j] == ']') ++j;
-    while (j < pattern.size() && pattern[j] != ']') {
-        if (pattern[j] == '\\') {
-            ++j;
-        } else if (pattern[j] == '[' && j + 1 < pattern.size() &&
-                   (pattern[j + 1] == ':' || pattern[j + 1] == '.' || pattern[j + 1] == '=')) {
-            const std::size_t close = pattern.find(std::string(1, pattern[j + 1]) + "]", j + 2);
-            if (close != std::string::npos) j = close + 1;
-        }
-        ++j;
-    }
-    return j < pattern.size() ? j + 1 : pattern.size();
-}
-
 std::vector<PatternAlternative> readPattern(const std::string& pattern)
 {
     return Reader(pattern).top();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "encoding.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -216,17 +217,10 @@ bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, P
     const bool utf8 = bom || isValidUtf8(text);
 
     int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
+    return forEachLine(text, ZeroLengthLines::Visit, [&](const std::string& line) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (first == std::string::npos || line[first] == '#') return true;
 
         std::vector<std::vector<std::string>> fields;
         PolicyCase policyCase;
@@ -236,6 +230,6 @@ bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, P
             return false;
         }
         cases.push_back(policyCase);
-    }
-    return true;
+        return true;
+    });
 }

@@ -77,10 +77,10 @@ bool loadConfig(const std::string& path)
     return false;
 }
 
-std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases)
+std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEncoding encoding)
 {
     std::vector<SendVerdict> verdicts;
-    for (const PolicyCase& policyCase : cases) verdicts.push_back(judgeSend(policyCase.send));
+    for (const PolicyCase& policyCase : cases) verdicts.push_back(judgeSend(policyCase.send, encoding));
     return verdicts;
 }
 
@@ -91,7 +91,7 @@ int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& c
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
     int failed = 0;
     for (const PolicyCase& policyCase : cases) {
-        const SendVerdict verdict = judgeSend(policyCase.send);
+        const SendVerdict verdict = judgeSend(policyCase.send, options.encoding);
         if (passes(policyCase, verdict)) continue;
         ++failed;
         if (verdict.stopped) complain(caseName(options.testPath, policyCase) + ": " + verdict.error);
@@ -109,9 +109,9 @@ int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& c
 int runCompare(const CheckOptions& options, const std::string& name, const std::vector<PolicyCase>& cases)
 {
     if (!loadConfig(options.comparePath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> before = judgeAll(cases);
+    const std::vector<SendVerdict> before = judgeAll(cases, options.encoding);
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> after = judgeAll(cases);
+    const std::vector<SendVerdict> after = judgeAll(cases, options.encoding);
 
     std::size_t changed = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -5,12 +5,33 @@
 #include <cstring>
 #include <exception>
 
+#include "allow_list_config.h"
+#include "config_finding.h"
+#include "explain.h"
 #include "field_match.h"
+#include "pattern_label.h"
 #include "platform.h"
 #include "recipient_check.h"
 #include "rejection_notice.h"
 
-SendVerdict judgeSend(const Send& send)
+namespace {
+
+// Why the check stopped: the library's message, and where it gave up on a
+// search, the pattern and its line.
+std::string stopReason(const Send& send, const std::string& message, OutputEncoding encoding)
+{
+    const AllowListConfig* config = AllowListConfig::instance();
+    GaveUpSearch search;
+    if (!config || !findSearchThatGivesUp(*config, send.from, send.to, send.cc, send.bcc, search)) return message;
+    return atConfigLine(config->path, search.line,
+                        patternLabel(search.pattern, search.addressPattern, encoding) +
+                            ": the pattern library gave up on the search (" + quoteForMessage(search.message, encoding) +
+                            ")");
+}
+
+}  // namespace
+
+SendVerdict judgeSend(const Send& send, OutputEncoding encoding)
 {
     SendVerdict verdict;
     if (send.to.empty() && send.cc.empty() && send.bcc.empty()) return verdict;
@@ -21,16 +42,19 @@ SendVerdict judgeSend(const Send& send)
         verdict.allowed = checkRecipients(send.from, send.to, send.cc, send.bcc);
     } catch (const std::exception& error) {
         verdict.stopped = true;
-        verdict.error = std::string("the check stopped with an error, so the send is refused: ") + error.what();
+        verdict.error = error.what();
     } catch (...) {
         verdict.stopped = true;
-        verdict.error = "the check stopped with an unknown error, so the send is refused";
     }
     setNoticeReceiver(nullptr);
     if (verdict.stopped) {
         verdict.allowed = false;
         verdict.notice = NOTICE_GENERIC_TEXT;
         rejectedAddresses.clear();  // what a stopped check recorded is not a verdict
+        verdict.error = verdict.error.empty()
+                            ? "the check stopped with an unknown error, so the send is refused"
+                            : "the check stopped with an error, so the send is refused: " +
+                                  stopReason(send, verdict.error, encoding);
     }
     return verdict;
 }

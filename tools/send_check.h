@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "encoding.h"
+
 // The four texts of a send, as code page 932 bytes.
 struct Send {
     std::string from, to, cc, bcc;
@@ -19,8 +21,10 @@ struct SendVerdict {
 
 // Judges `send` as the plug-in's send event does with the configuration that
 // AllowListConfig::instance() holds: no recipient at all means allowed
-// without a check, and a check that stops with an error refuses.
-SendVerdict judgeSend(const Send& send);
+// without a check, and a check that stops with an error refuses. When the
+// pattern library gave up on a search, the error names that pattern and its
+// line in the configuration file, quoted for `encoding`.
+SendVerdict judgeSend(const Send& send, OutputEncoding encoding);
 
 // The entries that a listing notice names, in its order; none for the
 // general text.

@@ -59,25 +59,6 @@ bool AllowListConfig::load(const std::string& newPath)
     }
 }
 
-bool AllowListConfig::addRuleSet(const std::string& name, std::unique_ptr<RuleSet> rules, unsigned line)
-{
-    if (name.empty()) {
-        defaultRules = std::move(rules);
-        return true;
-    }
-    SenderRule entry;
-    try {
-        entry.sender = compilePattern(name);
-    } catch (const boost::regex_error&) {
-        return false;
-    }
-    entry.rules = std::move(rules);
-    entry.name = name;
-    entry.line = line;
-    senderRules.push_back(std::move(entry));
-    return true;
-}
-
 bool AllowListConfig::hasChanged() const
 {
     FileTime current;

@@ -19,11 +19,6 @@ public:
     // object's own `path`). True when the file was read to its end.
     bool load(const std::string& path);
 
-    // Takes ownership of `rules`. The empty name makes them the default rule
-    // set; any other name is compiled as the section's sender pattern. False
-    // when the name does not compile; the rules are then dropped.
-    bool addRuleSet(const std::string& name, std::unique_ptr<RuleSet> rules, unsigned line = 0);
-
     // True when the file's last-write time differs from the stored one, or
     // when the file appeared or disappeared since the last load.
     bool hasChanged() const;
@@ -34,6 +29,7 @@ public:
     std::string path;
     FileTime lastWriteTime;  // zero until a load finds and reads the file
     bool fileFound = false;  // the last load found and read the file
+    // Filled by parseConfig.
     std::unique_ptr<RuleSet> defaultRules;
     SenderRuleMap senderRules;
 };

@@ -1,6 +1,7 @@
 // The configuration parse: classifies each line as comment, section header or
 // rule line, compiles the rule values into pending lists, and commits a
-// section's lists to the store when the next header or the end of file comes.
+// section's lists to the store, with its name compiled, when the next header
+// or the end of file comes.
 #include "config_parse.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ struct PendingSection {
     PatternList all, to, cc, bcc;
 
     bool empty() const { return all.empty() && to.empty() && cc.empty() && bcc.empty(); }
+    void clearRules()
+    {
+        all.clear();
+        to.clear();
+        cc.clear();
+        bcc.clear();
+    }
 };
 
 enum class CommitResult { Committed, Nothing, OutOfMemory };
@@ -32,30 +40,50 @@ void moveRules(PatternList& from, PatternList& to)
     from.clear();
 }
 
+ParseFinding sectionFinding(const PendingSection& pending, SkipReason reason, const char* message = "")
+{
+    ParseFinding finding;
+    finding.reason = reason;
+    finding.line = pending.line;
+    finding.text = "[" + pending.name + "]";
+    finding.pattern = pending.name;
+    finding.message = message;
+    return finding;
+}
+
 CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListener* listener)
 {
     if (pending.empty()) {
         if (listener && !pending.name.empty()) {
-            listener->lineSkipped(pending.line, SkipReason::EmptySection, pending.name);
+            listener->lineSkipped(sectionFinding(pending, SkipReason::EmptySection));
         }
         return CommitResult::Nothing;
     }
-    std::unique_ptr<RuleSet> rules(new (std::nothrow) RuleSet);
-    if (!rules) return CommitResult::OutOfMemory;
-    moveRules(pending.all, rules->all);
-    moveRules(pending.to, rules->to);
-    moveRules(pending.cc, rules->cc);
-    moveRules(pending.bcc, rules->bcc);
-    if (!pending.name.empty() && listener) {
-        // Compile the name here only to tell the listener why the store
-        // drops the section; addRuleSet compiles it for real.
+    SenderRule section;
+    if (!pending.name.empty()) {
         try {
-            compilePattern(pending.name);
+            section.sender = compilePattern(pending.name);
         } catch (const boost::regex_error& e) {
-            listener->lineSkipped(pending.line, SkipReason::BadSectionName, e.what());
+            // A section that selects no sender is dropped with its rules.
+            pending.clearRules();
+            if (listener) listener->lineSkipped(sectionFinding(pending, SkipReason::BadSectionName, e.what()));
+            return CommitResult::Nothing;
         }
     }
-    config.addRuleSet(pending.name, std::move(rules), pending.line);
+    section.rules.reset(new (std::nothrow) RuleSet);
+    if (!section.rules) return CommitResult::OutOfMemory;
+    moveRules(pending.all, section.rules->all);
+    moveRules(pending.to, section.rules->to);
+    moveRules(pending.cc, section.rules->cc);
+    moveRules(pending.bcc, section.rules->bcc);
+    if (pending.name.empty()) {
+        config.defaultRules = std::move(section.rules);
+        return CommitResult::Committed;
+    }
+    section.name = pending.name;
+    section.line = pending.line;
+    config.senderRules.push_back(std::move(section));
+    if (listener) listener->sectionAdded(config.senderRules.back());
     return CommitResult::Committed;
 }
 
@@ -76,38 +104,51 @@ PatternList* listForKey(PendingSection& pending, const std::string& key)
     return nullptr;
 }
 
+ParseFinding ruleFinding(SkipReason reason, unsigned number, const std::string& line, const std::string& key,
+                         const std::string& value, const char* message = "")
+{
+    ParseFinding finding;
+    finding.reason = reason;
+    finding.line = number;
+    finding.text = line;
+    finding.key = key;
+    finding.pattern = value;
+    finding.message = message;
+    return finding;
+}
+
 // `key` and `value` are the caller's buffers, reused from line to line so
 // that splitting a line allocates nothing once they have grown.
 void handleRuleLine(const std::string& line, unsigned number, PendingSection& pending, ParseListener* listener,
                     std::string& key, std::string& value)
 {
-    if (listener) listener->ruleLine(number, line);
     if (!splitKeyValue(line, "=", key, value)) {
         if (listener) {
             const bool noSeparator = line.find('=') == std::string::npos || line.back() == '=';
-            listener->lineSkipped(number, noSeparator ? SkipReason::NoSeparator : SkipReason::EmptyKeyOrValue, "");
+            listener->lineSkipped(ruleFinding(noSeparator ? SkipReason::NoSeparator : SkipReason::EmptyKeyOrValue,
+                                              number, line, key, value));
         }
+        return;
+    }
+    PatternRule rule;
+    try {
+        rule.pattern = compilePattern(value);
+    } catch (const boost::regex_error& e) {
+        if (listener) listener->lineSkipped(ruleFinding(SkipReason::BadPattern, number, line, key, value, e.what()));
         return;
     }
     std::string written;
     if (listener) written = key;
     toUpperAscii(key);
-    PatternRule rule;
-    try {
-        rule.pattern = compilePattern(value);
-    } catch (const boost::regex_error& e) {
-        if (listener) listener->lineSkipped(number, SkipReason::BadPattern, e.what());
-        return;
-    }
     PatternList* list = listForKey(pending, key);
     if (!list) {
-        if (listener) listener->lineSkipped(number, SkipReason::UnknownKey, written);
+        if (listener) listener->lineSkipped(ruleFinding(SkipReason::UnknownKey, number, line, written, value));
         return;
     }
     rule.source = value;
     rule.line = number;
     list->push_back(std::move(rule));
-    if (listener) listener->patternAdded(number, key, value);
+    if (listener) listener->ruleAdded(list->back());
 }
 
 bool isHeader(const std::string& line)
@@ -146,7 +187,6 @@ bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListene
             if (commit(pending, config, listener) == CommitResult::OutOfMemory) return false;
             pending.name.assign(line, 1, line.size() - 2);
             pending.line = number;
-            if (listener) listener->sectionHeader(number, pending.name);
             continue;
         }
         handleRuleLine(line, number, pending, listener, key, value);

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "rule_set.h"
+
 class AllowListConfig;
 
 // Why the parse skipped a line or a section. The plug-in itself stays silent;
@@ -10,27 +12,39 @@ class AllowListConfig;
 enum class SkipReason {
     NoSeparator,      // a rule line without "=", or with "=" as its last byte
     EmptyKeyOrValue,  // key or value empty after trimming blanks
-    BadPattern,       // the value does not compile; detail: the library's message
-    UnknownKey,       // the key is not ALL, TO, CC or BCC; detail: the key as written
-    EmptySection,     // a header followed by no rule that counts; detail: the name
-    BadSectionName,   // the header's name does not compile; detail: the library's message
+    BadPattern,       // the value does not compile
+    UnknownKey,       // the key is not ALL, TO, CC or BCC
+    EmptySection,     // a header followed by no rule that counts
+    BadSectionName,   // the header's name does not compile
+};
+
+// One line that the parse skipped, with all that a report on it needs, so
+// that nobody reads the line again.
+struct ParseFinding {
+    SkipReason reason = SkipReason::NoSeparator;
+    unsigned line = 0;    // the line number in the file; a section's is its header's
+    std::string text;     // that line as the parse read it, without its line end
+    std::string key;      // a rule line's key as written, blanks trimmed; empty for a section
+    std::string pattern;  // a rule line's value, blanks trimmed, or the section's name
+    std::string message;  // the pattern library's message (BadPattern, BadSectionName)
 };
 
 class ParseListener {
 public:
     virtual ~ParseListener() = default;
-    // Every line handled as a rule line, before it is split.
-    virtual void ruleLine(unsigned /*line*/, const std::string& /*text*/) {}
-    // A pattern that went into a pending list; key is ALL, TO, CC or BCC.
-    virtual void patternAdded(unsigned /*line*/, const std::string& /*key*/, const std::string& /*source*/) {}
-    // Every section header, with the name between its brackets.
-    virtual void sectionHeader(unsigned /*line*/, const std::string& /*name*/) {}
-    virtual void lineSkipped(unsigned line, SkipReason reason, const std::string& detail) = 0;
+    // A rule that went into its section's pending list, compiled (the
+    // section may still be dropped for its name).
+    virtual void ruleAdded(const PatternRule& /*rule*/) {}
+    // A section that went into the store, its name compiled.
+    virtual void sectionAdded(const SenderRule& /*section*/) {}
+    virtual void lineSkipped(const ParseFinding& finding) = 0;
 };
 
 // Reads the configuration from `bytes` as the Windows runtime's text mode
 // would: CR LF reads as LF, any other CR stays, and a byte 0x1A ends the file.
-// Lines end at LF. Commits every section that has rules through
-// AllowListConfig::addRuleSet. Returns false only when a rule set cannot be
-// allocated; sections committed before stay.
+// Lines end at LF. Every pattern is compiled once, listener or not. Puts the
+// rules before the first header into config.defaultRules and appends every
+// section that has rules and a name that compiles to config.senderRules.
+// Returns false only when a rule set cannot be allocated; sections stored
+// before stay.
 bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListener* listener = nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "text_lines.h"
 
 // The byte that separates the parts of a fuzz input: configuration, sender,
 // To, Cc, Bcc. A missing part is empty; separators after the fifth part stay
@@ -40,21 +41,15 @@ inline CheckInput splitCheckInput(const std::uint8_t* data, std::size_t size)
     return input;
 }
 
-// Entries of a field, split here without the core's reader: the targets
-// judge the core's result by a reading of their own.
+// Entries of a field, split without the core's reader, by the tool's line
+// reader: the targets judge the core's result by a reading of their own.
 inline std::vector<std::string> entriesOf(const std::string& field)
 {
     std::vector<std::string> entries;
-    std::size_t start = 0;
-    while (start < field.size()) {
-        std::size_t stop = field.find('\n', start);
-        if (stop == std::string::npos) stop = field.size();
-        std::string line = field.substr(start, stop - start);
-        start = stop + 1;
-        if (line.empty()) continue;
-        if (line.back() == '\r') line.pop_back();
+    forEachLine(field, ZeroLengthLines::Skip, [&entries](const std::string& line) {
         entries.push_back(line);
-    }
+        return true;
+    });
     return entries;
 }
 

@@ -23,6 +23,8 @@ TEST(ClassHints, NamesEachMemberClassThatReachesBeyondAscii)
         {"once per class", "^\\w+\\.\\w+@example\\.com$", {"\"\\w\""}},
         {"class name in a set", "^[[:alpha:]]+@x\\.jp$", {"\"[:alpha:]\""}},
         {"escape in a set", "^[\\w.-]+@x\\.jp$", {"\"\\w\""}},
+        {"an escaped ] does not end the set", "^[\\]\\w]+$", {"\"\\w\""}},
+        {"a ] first in a set is a member", "^[]\\w]+$", {"\"\\w\""}},
         {"property escapes", "^\\p{alnum}\\pW$", {"\"\\p{alnum}\"", "\"\\pW\""}},
         {"two classes", "^[[:graph:]]+@\\w+$", {"\"[:graph:]\"", "\"\\w\""}},
         {"lower case takes every letter under (?i)", "(?i)^[[:lower:]]+@x\\.jp$", {"\"[:lower:]\""}},

@@ -122,4 +122,50 @@ TEST_F(Explain, NamesListPatternAndLines)
     EXPECT_EQ(got.lines, want);
 }
 
+// A check that stops with an error is replayed up to the search that gave
+// up: the first one in the check's order, not merely any pattern that would.
+TEST_F(Explain, NamesTheSearchThatGaveUp)
+{
+    const std::string xs(40, 'x');
+    struct Case {
+        const char* name;
+        std::string config;
+        std::string from, to, cc;
+        bool gaveUp;
+        unsigned line;
+        std::string pattern;
+        bool addressPattern;
+    } cases[] = {
+        {"a default rule", "TO=(x+x+)+y\n", "s", xs, "", true, 1, "(x+x+)+y", true},
+        {"the Cc list, after a To rule that would give up too", "ALL=^ok$\nTO=(x+x+)+y\nCC=(x+x+)+y\n", "s", "ok",
+         xs, true, 3, "(x+x+)+y", true},
+        {"a section's own list, after the default rules refused",
+         "TO=^ok$\n[^s$]\nALL=^ok$\nTO=^(x+x+)+y$\n", "s", xs, "", true, 4, "^(x+x+)+y$", true},
+        {"a sender pattern", "TO=^ok$\n[^(a+)+$]\nTO=.*\n", std::string(40, 'a') + "!", "x", "", true, 2, "^(a+)+$",
+         false},
+        {"a section never reached: the default rules allow", "TO=^x+$\n[^(a+)+$]\nTO=.*\n",
+         std::string(40, 'a') + "!", xs, "", false, 0, "", true},
+        {"every search ends", "TO=^ok$\n", "s", xs, "", false, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        AllowListConfig config;
+        parseConfig(c.config, config);
+        bool checkGaveUp = false;
+        try {
+            checkRecipients(config, c.from, c.to, c.cc, "");
+        } catch (const std::runtime_error&) {
+            checkGaveUp = true;
+        }
+        rejectedAddresses.clear();
+        ASSERT_EQ(checkGaveUp, c.gaveUp) << c.name << ": the check itself";
+        GaveUpSearch got;
+        ASSERT_EQ(findSearchThatGivesUp(config, c.from, c.to, c.cc, "", got), c.gaveUp) << c.name;
+        if (!c.gaveUp) continue;
+        EXPECT_EQ(got.line, c.line) << c.name;
+        EXPECT_EQ(got.pattern, c.pattern) << c.name;
+        EXPECT_EQ(got.addressPattern, c.addressPattern) << c.name;
+        EXPECT_NE(got.message.find("complexity"), std::string::npos) << c.name << ": " << got.message;
+    }
+}
+
 }  // namespace

@@ -198,20 +198,62 @@ TEST(ConfigParse, RuleAfterFalseHeaderBelongsToSectionBefore)
 TEST(ConfigParse, ListenerHearsEverySkippedLine)
 {
     struct Recorder : ParseListener {
-        std::vector<std::pair<unsigned, SkipReason>> skipped;
-        void lineSkipped(unsigned line, SkipReason reason, const std::string&) override
-        {
-            skipped.emplace_back(line, reason);
-        }
+        std::vector<ParseFinding> skipped;
+        void lineSkipped(const ParseFinding& finding) override { skipped.push_back(finding); }
     } recorder;
     AllowListConfig config;
-    parseConfig("TO\nTO=\n = x\nCC=(\nTOO=x\n[empty]\n[(]\nTO=a\n", config, &recorder);
-    const std::vector<std::pair<unsigned, SkipReason>> want = {
-        {1, SkipReason::NoSeparator},  {2, SkipReason::NoSeparator},  {3, SkipReason::EmptyKeyOrValue},
-        {4, SkipReason::BadPattern},   {5, SkipReason::UnknownKey},   {6, SkipReason::EmptySection},
-        {7, SkipReason::BadSectionName},
+    parseConfig("TO\nTO=\n = x\nCC=(\nToo = x\n[empty]\n[(]\nTO=a\n", config, &recorder);
+    struct Want {
+        unsigned line;
+        SkipReason reason;
+        const char* text;
+        const char* key;  // as written
+        const char* pattern;
+        bool message;  // the pattern library's
     };
-    EXPECT_EQ(recorder.skipped, want);
+    const Want want[] = {
+        {1, SkipReason::NoSeparator, "TO", "", "", false},
+        {2, SkipReason::NoSeparator, "TO=", "", "", false},
+        {3, SkipReason::EmptyKeyOrValue, " = x", "", "x", false},
+        {4, SkipReason::BadPattern, "CC=(", "CC", "(", true},
+        {5, SkipReason::UnknownKey, "Too = x", "Too", "x", false},
+        {6, SkipReason::EmptySection, "[empty]", "", "empty", false},
+        {7, SkipReason::BadSectionName, "[(]", "", "(", true},
+    };
+    ASSERT_EQ(recorder.skipped.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const ParseFinding& got = recorder.skipped[i];
+        const Want& w = want[i];
+        EXPECT_EQ(got.line, w.line) << "finding " << i;
+        EXPECT_EQ(got.reason, w.reason) << "line " << w.line;
+        EXPECT_EQ(got.text, w.text) << "line " << w.line;
+        EXPECT_EQ(got.key, w.key) << "line " << w.line;
+        EXPECT_EQ(got.pattern, w.pattern) << "line " << w.line;
+        EXPECT_EQ(!got.message.empty(), w.message) << "line " << w.line << ": message \"" << got.message << "\"";
+    }
+}
+
+// The listener is handed the very patterns that the store keeps, so a tool
+// that reads them compiles nothing a second time.
+TEST(ConfigParse, ListenerSeesTheStoredPatterns)
+{
+    struct Recorder : ParseListener {
+        std::vector<const Pattern*> rules, senders;
+        void ruleAdded(const PatternRule& rule) override { rules.push_back(rule.pattern.get()); }
+        void sectionAdded(const SenderRule& section) override { senders.push_back(section.sender.get()); }
+        void lineSkipped(const ParseFinding&) override {}
+    } recorder;
+    AllowListConfig config;
+    parseConfig("TO=a\n[s]\nCC=b\nBCC=c\n[t]\nALL=e\n", config, &recorder);
+    ASSERT_NE(config.defaultRules, nullptr);
+    ASSERT_EQ(config.senderRules.size(), 2u);
+    const std::vector<const Pattern*> rules = {
+        config.defaultRules->to[0].pattern.get(), config.senderRules[0].rules->cc[0].pattern.get(),
+        config.senderRules[0].rules->bcc[0].pattern.get(), config.senderRules[1].rules->all[0].pattern.get()};
+    EXPECT_EQ(recorder.rules, rules);
+    const std::vector<const Pattern*> senders = {config.senderRules[0].sender.get(),
+                                                 config.senderRules[1].sender.get()};
+    EXPECT_EQ(recorder.senders, senders);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The lint on a section that the plug-in drops: what its name would select
+// does not matter, so only a character that breaks the name is pointed out,
+// for a name that does not compile as for a section without rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lint.h"
+
+namespace {
+
+TEST(Lint, DroppedSectionGetsOnlyTheShiftJisHint)
+{
+    struct Case {
+        const char* name;
+        std::string config;
+        std::vector<std::string> want;  // the start of each finding, all on line 1
+    } cases[] = {
+        {"a name that does not compile", "[^a.b\\w(]\nTO=^x$\n", {"section name \"^a.b\\w(\" does not compile ("}},
+        {"the same with a kanji that breaks it", "[^a.b\x95\x5C$(]\nTO=^x$\n",
+         {"section name \"^a.b\xE8\xA1\xA8$(\" does not compile (",
+          "section name \"^a.b\xE8\xA1\xA8$(\": the Shift_JIS"}},
+        {"a section without rules", "[^a.b\\w$]\n", {"section \"^a.b\\w$\" has no rule that counts"}},
+        {"a kept section gets every hint", "[^a.b\\w$]\nTO=^x$\n",
+         {"section name \"^a.b\\w$\": the unescaped \".\"", "section name \"^a.b\\w$\": \"\\w\" also matches"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LintMessage> got = lintConfig(c.config, OutputEncoding::Utf8);
+        std::string shown;
+        for (const LintMessage& m : got) shown += "\n  " + std::to_string(m.line) + ": " + m.text;
+        ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].line, 1u) << c.name << shown;
+            EXPECT_EQ(got[i].text.compare(0, c.want[i].size(), c.want[i]), 0)
+                << c.name << ": got " << got[i].text << "\nwant it to start with " << c.want[i];
+        }
+    }
+}
+
+}  // namespace
