@@ -7,6 +7,7 @@
 : "${QUORVEX_SOURCE:?run through scripts/test-windows.sh}"
 
 lib_failures=0
+lib_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 pass() { echo "PASS $1"; }
 fail() {
@@ -46,24 +47,89 @@ host_run() {
     (cd "$dir" && exec timeout 120 "${WINE:?run through scripts/test-windows.sh}" "$QUORVEX_WIN_BUILD/$exe" "$script" 2>/dev/null)
 }
 
-# segment FILE NAME: the transcript lines between "echo case=NAME" and the
-# next echo line.
-segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
-
-# expect_line NAME FILE LINE: passes when FILE holds LINE as a whole line.
-expect_line() {
-    if grep -qxF -- "$3" "$2"; then
-        pass "$1"
-    else
-        fail "$1" "no line '$3' in the transcript"
-    fi
-}
-
 # sjis_hex TEXT: the code page 932 bytes of a UTF-8 text, as lower-case hex.
 sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }
 
 # ascii_hex TEXT: the bytes of TEXT as lower-case hex.
 ascii_hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+
+# run_cases CONCERN: runs every case tests/win/cases/CONCERN/NAME.host in
+# the host and compares its transcript with NAME.expected beside it (see
+# README.md, "Cases"): PASS CONCERN/NAME, or FAIL with the unified diff. With
+# QUORVEX_CASES_UPDATE=1 the transcripts are written as the expected files
+# instead (review the diff before committing them).
+run_cases() {
+    local concern=$1 host
+    for host in "$lib_here/cases/$concern"/*.host; do
+        [ -e "$host" ] || { fail "$concern" "no cases in $lib_here/cases/$concern"; return; }
+        run_case "$concern" "$host"
+    done
+}
+
+# case_dir CONCERN NAME: the scratch folder the case ran in (it keeps
+# transcript.raw, the host's own output, for the scripted checks).
+case_dir() { echo "$QUORVEX_WIN_BUILD/wine-tests/$1/$2"; }
+
+# run_case CONCERN HOST_FILE: one case; see run_cases.
+run_case() {
+    local concern=$1 host=$2 source name dir exe=quorvex-host.exe opens=0 keyword args status
+    source=$(dirname "$host")
+    name=$(basename "$host" .host)
+    dir=$(case_dir "$concern" "$name")
+    rm -rf "$dir" && mkdir -p "$dir" && cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
+    local -a prep=() after=() words
+    # Directives: "#| KEYWORD ARGS" lines, which the host skips as comments.
+    while read -r keyword args; do
+        read -ra words <<<"$args"
+        case $keyword in
+        copy) cp -r "$source/${words[0]}" "$dir/${words[1]:-$(basename "${words[0]}")}" ;;
+        exe) exe=${words[0]} ;;
+        opens) opens=1 ;;
+        prep) prep+=("$args") ;;
+        after) after+=("$args") ;;
+        *) fail "$concern/$name" "unknown directive '#| $keyword'"; return ;;
+        esac
+    done < <(sed -n 's/^#| *//p' "$host")
+    if ! python3 "$lib_here/transcript.py" script <"$host" >"$dir/case.host"; then
+        fail "$concern/$name" "the script cannot be written in code page 932"
+        return
+    fi
+    {
+        case_steps "$source" "$dir" "${prep[@]}"
+        (
+            cd "$dir" || exit
+            local -a run=(timeout 120 "$WINE" "$QUORVEX_WIN_BUILD/$exe" case.host)
+            [ "$opens" -eq 1 ] && run=(python3 "$lib_here/file_opens.py" . "${run[@]}")
+            exec "${run[@]}" 2>/dev/null >transcript.raw
+        )
+        status=$?
+        python3 "$lib_here/transcript.py" mask "Z:${dir//\//\\}" <"$dir/transcript.raw"
+        echo "exit=$status"
+        case_steps "$source" "$dir" "${after[@]}"
+    } >"$dir/transcript.txt"
+    if [ "${QUORVEX_CASES_UPDATE:-0}" == 1 ]; then
+        cp "$dir/transcript.txt" "$source/$name.expected"
+        echo "UPDATED $concern/$name"
+    elif diff -u --label "$concern/$name.expected" --label "$concern/$name (this run)" \
+        "$source/$name.expected" "$dir/transcript.txt" >"$dir/transcript.diff"; then
+        pass "$concern/$name"
+    else
+        fail "$concern/$name"
+        cat "$dir/transcript.diff"
+    fi
+}
+
+# case_steps SOURCE DIR STEP...: runs each "SCRIPT ARGS" step of a case (a
+# bash script beside the case) in the case folder.
+case_steps() {
+    local source=$1 dir=$2 step
+    local -a words
+    shift 2
+    for step in "$@"; do
+        read -ra words <<<"$step"
+        (cd "$dir" && bash "$source/${words[0]}" "${words[@]:1}")
+    done
+}
 
 # finish: the exit status for the script.
 finish() { [ "$lib_failures" -eq 0 ]; }
