@@ -72,7 +72,7 @@ case_dir() { echo "$QUORVEX_WIN_BUILD/wine-tests/$1/$2"; }
 
 # run_case CONCERN HOST_FILE: one case; see run_cases.
 run_case() {
-    local concern=$1 host=$2 source name dir exe=quorvex-host.exe opens=0 keyword args status
+    local concern=$1 host=$2 source name dir exe=quorvex-host.exe opens=0 keyword args
     source=$(dirname "$host")
     name=$(basename "$host" .host)
     dir=$(case_dir "$concern" "$name")
@@ -90,10 +90,7 @@ run_case() {
         *) fail "$concern/$name" "unknown directive '#| $keyword'"; return ;;
         esac
     done < <(sed -n 's/^#| *//p' "$host")
-    if ! python3 "$lib_here/transcript.py" script <"$host" >"$dir/case.host"; then
-        fail "$concern/$name" "the script cannot be written in code page 932"
-        return
-    fi
+    host_script "$host" "$dir/case.host" || { fail "$concern/$name" "the script is not code page 932 text"; return; }
     {
         case_steps "$source" "$dir" "${prep[@]}"
         (
@@ -102,20 +99,35 @@ run_case() {
             [ "$opens" -eq 1 ] && run=(python3 "$lib_here/file_opens.py" . "${run[@]}")
             exec "${run[@]}" 2>/dev/null >transcript.raw
         )
-        status=$?
-        python3 "$lib_here/transcript.py" mask "Z:${dir//\//\\}" <"$dir/transcript.raw"
-        echo "exit=$status"
+        masked_transcript "$dir" "$dir/transcript.raw" $?
         case_steps "$source" "$dir" "${after[@]}"
     } >"$dir/transcript.txt"
+    compare_transcript "$concern/$name" "$source/$name.expected" "$dir/transcript.txt"
+}
+
+# host_script CASE_FILE SCRIPT: writes a .host file as the script the host
+# reads ({N*TEXT} written out, code page 932).
+host_script() { python3 "$lib_here/transcript.py" script <"$1" >"$2"; }
+
+# masked_transcript DIR RAW STATUS: the host's transcript RAW of a run in DIR
+# as the .expected files hold it, ended by "exit=STATUS".
+masked_transcript() {
+    python3 "$lib_here/transcript.py" mask "Z:${1//\//\\}" <"$2"
+    echo "exit=$3"
+}
+
+# compare_transcript NAME EXPECTED GOT: PASS NAME when the files are equal,
+# else FAIL NAME and the unified diff; with QUORVEX_CASES_UPDATE=1 it
+# writes GOT as EXPECTED instead.
+compare_transcript() {
     if [ "${QUORVEX_CASES_UPDATE:-0}" == 1 ]; then
-        cp "$dir/transcript.txt" "$source/$name.expected"
-        echo "UPDATED $concern/$name"
-    elif diff -u --label "$concern/$name.expected" --label "$concern/$name (this run)" \
-        "$source/$name.expected" "$dir/transcript.txt" >"$dir/transcript.diff"; then
-        pass "$concern/$name"
+        cp "$3" "$2"
+        echo "UPDATED $1"
+    elif diff -u --label "$1.expected" --label "$1 (this run)" "$2" "$3" >"$3.diff"; then
+        pass "$1"
     else
-        fail "$concern/$name"
-        cat "$dir/transcript.diff"
+        fail "$1"
+        cat "$3.diff"
     fi
 }
 

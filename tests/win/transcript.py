@@ -11,7 +11,7 @@ mask CASE_DIR: the host's transcript as the .expected files hold it.
           bytes. CR, LF, tab and other control bytes read \\r \\n \\t \\xHH,
           a backslash \\\\. Bytes that do not come back the same when encoded
           again stay as hex:....
-        - timings (ms=) and the memory and handle counts of "stats" read *.
+        - timings (ms= with a fraction) and the memory and handle counts of "stats" read *.
         - the Windows path of the case folder reads <case>.
         - a run of 32 or more of one character reads {N*C}.
         Other lines are the host's own ASCII, or script text it echoes, which
@@ -59,7 +59,7 @@ def mask_line(line, case_dir):
     m = INFO.match(line)
     if m:
         line = "%s %s bytes=%d text=%s" % (m.group(1), m.group(3), len(m.group(2)) // 2, shown(m.group(2)))
-    line = re.sub(r" ms=[0-9.]+", " ms=*", line)
+    line = re.sub(r" ms=[0-9]+\.[0-9]+", " ms=*", line)
     line = re.sub(r"^stats private_bytes=[1-9][0-9]* handles=[1-9][0-9]*$", "stats private_bytes=* handles=*", line)
     line = line.replace(case_dir, "<case>")
     return RUN.sub(lambda r: "{%d*%s}" % (len(r.group(0)), r.group(1)), line)
