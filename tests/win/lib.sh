@@ -28,30 +28,14 @@ scratch_dir() {
     echo "$dir"
 }
 
-# plugin_dir NAME [CONF]: a scratch folder holding a copy of Quorvex.dll and,
-# when given, CONF copied as Quorvex.conf. Host scripts run there load it with
-# "dll .\Quorvex.dll" (a bare name would find the build's copy next to the exe).
-plugin_dir() {
-    local dir
-    dir=$(scratch_dir "$1")
-    cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
-    [ -n "${2:-}" ] && cp "$2" "$dir/Quorvex.conf"
-    echo "$dir"
+# expect_line NAME FILE LINE: passes when FILE holds LINE as a whole line.
+expect_line() {
+    if grep -qxF -- "$3" "$2"; then
+        pass "$1"
+    else
+        fail "$1" "no line '$3' in the transcript"
+    fi
 }
-
-# host_run DIR SCRIPT [EXE]: runs the host (default quorvex-host.exe, from the
-# build folder) with DIR as working folder on the script file (a path relative
-# to DIR, or absolute) and prints its transcript. The status is the host's.
-host_run() {
-    local dir=$1 script=$2 exe=${3:-quorvex-host.exe}
-    (cd "$dir" && exec timeout 120 "${WINE:?run through scripts/test-windows.sh}" "$QUORVEX_WIN_BUILD/$exe" "$script" 2>/dev/null)
-}
-
-# sjis_hex TEXT: the code page 932 bytes of a UTF-8 text, as lower-case hex.
-sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }
-
-# ascii_hex TEXT: the bytes of TEXT as lower-case hex.
-ascii_hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
 
 # run_cases CONCERN: runs every case tests/win/cases/CONCERN/NAME.host in
 # the host and compares its transcript with NAME.expected beside it (see
@@ -75,8 +59,8 @@ run_case() {
     local concern=$1 host=$2 source name dir exe=quorvex-host.exe opens=0 keyword args
     source=$(dirname "$host")
     name=$(basename "$host" .host)
-    dir=$(case_dir "$concern" "$name")
-    rm -rf "$dir" && mkdir -p "$dir" && cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
+    dir=$(scratch_dir "$concern/$name")
+    cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
     local -a prep=() after=() words
     # Directives: "#| KEYWORD ARGS" lines, which the host skips as comments.
     while read -r keyword args; do

@@ -1,21 +1,10 @@
 #!/usr/bin/env python3
-"""The two text filters of the Wine case runner (lib.sh, run_cases).
+"""The two text filters of the Wine case runner (lib.sh), described in
+README.md, "Cases".
 
-script: a case's .host file (UTF-8) as the host reads it. "{N*TEXT}" stands
-        for TEXT written N times; the result goes out in code page 932, the
-        ANSI code page of the prefix, so Japanese text can be written as is.
+script: a case's .host file (UTF-8) as the host reads it: {N*TEXT} written
+        out, in code page 932.
 mask CASE_DIR: the host's transcript as the .expected files hold it.
-        - "notice caption=HEX text=HEX" and the text of "info field=" lines
-          are decoded from code page 932 with iconv (the host's own decoding,
-          "notice-utf8", is dropped); an info field also shows its length in
-          bytes. CR, LF, tab and other control bytes read \\r \\n \\t \\xHH,
-          a backslash \\\\. Bytes that do not come back the same when encoded
-          again stay as hex:....
-        - timings (ms= with a fraction) and the memory and handle counts of "stats" read *.
-        - the Windows path of the case folder reads <case>.
-        - a run of 32 or more of one character reads {N*C}.
-        Other lines are the host's own ASCII, or script text it echoes, which
-        is code page 932 like the script.
 """
 import re
 import subprocess
