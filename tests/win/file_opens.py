@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Runs a command and prints the names of the files opened in one folder
-meanwhile (Linux inotify), one per line. Used to prove that a host which
-refuses the plug-in makes it read no configuration file.
+"""Runs a command, its output passed through, then prints "opened NAME" for
+each file opened in one folder meanwhile (Linux inotify), in name order, and
+exits with the command's status. The case runner (lib.sh) uses it for the
+cases marked "#| opens", e.g. to show that a host which refuses the plug-in
+makes it read no configuration file.
 Usage: file_opens.py FOLDER COMMAND [ARG...]"""
 import ctypes
 import os
@@ -19,7 +21,8 @@ def main():
     fd = libc.inotify_init1(IN_NONBLOCK)
     if fd < 0 or libc.inotify_add_watch(fd, folder.encode(), IN_OPEN) < 0:
         sys.exit("file_opens: inotify: errno %d" % ctypes.get_errno())
-    status = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+    sys.stdout.flush()
+    status = subprocess.run(command).returncode
     names = []
     while True:
         try:
@@ -34,8 +37,8 @@ def main():
                 names.append(name)
             offset += 16 + length
     for name in sorted(set(names)):
-        print(name)
-    print("status=%d" % status)
+        print("opened " + name)
+    sys.exit(status)
 
 
 main()

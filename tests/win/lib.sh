@@ -7,6 +7,7 @@
 : "${QUORVEX_SOURCE:?run through scripts/test-windows.sh}"
 
 lib_failures=0
+lib_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 pass() { echo "PASS $1"; }
 fail() {
@@ -27,29 +28,6 @@ scratch_dir() {
     echo "$dir"
 }
 
-# plugin_dir NAME [CONF]: a scratch folder holding a copy of Quorvex.dll and,
-# when given, CONF copied as Quorvex.conf. Host scripts run there load it with
-# "dll .\Quorvex.dll" (a bare name would find the build's copy next to the exe).
-plugin_dir() {
-    local dir
-    dir=$(scratch_dir "$1")
-    cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
-    [ -n "${2:-}" ] && cp "$2" "$dir/Quorvex.conf"
-    echo "$dir"
-}
-
-# host_run DIR SCRIPT [EXE]: runs the host (default quorvex-host.exe, from the
-# build folder) with DIR as working folder on the script file (a path relative
-# to DIR, or absolute) and prints its transcript. The status is the host's.
-host_run() {
-    local dir=$1 script=$2 exe=${3:-quorvex-host.exe}
-    (cd "$dir" && exec timeout 120 "${WINE:?run through scripts/test-windows.sh}" "$QUORVEX_WIN_BUILD/$exe" "$script" 2>/dev/null)
-}
-
-# segment FILE NAME: the transcript lines between "echo case=NAME" and the
-# next echo line.
-segment() { awk -v name="case=$2" '/^echo /{on = ($2 == name); next} on' "$1"; }
-
 # expect_line NAME FILE LINE: passes when FILE holds LINE as a whole line.
 expect_line() {
     if grep -qxF -- "$3" "$2"; then
@@ -59,11 +37,95 @@ expect_line() {
     fi
 }
 
-# sjis_hex TEXT: the code page 932 bytes of a UTF-8 text, as lower-case hex.
-sjis_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -v -tx1 | tr -d ' \n'; }
+# run_cases CONCERN: runs every case tests/win/cases/CONCERN/NAME.host in
+# the host and compares its transcript with NAME.expected beside it (see
+# README.md, "Cases"): PASS CONCERN/NAME, or FAIL with the unified diff. With
+# QUORVEX_CASES_UPDATE=1 the transcripts are written as the expected files
+# instead (review the diff before committing them).
+run_cases() {
+    local concern=$1 host
+    for host in "$lib_here/cases/$concern"/*.host; do
+        [ -e "$host" ] || { fail "$concern" "no cases in $lib_here/cases/$concern"; return; }
+        run_case "$concern" "$host"
+    done
+}
 
-# ascii_hex TEXT: the bytes of TEXT as lower-case hex.
-ascii_hex() { printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n'; }
+# case_dir CONCERN NAME: the scratch folder the case ran in (it keeps
+# transcript.raw, the host's own output, for the scripted checks).
+case_dir() { echo "$QUORVEX_WIN_BUILD/wine-tests/$1/$2"; }
+
+# run_case CONCERN HOST_FILE: one case; see run_cases.
+run_case() {
+    local concern=$1 host=$2 source name dir exe=quorvex-host.exe opens=0 keyword args
+    source=$(dirname "$host")
+    name=$(basename "$host" .host)
+    dir=$(scratch_dir "$concern/$name")
+    cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
+    local -a prep=() after=() words
+    # Directives: "#| KEYWORD ARGS" lines, which the host skips as comments.
+    while read -r keyword args; do
+        read -ra words <<<"$args"
+        case $keyword in
+        copy) cp -r "$source/${words[0]}" "$dir/${words[1]:-$(basename "${words[0]}")}" ;;
+        exe) exe=${words[0]} ;;
+        opens) opens=1 ;;
+        prep) prep+=("$args") ;;
+        after) after+=("$args") ;;
+        *) fail "$concern/$name" "unknown directive '#| $keyword'"; return ;;
+        esac
+    done < <(sed -n 's/^#| *//p' "$host")
+    host_script "$host" "$dir/case.host" || { fail "$concern/$name" "the script is not code page 932 text"; return; }
+    {
+        case_steps "$source" "$dir" "${prep[@]}"
+        (
+            cd "$dir" || exit
+            local -a run=(timeout 120 "$WINE" "$QUORVEX_WIN_BUILD/$exe" case.host)
+            [ "$opens" -eq 1 ] && run=(python3 "$lib_here/file_opens.py" . "${run[@]}")
+            exec "${run[@]}" 2>/dev/null >transcript.raw
+        )
+        masked_transcript "$dir" "$dir/transcript.raw" $?
+        case_steps "$source" "$dir" "${after[@]}"
+    } >"$dir/transcript.txt"
+    compare_transcript "$concern/$name" "$source/$name.expected" "$dir/transcript.txt"
+}
+
+# host_script CASE_FILE SCRIPT: writes a .host file as the script the host
+# reads ({N*TEXT} written out, code page 932).
+host_script() { python3 "$lib_here/transcript.py" script <"$1" >"$2"; }
+
+# masked_transcript DIR RAW STATUS: the host's transcript RAW of a run in DIR
+# as the .expected files hold it, ended by "exit=STATUS".
+masked_transcript() {
+    python3 "$lib_here/transcript.py" mask "Z:${1//\//\\}" <"$2"
+    echo "exit=$3"
+}
+
+# compare_transcript NAME EXPECTED GOT: PASS NAME when the files are equal,
+# else FAIL NAME and the unified diff; with QUORVEX_CASES_UPDATE=1 it
+# writes GOT as EXPECTED instead.
+compare_transcript() {
+    if [ "${QUORVEX_CASES_UPDATE:-0}" == 1 ]; then
+        cp "$3" "$2"
+        echo "UPDATED $1"
+    elif diff -u --label "$1.expected" --label "$1 (this run)" "$2" "$3" >"$3.diff"; then
+        pass "$1"
+    else
+        fail "$1"
+        cat "$3.diff"
+    fi
+}
+
+# case_steps SOURCE DIR STEP...: runs each "SCRIPT ARGS" step of a case (a
+# bash script beside the case) in the case folder.
+case_steps() {
+    local source=$1 dir=$2 step
+    local -a words
+    shift 2
+    for step in "$@"; do
+        read -ra words <<<"$step"
+        (cd "$dir" && bash "$source/${words[0]}" "${words[@]:1}")
+    done
+}
 
 # finish: the exit status for the script.
 finish() { [ "$lib_failures" -eq 0 ]; }

@@ -5,92 +5,40 @@
 # wider rule than the whole line. No send may be judged by it: a send during
 # the save finds the configuration unreadable and is refused, at start-up as
 # well as at a reload; once the save ends, the next send reads the whole file.
+# The three hosts (cases/saving) share one folder and run at the same time,
+# so this script starts them; their transcripts are compared like any case's.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
+cases=$here/cases/saving
 
-attacker=bob@example.com.attacker.net
-colleague=ann@example.com
-# The whole line allows the colleague and refuses the attacker; its first 18
-# bytes, TO=^[^@\s]+@exampl, allow both.
+dir=$(scratch_dir saving)
+cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
 whole='TO=^[^@\\s]+@example\\.com$\r\n'
-first_piece='TO=^[^@\\s]+@exampl'
-rest='e\\.com$\r\n'
+printf "$whole" >"$dir/Quorvex.conf"
+for name in sender writer starter; do host_script "$cases/$name.host" "$dir/$name.host"; done
 
-dir=$(plugin_dir saving)
-printf 'TO=^[^@\\s]+@example\\.com$\r\n' >"$dir/Quorvex.conf"
-# Two sends a step: name, then "send" lines for the attacker and the colleague.
-two_sends() { printf 'echo case=%s-attacker\nsend %s - -\necho case=%s-colleague\nsend %s - -\n' "$1" "$attacker" "$1" "$colleague"; }
-
-# The sender that loaded the whole file before the save began: it sends
-# before, during and after the save. The driver starts the writer once the
-# first sends are done; the pauses leave the writer seconds to spare.
-{
-    echo 'dll .\Quorvex.dll'
-    echo 'load'
-    two_sends before
-    echo 'echo case=before-done'
-    echo 'sleep 4000'
-    two_sends during
-    echo 'sleep 6000'
-    two_sends after
-    echo 'echo case=end'
-} >"$dir/sender.txt"
-# The editor: the first piece, a pause with the file held, the rest.
-cat >"$dir/writer.txt" <<EOF
-save-begin Quorvex.conf
-save-write Quorvex.conf $first_piece
-sleep 7000
-save-write Quorvex.conf $rest
-save-end Quorvex.conf
-EOF
-# A host started in the middle of the save: its start-up load meets the
-# half-written file.
-{
-    echo 'dll .\Quorvex.dll'
-    echo 'load'
-    two_sends startup
-    echo 'echo case=end'
-} >"$dir/starter.txt"
-
-# wait_for_line FILE LINE: waits up to 60 s for LINE to appear in FILE.
+# start NAME: runs one host in the background; its status goes to NAME.status.
+start() { (cd "$dir" && timeout 120 "$WINE" "$QUORVEX_WIN_BUILD/quorvex-host.exe" "$1.host" 2>/dev/null >"$1.raw"; echo $? >"$1.status") & }
+# wait_for_line NAME LINE: waits up to 60 s for LINE in the transcript of NAME.
 wait_for_line() {
     for _ in $(seq 600); do
-        grep -qxF -- "$2" "$1" 2>/dev/null && return 0
+        grep -qxF -- "$2" "$dir/$1.raw" 2>/dev/null && return 0
         sleep 0.1
     done
-    return 1
+    fail "saving-$1-ready" "no line '$2' within 60 s"
 }
 
-: >"$dir/sender.out"
-host_run "$dir" sender.txt >"$dir/sender.out" &
-sender=$!
-wait_for_line "$dir/sender.out" "echo case=before-done" || fail "saving-sender-ready" "the sender never finished its first sends"
-host_run "$dir" writer.txt >"$dir/writer.out" &
-writer=$!
-wait_for_line "$dir/writer.out" "save-write ok bytes=18" || fail "saving-writer-started" "the writer never wrote its first piece"
-host_run "$dir" starter.txt >"$dir/starter.out"
-wait "$writer"
-wait "$sender"
+start sender
+wait_for_line sender "echo case=before-done"
+start writer
+wait_for_line writer "save-write ok bytes=18"
+start starter
+wait
 
-check "saving-writer-transcript" "$(tr '\n' ';' <"$dir/writer.out")" \
-    "save-begin ok;save-write ok bytes=18;sleep ms=7000;save-write ok bytes=$(printf "$rest" | wc -c);save-end ok;"
+for name in sender writer starter; do
+    masked_transcript "$dir" "$dir/$name.raw" "$(cat "$dir/$name.status")" >"$dir/$name.txt"
+    compare_transcript "saving/$name" "$cases/$name.expected" "$dir/$name.txt"
+done
 check "saving-file-whole-at-the-end" "$(cat "$dir/Quorvex.conf")" "$(printf "$whole")"
-
-# name|transcript|result: 0 allowed, 2 refused. During the save the
-# configuration is unreadable, so even the colleague is refused: that also
-# shows that those sends did fall inside the save.
-while IFS='|' read -r name out result; do
-    check "saving-$name" "$(segment "$dir/$out" "$name" | grep '^send ')" \
-        "send result=$result release=1 notice=$((result / 2))"
-done <<EOF
-before-attacker|sender.out|2
-before-colleague|sender.out|0
-during-attacker|sender.out|2
-during-colleague|sender.out|2
-startup-attacker|starter.out|2
-startup-colleague|starter.out|2
-after-attacker|sender.out|2
-after-colleague|sender.out|0
-EOF
 finish

@@ -201,6 +201,8 @@ struct Notice {
     std::string caption;
     std::string text;
     HWND owner;
+    std::string buttons;  // the visible buttons' names, in child order
+    bool icon;            // a visible icon static that holds an icon
 };
 
 CRITICAL_SECTION noticeLock;
@@ -241,6 +243,33 @@ BOOL CALLBACK findText(HWND child, LPARAM best)
     return TRUE;
 }
 
+const char* buttonName(int id)
+{
+    static const char* const names[] = {"ok",    "cancel", "abort", "retry", "ignore",  "yes",
+                                         "no",    "close",  "help",  "tryagain", "continue"};
+    return id >= IDOK && id <= IDOK + 10 ? names[id - IDOK] : nullptr;
+}
+
+// The buttons and the icon of a box, as MessageBox made them from its flags.
+BOOL CALLBACK findControls(HWND child, LPARAM seen)
+{
+    Notice& notice = *reinterpret_cast<Notice*>(seen);
+    const LONG style = GetWindowLongA(child, GWL_STYLE);
+    if (!(style & WS_VISIBLE)) return TRUE;
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Button") == 0) {
+        const int id = GetDlgCtrlID(child);
+        const char* name = buttonName(id);
+        if (!notice.buttons.empty()) notice.buttons += ',';
+        notice.buttons += name ? name : std::to_string(id);
+    } else if (lstrcmpiA(className, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+               SendMessageA(child, STM_GETICON, 0, 0) != 0) {
+        notice.icon = true;
+    }
+    return TRUE;
+}
+
 DWORD WINAPI watchForBoxes(LPVOID)
 {
     for (;;) {
@@ -253,7 +282,9 @@ DWORD WINAPI watchForBoxes(LPVOID)
         Notice notice;
         notice.owner = GetWindow(box, GW_OWNER);
         notice.caption = windowTextOf(box);
+        notice.icon = false;
         EnumChildWindows(box, findText, reinterpret_cast<LPARAM>(&notice.text));
+        EnumChildWindows(box, findControls, reinterpret_cast<LPARAM>(&notice));
         EnterCriticalSection(&noticeLock);
         noticesSeen.push_back(notice);
         LeaveCriticalSection(&noticeLock);
@@ -281,6 +312,8 @@ void printNotices(const std::vector<Notice>& notices)
         say("notice caption=%s text=%s", hexOf(notice.caption).c_str(), hexOf(notice.text).c_str());
         say("notice-utf8 %s", utf8Of(notice.text).c_str());
         say("notice-owner %s", notice.owner == hostWindow ? "host" : notice.owner ? "other" : "none");
+        say("notice-box buttons=%s icon=%s", notice.buttons.empty() ? "none" : notice.buttons.c_str(),
+            notice.icon ? "yes" : "none");
     }
 }
 
@@ -463,7 +496,23 @@ bool cmdInfo()
     return true;
 }
 
-bool cmdLoad()
+// The wide load takes the path through LoadLibraryW, which is not held to
+// MAX_PATH as LoadLibraryA is (under Wine, the ANSI file functions refuse
+// longer paths with ERROR_FILENAME_EXCED_RANGE).
+HMODULE loadWide(const std::string& path)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (length <= 0) return nullptr;
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], length);
+    const DWORD fullLength = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (fullLength == 0) return nullptr;
+    std::wstring full(fullLength, L'\0');
+    GetFullPathNameW(wide.c_str(), fullLength, &full[0], nullptr);
+    return LoadLibraryW(full.c_str());
+}
+
+bool cmdLoad(bool wide)
 {
     if (plugin) {
         say("load failed error=already-loaded");
@@ -471,7 +520,7 @@ bool cmdLoad()
     }
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
-    HMODULE module = LoadLibraryA(dllPath.c_str());
+    HMODULE module = wide ? loadWide(dllPath) : LoadLibraryA(dllPath.c_str());
     const double ms = millisecondsSince(start);
     if (!module) {
         say("load failed error=%lu", GetLastError());
@@ -657,8 +706,8 @@ bool runCommand(const std::vector<std::string>& args)
         if (args[1] == "-") text.clear();
         SetWindowTextA(hostWindow, text.c_str());
         say("window length=%u", static_cast<unsigned>(text.size()));
-    } else if (name == "load" && n == 1) {
-        cmdLoad();
+    } else if ((name == "load" || name == "loadw") && n == 1) {
+        cmdLoad(name == "loadw");
     } else if (name == "unload" && n == 1) {
         if (!plugin) {
             say("unload none");
@@ -741,6 +790,13 @@ bool runCommand(const std::vector<std::string>& args)
     } else if (name == "sleep" && n == 2 && parseNumber(args[1], number) && number >= 0) {
         Sleep(static_cast<DWORD>(number));
         say("sleep ms=%ld", number);
+    } else if (name == "msgbox" && n == 3 && parseNumber(args[1], number) && unescape(args[2], text)) {
+        // A box of the host's own, for showing what the box reader reports.
+        takeNotices();
+        const int result = MessageBoxA(hostWindow, text.c_str(), "Quorvex host", static_cast<UINT>(number));
+        const std::vector<Notice> notices = takeNotices();
+        say("msgbox result=%d notice=%u", result, static_cast<unsigned>(notices.size()));
+        printNotices(notices);
     } else if (name == "stats" && n == 1) {
         cmdStats();
     } else if (name == "calls" && n == 1) {

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Hosts that lack one of the functions the plug-in binds: the plug-in does
+# not load and touches nothing (cases/binds). Then the binding table itself:
+# quorvex-bind-check*.exe, built the same four ways, check which slots
+# HostApi::bind fills (those before the missing name, the rest null) and
+# print their own PASS and FAIL lines.
+set -u
+. "$(dirname "$0")/lib.sh"
+run_cases binds
+
+dir=$(scratch_dir bind-check)
+for exe in quorvex-bind-check quorvex-bind-check-no-first quorvex-bind-check-no-last quorvex-bind-check-no-runmacro; do
+    (cd "$dir" && timeout 60 "$WINE" "$QUORVEX_WIN_BUILD/$exe.exe" 2>/dev/null) >"$dir/$exe.out"
+    check "$exe-status" "$?:$(grep -c '^FAIL' "$dir/$exe.out")" "0:0"
+    cat "$dir/$exe.out"
+done
+finish
