@@ -10,6 +10,7 @@
 #include "allow_list_config.h"
 #include "config_parse.h"
 #include "fuzz_support.h"
+#include "test_support.h"
 
 namespace {
 
@@ -77,29 +78,6 @@ void checkRuleSet(const RuleSet* rules, const std::vector<std::string>& lines)
     checkList(rules->bcc, "BCC", lines);
 }
 
-// The store as comparable text: sources, lines, names.
-std::string describe(const AllowListConfig& config)
-{
-    std::string out;
-    auto list = [&out](const PatternList& l) {
-        out += '{';
-        for (const PatternRule& r : l) out += std::to_string(r.line) + ':' + r.source + '\0';
-        out += '}';
-    };
-    auto rules = [&list](const RuleSet& r) {
-        list(r.all);
-        list(r.to);
-        list(r.cc);
-        list(r.bcc);
-    };
-    if (config.defaultRules) rules(*config.defaultRules);
-    for (const SenderRule& s : config.senderRules) {
-        out += '[' + std::to_string(s.line) + ':' + s.name + ']';
-        rules(*s.rules);
-    }
-    return out;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -132,6 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AllowListConfig again;
     parseConfig(bytes, again);
-    if (describe(config) != describe(again)) fuzzFailure("two parses of the same bytes differ");
+    if (testing_support::describe(config) != testing_support::describe(again)) fuzzFailure("two parses of the same bytes differ");
     return 0;
 }
