@@ -19,7 +19,9 @@ std::string layout(const AllowListConfig& config)
     auto rules = [&out](const RuleSet& set) {
         out += '{';
         const char* sep = "";
-        for (const auto& [key, list] : {std::pair{"ALL", &set.all}, {"TO", &set.to}, {"CC", &set.cc}, {"BCC", &set.bcc}}) {
+        const std::pair<const char*, const PatternList*> lists[] = {
+            {"ALL", &set.all}, {"TO", &set.to}, {"CC", &set.cc}, {"BCC", &set.bcc}};
+        for (const auto& [key, list] : lists) {
             for (const PatternRule& rule : *list) {
                 out += sep + std::to_string(rule.line) + ':' + key + '=' + rule.source;
                 sep = " ";

@@ -52,6 +52,8 @@ struct VerdictCase {
     const char* wantNotice;  // the listed entries, "GENERAL", or "" for no notice
 };
 
+const char SENDER_SECTIONS[] = "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n";
+
 const VerdictCase VERDICTS[] = {
     // The default pass.
     {"empty configuration refuses with the general text", "", "me@office", "a@office\n", "", "", false, "GENERAL"},
@@ -114,16 +116,13 @@ const VerdictCase VERDICTS[] = {
      "boss@x", "a@x\r\nq@x", "", "", false, "q@x\nq@x\n"},
 
     // Sender selection; a send with no section found records nothing.
-    {"sender pattern found", "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n", "boss@office", "x\n", "", "", true,
+    {"sender pattern found", SENDER_SECTIONS, "boss@office", "x\n", "", "", true, ""},
+    {"sender patterns are case-sensitive", SENDER_SECTIONS, "BOSS@office", "x\n", "", "", false, "GENERAL"},
+    {"sender anchors hold only at the text's ends", SENDER_SECTIONS, "boss@office\nboss@office", "x\n", "", "", false,
+     "GENERAL"},
+    {"a bare domain is found anywhere in the sender", SENDER_SECTIONS, "someone@example.com.evil", "", "y\n", "", true,
      ""},
-    {"sender patterns are case-sensitive", "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n", "BOSS@office", "x\n",
-     "", "", false, "GENERAL"},
-    {"sender anchors hold only at the text's ends", "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n",
-     "boss@office\nboss@office", "x\n", "", "", false, "GENERAL"},
-    {"a bare domain is found anywhere in the sender", "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n",
-     "someone@example.com.evil", "", "y\n", "", true, ""},
-    {"no sender pattern found", "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n", "someone@elsewhere", "x\n", "",
-     "", false, "GENERAL"},
+    {"no sender pattern found", SENDER_SECTIONS, "someone@elsewhere", "x\n", "", "", false, "GENERAL"},
 };
 
 TEST_F(RecipientCheck, Verdicts)

@@ -31,32 +31,19 @@ using LibraryMatcher =
                                                 PatternTraits>;
 
 // A matcher keeps its step count and its budget private. An explicit
-// instantiation may name private members: each Expose below defines the
-// friend function of its tag, which hands out a pointer to one of them.
-template <typename Tag, typename Tag::type Pointer>
+// instantiation may name private members: the one of Expose below stores
+// pointers to them in Members, as the program starts.
+template <typename Matcher>
+struct Members {
+    static inline std::ptrdiff_t Matcher::*steps = nullptr;
+    static inline std::ptrdiff_t Matcher::*budget = nullptr;
+};
+template <typename Matcher, std::ptrdiff_t Matcher::*Steps, std::ptrdiff_t Matcher::*Budget>
 struct Expose {
-    friend typename Tag::type member(Tag) { return Pointer; }
+    static inline const bool stored = (Members<Matcher>::steps = Steps, Members<Matcher>::budget = Budget, true);
 };
-struct BoundedSteps {
-    using type = std::ptrdiff_t BoundedMatcher::*;
-    friend type member(BoundedSteps);
-};
-struct BoundedBudget {
-    using type = std::ptrdiff_t BoundedMatcher::*;
-    friend type member(BoundedBudget);
-};
-struct LibrarySteps {
-    using type = std::ptrdiff_t LibraryMatcher::*;
-    friend type member(LibrarySteps);
-};
-struct LibraryBudget {
-    using type = std::ptrdiff_t LibraryMatcher::*;
-    friend type member(LibraryBudget);
-};
-template struct Expose<BoundedSteps, &BoundedMatcher::state_count>;
-template struct Expose<BoundedBudget, &BoundedMatcher::max_state_count>;
-template struct Expose<LibrarySteps, &LibraryMatcher::state_count>;
-template struct Expose<LibraryBudget, &LibraryMatcher::max_state_count>;
+template struct Expose<BoundedMatcher, &BoundedMatcher::state_count, &BoundedMatcher::max_state_count>;
+template struct Expose<LibraryMatcher, &LibraryMatcher::state_count, &LibraryMatcher::max_state_count>;
 
 constexpr std::ptrdiff_t CAP = BOOST_REGEX_MAX_STATE_COUNT;
 // The library compares its count with the budget only when a state fails,
@@ -65,7 +52,10 @@ constexpr std::ptrdiff_t PAST_THE_BUDGET = 1000;
 
 enum class Outcome { FOUND, NOT_FOUND, GAVE_UP };
 
-const char* nameOf(Outcome o) { return o == Outcome::FOUND ? "found" : o == Outcome::NOT_FOUND ? "not found" : "gave up"; }
+const char* nameOf(Outcome o)
+{
+    return o == Outcome::FOUND ? "found" : o == Outcome::NOT_FOUND ? "not found" : "gave up";
+}
 
 struct Search {
     Outcome outcome;
@@ -76,30 +66,34 @@ struct Search {
 
 // One search as regex_search runs it (a search that only asks whether the
 // pattern is found), with the steps it took and the budget it had.
-template <typename Matcher, typename Steps, typename Budget, typename Iterator>
+template <typename Matcher, typename Iterator>
 Search search(const Pattern& pattern, Iterator first, Iterator last)
 {
+    Search s{Outcome::GAVE_UP, boost::regex_constants::error_ok, 0, 0};
+    if (!Members<Matcher>::steps || !Members<Matcher>::budget) {
+        ADD_FAILURE() << "the matcher's members were not exposed";
+        return s;
+    }
     boost::match_results<Iterator> what;
     Matcher matcher(first, last, what, pattern, SEARCH_FLAGS | boost::regex_constants::match_any, first);
-    Search s{Outcome::GAVE_UP, boost::regex_constants::error_ok, 0, 0};
     try {
         s.outcome = matcher.find() ? Outcome::FOUND : Outcome::NOT_FOUND;
     } catch (const boost::regex_error& e) {
         s.reason = e.code();
     }
-    s.steps = matcher.*member(Steps{});
-    s.budget = matcher.*member(Budget{});
+    s.steps = matcher.*Members<Matcher>::steps;
+    s.budget = matcher.*Members<Matcher>::budget;
     return s;
 }
 
 Search bounded(const Pattern& pattern, const std::string& text)
 {
-    return search<BoundedMatcher, BoundedSteps, BoundedBudget>(pattern, text.data(), text.data() + text.size());
+    return search<BoundedMatcher>(pattern, text.data(), text.data() + text.size());
 }
 
 Search unbounded(const Pattern& pattern, const std::string& text)
 {
-    return search<LibraryMatcher, LibrarySteps, LibraryBudget>(pattern, text.cbegin(), text.cend());
+    return search<LibraryMatcher>(pattern, text.cbegin(), text.cend());
 }
 
 // A comment that makes the pattern `bytes` long without changing what it
@@ -135,7 +129,7 @@ TEST_P(WorstSearches, GiveUpWithinTheCap)
     // (read from the matcher, the search itself is not run).
     boost::match_results<StringIterator> what;
     const LibraryMatcher library(c.text.cbegin(), c.text.cend(), what, pattern, SEARCH_FLAGS, c.text.cbegin());
-    const std::ptrdiff_t libraryBudget = library.*member(LibraryBudget{});
+    const std::ptrdiff_t libraryBudget = library.*Members<LibraryMatcher>::budget;
     if (c.libraryAllowsMore) {
         EXPECT_GT(libraryBudget, 10 * CAP) << "the case no longer shows the cap at work";
     } else {
@@ -200,7 +194,8 @@ const EntryPoint ENTRY_POINTS[] = {
      [](const std::string& p, const std::string& t) {
          return patternFound(*compilePattern(p), t.data(), t.data() + t.size());
      }},
-    {"PatternFoundOnString", [](const std::string& p, const std::string& t) { return patternFound(*compilePattern(p), t); }},
+    {"PatternFoundOnString",
+     [](const std::string& p, const std::string& t) { return patternFound(*compilePattern(p), t); }},
     {"FindAllowingRule",
      [](const std::string& p, const std::string& t) {
          return findAllowingRule(makeList({p.c_str()}), t.data(), t.data() + t.size()) != nullptr;
@@ -222,7 +217,8 @@ const EntryPoint ENTRY_POINTS[] = {
      }},
     {"CheckFieldStoppingOnAReadOnlyField",
      [](const std::string& p, const std::string& t) { return checkFieldStopping(makeList({p.c_str()}), t); }},
-    {"CheckDefaultRules", [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); }},
+    {"CheckDefaultRules",
+     [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); }},
     {"CheckSectionRules",
      [](const std::string& p, const std::string& t) { return checkWith("[.*]\nTO=" + p + "\n", "s", t); }},
     {"CheckSectionAllList",
