@@ -1,6 +1,7 @@
 // The configuration parse: line classes, headers, keys, commits.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 
 #include "test_support.h"
@@ -42,6 +43,8 @@ struct FileCase {
     std::string text;
     std::string want;  // layout() of the store
 };
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
 class ConfigParseFiles : public ::testing::TestWithParam<FileCase> {};
 

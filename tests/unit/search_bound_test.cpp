@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 #include "field_match.h"
@@ -109,6 +110,8 @@ struct WorstCase {
     // the library's fixed store of backtracking states before them.
     boost::regex_constants::error_type reason;
 };
+
+void PrintTo(const WorstCase& c, std::ostream* out) { *out << c.name; }
 
 class WorstSearches : public ::testing::TestWithParam<WorstCase> {};
 
@@ -237,6 +240,8 @@ const EntryPoint ENTRY_POINTS[] = {
          return checkRecipients("s", t, "", "");
      }},
 };
+
+void PrintTo(const EntryPoint& entry, std::ostream* out) { *out << entry.name; }
 
 class BoundedEntryPoints : public ::testing::TestWithParam<EntryPoint> {};
 
