@@ -52,69 +52,59 @@ private:
     std::unique_ptr<Prepared> prepared_;
 };
 
-void runCheck(benchmark::State& state, LazyCase& lazy)
+// One send through the real check; the four texts are copied into it as
+// the plug-in copies them.
+void checkOnce(const Prepared& p)
 {
-    Prepared& p = lazy.get();
-    if (!p.error.empty()) {
-        state.SkipWithError(p.error.c_str());
-        return;
-    }
     const workload::CheckInput& in = p.scenario.input;
-    for (auto _ : state) {
-        // The four texts are copied into the check as the plug-in copies them.
-        bool allowed = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
-        benchmark::DoNotOptimize(allowed);
-    }
-    state.counters["searches"] = static_cast<double>(p.bare->searches());
+    bool allowed = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
+    benchmark::DoNotOptimize(allowed);
 }
 
-void runBare(benchmark::State& state, LazyCase& lazy)
+// The same send through the bare evaluator.
+void bareOnce(const Prepared& p)
+{
+    bool allowed = p.bare->evaluate();
+    benchmark::DoNotOptimize(allowed);
+}
+
+// The case, built on first use; null, with the run marked failed, when the
+// check and the bare evaluator do not both give the scenario's verdict.
+Prepared* ready(benchmark::State& state, LazyCase& lazy)
 {
     Prepared& p = lazy.get();
     if (!p.error.empty()) {
         state.SkipWithError(p.error.c_str());
-        return;
+        return nullptr;
     }
-    for (auto _ : state) {
-        bool allowed = p.bare->evaluate();
-        benchmark::DoNotOptimize(allowed);
-    }
-    state.counters["searches"] = static_cast<double>(p.bare->searches());
+    return &p;
+}
+
+// One side alone, round after round.
+template <void (*once)(const Prepared&)>
+void runSide(benchmark::State& state, LazyCase& lazy)
+{
+    const Prepared* p = ready(state, lazy);
+    if (!p) return;
+    for (auto _ : state) once(*p);
+    state.counters["searches"] = static_cast<double>(p->bare->searches());
 }
 
 // The check and the bare evaluator timed in turn in every round.
 void runPaired(benchmark::State& state, LazyCase& lazy)
 {
-    Prepared& p = lazy.get();
-    if (!p.error.empty()) {
-        state.SkipWithError(p.error.c_str());
-        return;
-    }
-    const workload::CheckInput& in = p.scenario.input;
-    paired::run(
-        state,
-        [&] {
-            bool allowed = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
-            benchmark::DoNotOptimize(allowed);
-        },
-        [&] {
-            bool allowed = p.bare->evaluate();
-            benchmark::DoNotOptimize(allowed);
-        });
+    const Prepared* p = ready(state, lazy);
+    if (!p) return;
+    paired::run(state, [p] { checkOnce(*p); }, [p] { bareOnce(*p); });
 }
 
 void registerPair(const std::string& name, std::function<workload::Scenario()> make, bool alsoPaired = false)
 {
     // Leaked on purpose: the cases live as long as the benchmark run.
     LazyCase* lazy = new LazyCase(std::move(make));
-    if (alsoPaired) {
-        benchmark::RegisterBenchmark(("paired/" + name).c_str(), [lazy](benchmark::State& s) { runPaired(s, *lazy); })
-            ->Unit(benchmark::kMicrosecond);
-    }
-    benchmark::RegisterBenchmark(("check/" + name).c_str(), [lazy](benchmark::State& s) { runCheck(s, *lazy); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("bare/" + name).c_str(), [lazy](benchmark::State& s) { runBare(s, *lazy); })
-        ->Unit(benchmark::kMicrosecond);
+    if (alsoPaired) registerCase("paired/" + name, lazy, runPaired, benchmark::kMicrosecond);
+    registerCase("check/" + name, lazy, runSide<checkOnce>, benchmark::kMicrosecond);
+    registerCase("bare/" + name, lazy, runSide<bareOnce>, benchmark::kMicrosecond);
 }
 
 }  // namespace

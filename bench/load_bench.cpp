@@ -115,16 +115,9 @@ void registerLoadBenchmarks()
         LoadCase* c = new LoadCase;
         c->lines = lines;
         const std::string suffix = "/lines" + std::to_string(lines);
-        benchmark::RegisterBenchmark(("load" + suffix).c_str(), [c](benchmark::State& s) { runLoad(s, *c); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("compile" + suffix).c_str(), [c](benchmark::State& s) { runCompile(s, *c); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("parse" + suffix).c_str(), [c](benchmark::State& s) { runParse(s, *c); })
-            ->Unit(benchmark::kMillisecond);
-        if (lines == 10000) {
-            benchmark::RegisterBenchmark(("paired/load" + suffix).c_str(),
-                                         [c](benchmark::State& s) { runPaired(s, *c); })
-                ->Unit(benchmark::kMillisecond);
-        }
+        registerCase("load" + suffix, c, runLoad, benchmark::kMillisecond);
+        registerCase("compile" + suffix, c, runCompile, benchmark::kMillisecond);
+        registerCase("parse" + suffix, c, runParse, benchmark::kMillisecond);
+        if (lines == 10000) registerCase("paired/load" + suffix, c, runPaired, benchmark::kMillisecond);
     }
 }

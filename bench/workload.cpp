@@ -12,26 +12,37 @@
 
 namespace workload {
 
+namespace {
+
+// The four kinds of address in the workloads: a pattern of each kind, cut
+// where the index goes in, and an entry that the pattern with the same index
+// allows, cut the same way.
+struct AddressKind {
+    const char* patternHead;
+    const char* patternTail;
+    const char* entryHead;
+    const char* entryTail;
+};
+
+const AddressKind ADDRESS_KINDS[] = {
+    {"^user", "@corp\\.example$", "user", "@corp.example"},
+    {"@dept", "\\.example\\.org$", "someone@dept", ".example.org"},
+    {"^[a-z]+\\.[a-z]+", "@partner\\.example\\.com$", "taro.yamada", "@partner.example.com"},
+    {"^\"?[^\"]*\"? *<?sales", "@shop\\.example\\.jp>?$", "\"Sales desk\" <sales", "@shop.example.jp>"},
+};
+
+const AddressKind& kindOf(std::size_t index) { return ADDRESS_KINDS[index % 4]; }
+
+}  // namespace
+
 std::string addressPattern(std::size_t index)
 {
-    const std::string n = std::to_string(index);
-    switch (index % 4) {
-    case 0: return "^user" + n + "@corp\\.example$";
-    case 1: return "@dept" + n + "\\.example\\.org$";
-    case 2: return "^[a-z]+\\.[a-z]+" + n + "@partner\\.example\\.com$";
-    default: return "^\"?[^\"]*\"? *<?sales" + n + "@shop\\.example\\.jp>?$";
-    }
+    return kindOf(index).patternHead + std::to_string(index) + kindOf(index).patternTail;
 }
 
 std::string allowedEntry(std::size_t index)
 {
-    const std::string n = std::to_string(index);
-    switch (index % 4) {
-    case 0: return "user" + n + "@corp.example";
-    case 1: return "someone@dept" + n + ".example.org";
-    case 2: return "taro.yamada" + n + "@partner.example.com";
-    default: return "\"Sales desk\" <sales" + n + "@shop.example.jp>";
-    }
+    return kindOf(index).entryHead + std::to_string(index) + kindOf(index).entryTail;
 }
 
 std::string refusedEntry(std::size_t index)

@@ -10,34 +10,17 @@
 #include "allow_list_config.h"
 #include "config_parse.h"
 #include "fuzz_support.h"
+#include "fuzz_text.h"
+#include "test_support.h"
 
 namespace {
 
 // The file's lines as text mode reads them, numbered from 1 (index 0 unused).
 std::vector<std::string> textLines(const std::string& bytes)
 {
-    std::vector<std::string> lines(1);
-    const std::string text = bytes.substr(0, bytes.find('\x1a'));
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find('\n', start);
-        if (stop == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        std::string line = text.substr(start, stop - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = stop + 1;
-    }
+    std::vector<std::string> lines = textModeLines(bytes);
+    lines.insert(lines.begin(), std::string());
     return lines;
-}
-
-std::string trimmed(const std::string& s)
-{
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 std::string upper(std::string s)
@@ -60,8 +43,8 @@ void checkList(const PatternList& list, const char* key, const std::vector<std::
         if (line.empty() || line[0] == '#') fuzzFailure("rule taken from an empty or comment line", line);
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) fuzzFailure("rule taken from a line without '='", line);
-        if (upper(trimmed(line.substr(0, eq))) != key) fuzzFailure("rule filed under the wrong key", line);
-        if (trimmed(line.substr(eq + 1)) != rule.source) fuzzFailure("rule source differs from its line", line);
+        if (upper(blanksTrimmed(line.substr(0, eq))) != key) fuzzFailure("rule filed under the wrong key", line);
+        if (blanksTrimmed(line.substr(eq + 1)) != rule.source) fuzzFailure("rule source differs from its line", line);
     }
 }
 
@@ -75,29 +58,6 @@ void checkRuleSet(const RuleSet* rules, const std::vector<std::string>& lines)
     checkList(rules->to, "TO", lines);
     checkList(rules->cc, "CC", lines);
     checkList(rules->bcc, "BCC", lines);
-}
-
-// The store as comparable text: sources, lines, names.
-std::string describe(const AllowListConfig& config)
-{
-    std::string out;
-    auto list = [&out](const PatternList& l) {
-        out += '{';
-        for (const PatternRule& r : l) out += std::to_string(r.line) + ':' + r.source + '\0';
-        out += '}';
-    };
-    auto rules = [&list](const RuleSet& r) {
-        list(r.all);
-        list(r.to);
-        list(r.cc);
-        list(r.bcc);
-    };
-    if (config.defaultRules) rules(*config.defaultRules);
-    for (const SenderRule& s : config.senderRules) {
-        out += '[' + std::to_string(s.line) + ':' + s.name + ']';
-        rules(*s.rules);
-    }
-    return out;
 }
 
 }  // namespace
@@ -132,6 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     AllowListConfig again;
     parseConfig(bytes, again);
-    if (describe(config) != describe(again)) fuzzFailure("two parses of the same bytes differ");
+    if (testing_support::describe(config) != testing_support::describe(again)) fuzzFailure("two parses of the same bytes differ");
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "config_parse.h"
 #include "field_match.h"
 #include "fuzz_support.h"
+#include "fuzz_text.h"
 #include "recipient_check.h"
 #include "rejection_notice.h"
 
@@ -185,27 +186,10 @@ struct NaiveConfig {
     std::vector<NaiveSection> sections;
 };
 
-std::string trim(const std::string& s)
-{
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 NaiveConfig parseNaive(const std::string& bytes)
 {
     NaiveConfig config;
-    std::string text = bytes.substr(0, bytes.find('\x1a'));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t stop = text.find('\n', start);
-        if (stop == std::string::npos) stop = text.size();
-        std::string line = text.substr(start, stop - start);
-        if (stop < text.size() && !line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = stop + 1;
-    }
+    const std::vector<std::string> lines = textModeLines(bytes);
     std::string name;
     NaiveSection pending;
     auto commit = [&]() {
@@ -232,8 +216,8 @@ NaiveConfig parseNaive(const std::string& bytes)
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        std::string key = trim(line.substr(0, eq));
-        const std::string value = trim(line.substr(eq + 1));
+        std::string key = blanksTrimmed(line.substr(0, eq));
+        const std::string value = blanksTrimmed(line.substr(eq + 1));
         for (char& c : key) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         std::vector<Token> tokens;
         if (key.empty() || value.empty()) continue;

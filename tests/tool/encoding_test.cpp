@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "encoding.h"
+#include "text_cases.h"
 
 namespace {
 
-struct Case {
-    const char* name;
-    std::string input;
-    std::string want;
-};
-
 TEST(Encoding, Cp932ToUtf8)
 {
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"ascii and control bytes pass", "a\\b\r\n\t\x01", "a\\b\r\n\t\x01"},
         {"double-byte kanji", "\x95\x5C", "\xE8\xA1\xA8"},                       // 表
         {"hiragana and ideographic stop", "\x82\xC8\x81\x42", "\xE3\x81\xAA\xE3\x80\x82"},  // な。
@@ -26,15 +21,12 @@ TEST(Encoding, Cp932ToUtf8)
          "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"nul byte kept", std::string("a\0b", 3), std::string("a\0b", 3)},
     };
-    for (const Case& c : cases) {
-        const std::string got = cp932ToUtf8(c.input);
-        EXPECT_EQ(got, c.want) << c.name;
-    }
+    expectEachText(cases, cp932ToUtf8);
 }
 
 TEST(Encoding, Utf8ToCp932)
 {
-    const Case converted[] = {
+    const TextCase converted[] = {
         {"ascii, backslash included", "a\\b@x", "a\\b@x"},
         {"kanji whose second byte is a backslash", "\xE8\xA1\xA8", "\x95\x5C"},               // 表
         {"kanji whose second byte is a vertical bar", "\xE3\x83\x9D", "\x83\x7C"},           // ポ
@@ -43,19 +35,19 @@ TEST(Encoding, Utf8ToCp932)
         {"IBM extension kanji", "\xE9\xAB\x99", "\xFB\xFC"},                                // 髙
         {"empty text", "", ""},
     };
-    for (const Case& c : converted) {
+    expectEachText(converted, [](const std::string& utf8) {
         std::string got;
-        EXPECT_TRUE(utf8ToCp932(c.input, got)) << c.name;
-        EXPECT_EQ(got, c.want) << c.name;
-    }
-    const Case refused[] = {
+        EXPECT_TRUE(utf8ToCp932(utf8, got));
+        return got;
+    });
+    const TextCase refused[] = {
         {"emoji, outside the code page", "a\xF0\x9F\x98\x80", ""},
         {"euro sign, outside the code page", "\xE2\x82\xAC", ""},
         {"not UTF-8: a Shift_JIS byte pair", "\x95\x5C", ""},
         {"not UTF-8: an encoded surrogate", "\xED\xA0\x80", ""},
         {"not UTF-8: a cut sequence", "a\xE8\xA1", ""},
     };
-    for (const Case& c : refused) {
+    for (const TextCase& c : refused) {
         std::string got;
         EXPECT_FALSE(utf8ToCp932(c.input, got)) << c.name << ": got " << got;
     }
@@ -69,7 +61,7 @@ TEST(Encoding, Cp932OutputIsUnchanged)
 
 TEST(Encoding, QuoteForMessage)
 {
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"carriage return and line feed escaped", "a\rb\n", "a\\rb\\n"},
         {"tab and other controls", "\t\x01\x7F", "\\t\\x01\\x7F"},
         {"a kanji ending in a backslash stays whole", "\x95\x5C\x72", "\xE8\xA1\xA8r"},
@@ -77,10 +69,7 @@ TEST(Encoding, QuoteForMessage)
         {"bytes that form no character shown by value", "a\x80\xFF\x81", "a\\x80\\xFF\\x81"},
         {"backslashes of a pattern stay as written", "^a\\.b$", "^a\\.b$"},
     };
-    for (const Case& c : cases) {
-        const std::string got = quoteForMessage(c.input, OutputEncoding::Utf8);
-        EXPECT_EQ(got, c.want) << c.name;
-    }
+    expectEachText(cases, [](const std::string& text) { return quoteForMessage(text, OutputEncoding::Utf8); });
     EXPECT_EQ(quoteForMessage("\x95\x5C\r", OutputEncoding::Cp932), "\x95\x5C\\r");
 }
 

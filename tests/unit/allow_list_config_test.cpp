@@ -110,6 +110,30 @@ TEST_F(ConfigReload, UnchangedReloadCostsOneMetadataCallAndNoRead)
     EXPECT_EQ(fileServiceCounts().fileReads - before.fileReads, 0u);
 }
 
+TEST_F(ConfigReload, SavingTheSameBytesAgainReadsTheFileOnce)
+{
+    // An editor's save that changes nothing but the time: the next check
+    // reads the file once, to its end, and the one after reads nothing.
+    const std::string text = "TO=^one$\n[^boss$]\nCC=^two$\n";
+    save(text, 1000000);
+    ASSERT_TRUE(config->load(path));
+    const std::string loaded = describe(*config);
+    unsigned wholeReads = 0;  // reads that got to the end of the file
+    setFileReadHook([&] { ++wholeReads; });
+    const unsigned long readsBefore = fileServiceCounts().fileReads;
+
+    save(text, 1000500);
+    EXPECT_TRUE(reloadConfigIfChanged());
+    EXPECT_EQ(wholeReads, 1u) << "the save with a new time must be read exactly once";
+    EXPECT_EQ(fileServiceCounts().fileReads - readsBefore, 1u);
+    EXPECT_EQ(describe(*config), loaded);
+
+    EXPECT_TRUE(reloadConfigIfChanged());
+    setFileReadHook(nullptr);
+    EXPECT_EQ(wholeReads, 1u) << "the check after it read the file again";
+    EXPECT_EQ(fileServiceCounts().fileReads - readsBefore, 1u);
+}
+
 TEST_F(ConfigReload, MissingAtStartThenAppearing)
 {
     EXPECT_FALSE(config->load(path));

@@ -1,6 +1,9 @@
 // The configuration parse: line classes, headers, keys, commits.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+
 #include "test_support.h"
 
 using namespace testing_support;
@@ -8,68 +11,87 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-TEST(ConfigParse, WorkedExample)
+// The store that a parse leaves, as text: the default rules in braces, then
+// each section as [LINE:name] and its rules in braces. Rules are LINE:KEY=source,
+// the lists in the order ALL, TO, CC, BCC, each in file order.
+std::string layout(const AllowListConfig& config)
 {
-    const std::string text =
-        "# allow-list\n"
-        "ALL = .*office\n"
-        "\n"
-        "[boss.*]\n"
-        "to=.*partner\n"
-        "Bcc=.*\n"
-        "CC=[\n"
-        "  # note = x\n"
-        "[]\n"
-        "CC=.*office=x\n"
-        "[nobody.*]\n"
-        "[(]\n"
-        "TO=.*\n";
-    AllowListConfig config;
-    EXPECT_TRUE(parseConfig(text, config));
-
-    ASSERT_NE(config.defaultRules, nullptr);
-    EXPECT_EQ(sources(config.defaultRules->all), Names{".*office"});
-    EXPECT_TRUE(config.defaultRules->to.empty());
-
-    ASSERT_EQ(config.senderRules.size(), 1u);
-    const SenderRule& boss = config.senderRules[0];
-    EXPECT_EQ(boss.name, "boss.*");
-    EXPECT_EQ(boss.line, 4u);
-    EXPECT_TRUE(boss.rules->all.empty());
-    EXPECT_EQ(sources(boss.rules->to), Names{".*partner"});
-    EXPECT_EQ(sources(boss.rules->cc), Names{".*office=x"});
-    EXPECT_EQ(sources(boss.rules->bcc), Names{".*"});
-    EXPECT_EQ(boss.rules->cc[0].line, 10u);
-}
-
-TEST(ConfigParse, FilesThatCommitNothing)
-{
-    for (const std::string text : {"", "# only\n\n#comments\n", "\n\n", "[a]\n# nothing here\n[b]\n"}) {
-        AllowListConfig config;
-        EXPECT_TRUE(parseConfig(text, config));
-        EXPECT_EQ(config.defaultRules, nullptr) << text;
-        EXPECT_TRUE(config.senderRules.empty()) << text;
+    std::string out;
+    auto rules = [&out](const RuleSet& set) {
+        out += '{';
+        const char* sep = "";
+        const std::pair<const char*, const PatternList*> lists[] = {
+            {"ALL", &set.all}, {"TO", &set.to}, {"CC", &set.cc}, {"BCC", &set.bcc}};
+        for (const auto& [key, list] : lists) {
+            for (const PatternRule& rule : *list) {
+                out += sep + std::to_string(rule.line) + ':' + key + '=' + rule.source;
+                sep = " ";
+            }
+        }
+        out += '}';
+    };
+    if (config.defaultRules) rules(*config.defaultRules);
+    for (const SenderRule& section : config.senderRules) {
+        out += '[' + std::to_string(section.line) + ':' + section.name + ']';
+        rules(*section.rules);
     }
+    return out;
 }
 
-TEST(ConfigParse, NoHeaderGivesOnlyDefaultRules)
+struct FileCase {
+    const char* name;  // the row's name in the test list
+    std::string text;
+    std::string want;  // layout() of the store
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
+class ConfigParseFiles : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ConfigParseFiles, Store)
 {
+    const FileCase& c = GetParam();
     AllowListConfig config;
-    parseText(config, "TO=a\nCC=b");  // the last line needs no line feed
-    ASSERT_NE(config.defaultRules, nullptr);
-    EXPECT_EQ(sources(config.defaultRules->to), Names{"a"});
-    EXPECT_EQ(sources(config.defaultRules->cc), Names{"b"});
-    EXPECT_TRUE(config.senderRules.empty());
+    EXPECT_TRUE(parseConfig(c.text, config)) << "only an allocation failure ends the parse early";
+    EXPECT_EQ(layout(config), c.want) << "file: " << testing::PrintToString(c.text);
 }
 
-TEST(ConfigParse, StartingWithHeaderGivesNoDefaultRules)
-{
-    AllowListConfig config;
-    parseText(config, "# c\n[x]\nTO=a\n");
-    EXPECT_EQ(config.defaultRules, nullptr);
-    ASSERT_EQ(config.senderRules.size(), 1u);
-    EXPECT_EQ(config.senderRules[0].name, "x");
-}
+const FileCase FILE_CASES[] = {
+    {"WorkedExample",
+     "# allow-list\n"
+     "ALL = .*office\n"
+     "\n"
+     "[boss.*]\n"
+     "to=.*partner\n"
+     "Bcc=.*\n"
+     "CC=[\n"
+     "  # note = x\n"
+     "[]\n"
+     "CC=.*office=x\n"
+     "[nobody.*]\n"
+     "[(]\n"
+     "TO=.*\n",
+     "{2:ALL=.*office}[4:boss.*]{5:TO=.*partner 10:CC=.*office=x 6:BCC=.*}"},
+    // Files that commit nothing: no default rules, no sections.
+    {"EmptyFileCommitsNothing", "", ""},
+    {"CommentsCommitNothing", "# only\n\n#comments\n", ""},
+    {"EmptyLinesCommitNothing", "\n\n", ""},
+    {"SectionsWithoutRulesCommitNothing", "[a]\n# nothing here\n[b]\n", ""},
+    // The last line needs no line feed.
+    {"NoHeaderGivesOnlyDefaultRules", "TO=a\nCC=b", "{1:TO=a 2:CC=b}"},
+    {"StartingWithHeaderGivesNoDefaultRules", "# c\n[x]\nTO=a\n", "[2:x]{3:TO=a}"},
+    {"SameKeyTwiceKeepsFileOrder", "TO=one\nCC=x\nto=two\n", "{1:TO=one 3:TO=two 2:CC=x}"},
+    {"LfLineEnds", "TO=a\n[s]\nCC=b\n", "{1:TO=a}[2:s]{3:CC=b}"},
+    {"CrLfReadsAsLf", "TO=a\r\n[s]\r\nCC=b\r\n", "{1:TO=a}[2:s]{3:CC=b}"},
+    {"LoneCarriageReturnStaysInValue", "TO=a\r\r\nCC=b\rc\n", "{1:TO=a\r 2:CC=b\rc}"},
+    {"CtrlZEndsTheFile", "TO=a\nTO=b\x1a\nTO=c\n", "{1:TO=a 2:TO=b}"},
+    {"SectionsWithSameHeaderStaySeparate", "[s]\nTO=a\n[s]\nTO=b\n", "[1:s]{2:TO=a}[3:s]{4:TO=b}"},
+    {"SectionWithBadNameIsDroppedWithItsRules", "[(]\nTO=a\n[ok]\nTO=b\n", "[3:ok]{4:TO=b}"},
+    {"RuleAfterFalseHeaderBelongsToSectionBefore", "[s]\nTO=a\n[]\n [t]\nTO=b\n", "[1:s]{2:TO=a 5:TO=b}"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfigParseFiles, ::testing::ValuesIn(FILE_CASES),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(ConfigParse, HeaderNames)
 {
@@ -134,65 +156,6 @@ TEST(ConfigParse, RuleLines)
         EXPECT_EQ(sources(config.defaultRules->cc), c.cc) << c.line;
         EXPECT_EQ(sources(config.defaultRules->bcc), c.bcc) << c.line;
     }
-}
-
-TEST(ConfigParse, SameKeyTwiceKeepsFileOrder)
-{
-    AllowListConfig config;
-    parseText(config, "TO=one\nCC=x\nto=two\n");
-    EXPECT_EQ(sources(config.defaultRules->to), (Names{"one", "two"}));
-}
-
-TEST(ConfigParse, CrLfReadsAsLf)
-{
-    AllowListConfig lf, crlf;
-    parseText(lf, "TO=a\n[s]\nCC=b\n");
-    parseText(crlf, "TO=a\r\n[s]\r\nCC=b\r\n");
-    ASSERT_EQ(crlf.senderRules.size(), 1u);
-    EXPECT_EQ(sources(crlf.defaultRules->to), sources(lf.defaultRules->to));
-    EXPECT_EQ(sources(crlf.senderRules[0].rules->cc), Names{"b"});
-}
-
-TEST(ConfigParse, LoneCarriageReturnStaysInValue)
-{
-    AllowListConfig config;
-    parseText(config, "TO=a\r\r\nCC=b\rc\n");
-    EXPECT_EQ(sources(config.defaultRules->to), Names{"a\r"});
-    EXPECT_EQ(sources(config.defaultRules->cc), Names{"b\rc"});
-}
-
-TEST(ConfigParse, CtrlZEndsTheFile)
-{
-    AllowListConfig config;
-    parseText(config, "TO=a\nTO=b\x1a\nTO=c\n");
-    EXPECT_EQ(sources(config.defaultRules->to), (Names{"a", "b"}));
-}
-
-TEST(ConfigParse, SectionsWithSameHeaderStaySeparate)
-{
-    AllowListConfig config;
-    parseText(config, "[s]\nTO=a\n[s]\nTO=b\n");
-    ASSERT_EQ(config.senderRules.size(), 2u);
-    EXPECT_EQ(sources(config.senderRules[0].rules->to), Names{"a"});
-    EXPECT_EQ(sources(config.senderRules[1].rules->to), Names{"b"});
-}
-
-TEST(ConfigParse, SectionWithBadNameIsDroppedWithItsRules)
-{
-    AllowListConfig config;
-    parseText(config, "[(]\nTO=a\n[ok]\nTO=b\n");
-    ASSERT_EQ(config.senderRules.size(), 1u);
-    EXPECT_EQ(config.senderRules[0].name, "ok");
-    EXPECT_EQ(sources(config.senderRules[0].rules->to), Names{"b"});
-    EXPECT_EQ(config.defaultRules, nullptr);
-}
-
-TEST(ConfigParse, RuleAfterFalseHeaderBelongsToSectionBefore)
-{
-    AllowListConfig config;
-    parseText(config, "[s]\nTO=a\n[]\n [t]\nTO=b\n");
-    ASSERT_EQ(config.senderRules.size(), 1u);
-    EXPECT_EQ(sources(config.senderRules[0].rules->to), (Names{"a", "b"}));
 }
 
 TEST(ConfigParse, ListenerHearsEverySkippedLine)

@@ -8,14 +8,19 @@ using namespace testing_support;
 
 namespace {
 
+// One field against one list, in both modes and through every function that
+// judges a field: checkField in collecting mode and collectRemainder (on a
+// buffer it reuses) must leave the same remainder; checkField in stopping
+// mode and checkFieldStopping must record the same first refusal and leave
+// the field alone.
 struct FieldCase {
     const char* name;
-    PatternList list;
+    std::initializer_list<const char*> patterns;
     std::string field;
-    bool collect;
-    bool want;
-    std::string wantField;     // the field text afterwards
-    std::string wantRejected;  // rejectedAddresses afterwards
+    bool wantCollect;
+    std::string wantRemainder;  // the field text after collecting
+    bool wantStop;
+    std::string wantRejected;  // rejectedAddresses after stopping
 };
 
 class CheckFieldTable : public ::testing::Test {
@@ -26,45 +31,57 @@ protected:
 
 TEST_F(CheckFieldTable, Cases)
 {
-    FieldCase cases[] = {
-        {"empty field, empty list, collecting", makeList({}), "", true, true, "", ""},
-        {"empty field, empty list, stopping", makeList({}), "", false, true, "", ""},
-        {"non-empty field never passes empty list", makeList({}), "x\n", true, false, "x\n", ""},
-        {"empty list in stopping mode records nothing", makeList({}), "x\n", false, false, "x\n", ""},
-        {"CR LF entries: refused Y recorded without CR", makeList({"^X$"}), "X\r\nY\r\n", false, false, "X\r\nY\r\n",
-         "Y\n"},
-        {"last entry without line feed is tried", makeList({"^X$"}), "X\r\nY", true, false, "Y\n", ""},
-        {"two CRs lose only the last", makeList({"^X\r$"}), "X\r\r\n", true, true, "", ""},
-        {"lone CR LF is the empty entry, allowed by optional pattern", makeList({"^(a)?$"}), "\r\n", false, true,
-         "\r\n", ""},
-        {"lone CR LF is the empty entry, recorded when refused", makeList({"^a$"}), "\r\n", false, false, "\r\n",
-         "\n"},
-        {"stopping: X allowed, Y refused, Z never tried", makeList({"^X$"}), "X\nY\nZ\n", false, false, "X\nY\nZ\n",
-         "Y\n"},
-        {"collecting: X allowed by second pattern, Y Z kept", makeList({"^A$", "^X$"}), "X\nY\nZ", true, false,
-         "Y\nZ\n", ""},
-        {"collecting: all allowed empties the field", makeList({"@office$"}), "a@office\r\nb@office\r\n", true, true,
-         "", ""},
-        {"only line feeds, collecting", makeList({".*"}), "\n\n", true, false, "", ""},
-        {"only line feeds, stopping", makeList({".*"}), "\n\n", false, false, "\n\n", ""},
-        {"empty lines are skipped", makeList({"^a$"}), "\na\n\na\n", true, true, "", ""},
-        {"unanchored pattern allows any entry containing it", makeList({"example\\.com"}),
-         "evil@example.com.attacker.net", true, true, "", ""},
-        {"patterns are case-sensitive", makeList({"^ann@office$"}), "ANN@office", true, false, "ANN@office\n", ""},
-        {"entries are not trimmed", makeList({"^ann@office$"}), " ann@office", true, false, " ann@office\n", ""},
+    const FieldCase cases[] = {
+        {"empty field passes an empty list", {}, "", true, "", true, ""},
+        {"non-empty field never passes an empty list, which records nothing", {}, "x\n", false, "x\n", false, ""},
+        {"empty list keeps the field as remainder", {}, "a\r\nb", false, "a\r\nb", false, ""},
+        {"every entry allowed", {"^a$", "^b$"}, "a\r\nb\r\n", true, "", true, ""},
+        {"CR LF entries: refused Y recorded without CR", {"^X$"}, "X\r\nY\r\n", false, "Y\n", false, "Y\n"},
+        {"last entry without line feed is tried", {"^X$"}, "X\r\nY", false, "Y\n", false, "Y\n"},
+        {"two CRs lose only the last", {"^X\r$"}, "X\r\r\n", true, "", true, ""},
+        {"lone CR LF is the empty entry, allowed by optional pattern", {"^(a)?$"}, "\r\n", true, "", true, ""},
+        {"lone CR LF is the empty entry, kept and recorded when refused", {"^a$"}, "\r\n", false, "\r\n", false, "\n"},
+        {"refused entries kept in field order", {"^b$"}, "a\nb\nc", false, "a\nc\n", false, "a\n"},
+        {"empty entry and CR-ended entry stay readable", {"^z$"}, "\r\nx\r\r\n", false, "\r\nx\r\r\n", false, "\n"},
+        {"stopping: X allowed, Y refused, Z never tried", {"^X$"}, "X\nY\nZ\n", false, "Y\nZ\n", false, "Y\n"},
+        {"stopping never reaches the entries after the first refusal", {"^a$"}, "a\nq\nr\n", false, "q\nr\n", false,
+         "q\n"},
+        {"X allowed by the second pattern, Y Z kept", {"^A$", "^X$"}, "X\nY\nZ", false, "Y\nZ\n", false, "Y\n"},
+        {"all allowed empties the field", {"@office$"}, "a@office\r\nb@office\r\n", true, "", true, ""},
+        {"only line feeds: nothing tried, nothing passes", {".*"}, "\n\n", false, "", false, ""},
+        {"empty lines are skipped", {"^a$"}, "\na\n\na\n", true, "", true, ""},
+        {"unanchored pattern allows any entry containing it", {"example\\.com"}, "evil@example.com.attacker.net",
+         true, "", true, ""},
+        {"patterns are case-sensitive", {"^ann@office$"}, "ANN@office", false, "ANN@office\n", false,
+         "ANN@office\n"},
+        {"entries are not trimmed", {"^ann@office$"}, " ann@office", false, " ann@office\n", false, " ann@office\n"},
         // ^ and $ hold only at the ends of the whole entry, not at an inner
         // CR or form feed: an entry cannot slip a line break past them.
-        {"inner CR does not satisfy anchors", makeList({"^ann@office$"}), "evil@x\rann@office", true, false,
-         "evil@x\rann@office\n", ""},
-        {"inner form feed does not satisfy anchors", makeList({"^ann@office$"}), "ann@office\fevil@x", true, false,
-         "ann@office\fevil@x\n", ""},
+        {"inner CR does not satisfy anchors", {"^ann@office$"}, "evil@x\rann@office", false, "evil@x\rann@office\n",
+         false, "evil@x\rann@office\n"},
+        {"inner form feed does not satisfy anchors", {"^ann@office$"}, "ann@office\fevil@x", false,
+         "ann@office\fevil@x\n", false, "ann@office\fevil@x\n"},
     };
-    for (FieldCase& c : cases) {
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PatternList list = makeList(c.patterns);
+
         rejectedAddresses.clear();
         std::string field = c.field;
-        EXPECT_EQ(checkField(c.list, field, c.collect), c.want) << c.name;
-        EXPECT_EQ(field, c.wantField) << c.name;
-        EXPECT_EQ(rejectedAddresses, c.wantRejected) << c.name;
+        EXPECT_EQ(checkField(list, field, true), c.wantCollect) << "checkField collecting";
+        EXPECT_EQ(field, c.wantRemainder) << "checkField collecting";
+        std::string buffer = "stale text from an earlier field\n";
+        EXPECT_EQ(collectRemainder(list, c.field, buffer), c.wantCollect) << "collectRemainder";
+        EXPECT_EQ(buffer, c.wantRemainder) << "collectRemainder";
+        EXPECT_EQ(rejectedAddresses, "") << "collecting recorded an entry";
+
+        field = c.field;
+        EXPECT_EQ(checkField(list, field, false), c.wantStop) << "checkField stopping";
+        EXPECT_EQ(rejectedAddresses, c.wantRejected) << "checkField stopping";
+        EXPECT_EQ(field, c.field) << "stopping mode changed the field";
+        rejectedAddresses.clear();
+        EXPECT_EQ(checkFieldStopping(list, c.field), c.wantStop) << "checkFieldStopping";
+        EXPECT_EQ(rejectedAddresses, c.wantRejected) << "checkFieldStopping";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame_text.h"
+#include "text_cases.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ TEST(FindSubstring, AgreesWithStrstr)
 
 TEST(SenderText, SkipsOneByteAfterTheMarkerAndNeverReadsPastTheText)
 {
-    struct Case {
-        const char* name;
-        std::string windowText;
-        std::string want;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"byte after marker skipped", "Compose - From: Xtaro@example.com", "taro@example.com"},
         {"blank after marker skipped", "From:  taro@example.com", "taro@example.com"},
         {"first letter eaten when no extra byte", "From: taro@example.com", "aro@example.com"},
@@ -58,24 +54,18 @@ TEST(SenderText, SkipsOneByteAfterTheMarkerAndNeverReadsPastTheText)
         {"one byte after marker", "Compose From: X", ""},
         {"double-byte sender", "From: X\x91\xbe\x98\x59", "\x91\xbe\x98\x59"},
     };
-    for (const Case& c : cases) {
+    expectEachText(cases, [](const std::string& windowText) {
         // The text sits at the very end of its buffer, so a read past the
         // terminator would leave it (and AddressSanitizer would say so).
-        std::unique_ptr<char[]> buffer(new char[c.windowText.size() + 1]);
-        std::memcpy(buffer.get(), c.windowText.c_str(), c.windowText.size() + 1);
-        const std::string got = senderTextOf(buffer.get());
-        EXPECT_EQ(got, c.want) << c.name << ": got '" << got << "', want '" << c.want << "'";
-    }
+        std::unique_ptr<char[]> buffer(new char[windowText.size() + 1]);
+        std::memcpy(buffer.get(), windowText.c_str(), windowText.size() + 1);
+        return senderTextOf(buffer.get());
+    });
 }
 
 TEST(ConfigurationPath, ReplacesTheFileNamesExtensionOnly)
 {
-    struct Case {
-        const char* name;
-        std::string modulePath;
-        std::string want;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {"plain", "C:\\Mail\\Plugins\\Quorvex.dll", "C:\\Mail\\Plugins\\Quorvex.conf"},
         {"two dots keep the first", "C:\\Mail\\Plugins\\Quorvex.old.dll", "C:\\Mail\\Plugins\\Quorvex.old.conf"},
         {"dot only in a folder", "C:\\Mail.x\\Plugins\\Quorvex", "C:\\Mail.x\\Plugins\\Quorvex.conf"},
@@ -87,10 +77,7 @@ TEST(ConfigurationPath, ReplacesTheFileNamesExtensionOnly)
         {"upper-case extension", "C:\\Mail\\QUORVEX.DLL", "C:\\Mail\\QUORVEX.conf"},
         {"unreadable module name", "", ""},
     };
-    for (const Case& c : cases) {
-        const std::string got = configurationPathFor(c.modulePath);
-        EXPECT_EQ(got, c.want) << c.name << ": got '" << got << "', want '" << c.want << "'";
-    }
+    expectEachText(cases, configurationPathFor);
 }
 
 }  // namespace

@@ -42,24 +42,6 @@ using namespace testing_support;
 
 namespace {
 
-// The rules of a configuration as one comparable text.
-std::string describe(const AllowListConfig& config)
-{
-    std::string out;
-    auto lists = [&out](const RuleSet& rules) {
-        for (const PatternList* list : {&rules.all, &rules.to, &rules.cc, &rules.bcc}) {
-            for (const PatternRule& rule : *list) out += rule.source + ";";
-            out += "|";
-        }
-    };
-    if (config.defaultRules) lists(*config.defaultRules);
-    for (const SenderRule& section : config.senderRules) {
-        out += "[" + section.name + "]";
-        lists(*section.rules);
-    }
-    return out;
-}
-
 TEST(OutOfMemory, ReloadNeverKeepsAQuietPartOfTheFile)
 {
     TempDir dir;

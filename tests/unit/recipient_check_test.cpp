@@ -43,104 +43,96 @@ protected:
     std::string notice;
 };
 
-TEST_F(RecipientCheck, EmptyConfigurationRefusesWithGeneralText)
-{
-    EXPECT_FALSE(check("me@office", "a@office\n"));
-    EXPECT_EQ(notice, "GENERAL");
-}
+struct VerdictCase {
+    const char* name;
+    const char* config;
+    const char* from;
+    std::string to, cc, bcc;
+    bool wantAllowed;
+    const char* wantNotice;  // the listed entries, "GENERAL", or "" for no notice
+};
 
-TEST_F(RecipientCheck, DefaultRulesOnlyNeverListEntries)
-{
-    parseText(config, "ALL=@office$\n");
-    EXPECT_TRUE(check("me", "a@office\n"));
-    EXPECT_EQ(notices, 0u);
-    EXPECT_FALSE(check("me", "a@office\nb@elsewhere\n"));
-    EXPECT_EQ(notice, "GENERAL");
-}
+const char SENDER_SECTIONS[] = "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n";
 
-TEST_F(RecipientCheck, DefaultRulesAllowingEverythingSkipSections)
-{
+const VerdictCase VERDICTS[] = {
+    // The default pass.
+    {"empty configuration refuses with the general text", "", "me@office", "a@office\n", "", "", false, "GENERAL"},
+    {"default rules allow", "ALL=@office$\n", "me", "a@office\n", "", "", true, ""},
+    {"default rules alone never list entries", "ALL=@office$\n", "me", "a@office\nb@elsewhere\n", "", "", false,
+     "GENERAL"},
     // The section would refuse, but it is never consulted.
-    parseText(config, "ALL=@office$\n[me]\nTO=^nobody$\n");
-    EXPECT_TRUE(check("me", "a@office\n", "b@office\n", "c@office\n"));
-    EXPECT_EQ(notices, 0u);
-}
-
-TEST_F(RecipientCheck, EmptyFieldsPassEverywhere)
-{
-    parseText(config, "TO=^a$\n[me]\nTO=^b$\n");
-    EXPECT_TRUE(check("me", "a\n", "", ""));
-    EXPECT_TRUE(check("me", "b\n", "", ""));
-}
-
-TEST_F(RecipientCheck, SectionsJudgeOnlyTheRemainder)
-{
+    {"default rules allowing everything skip sections", "ALL=@office$\n[me]\nTO=^nobody$\n", "me", "a@office\n",
+     "b@office\n", "c@office\n", true, ""},
+    {"empty fields pass the defaults", "TO=^a$\n[me]\nTO=^b$\n", "me", "a\n", "", "", true, ""},
+    {"empty fields pass the sections", "TO=^a$\n[me]\nTO=^b$\n", "me", "b\n", "", "", true, ""},
     // Defaults allow every To entry but not the Cc entry X; a section that
     // allows X allows the send even though its own TO list allows nothing.
-    parseText(config, "TO=@office$\n[boss]\nTO=^nobody$\nCC=^X$\n");
-    EXPECT_TRUE(check("boss", "a@office\nb@office\n", "X\n"));
-}
-
-TEST_F(RecipientCheck, DefaultPassJudgesAllThreeFields)
-{
+    {"sections judge only the remainder", "TO=@office$\n[boss]\nTO=^nobody$\nCC=^X$\n", "boss",
+     "a@office\nb@office\n", "X\n", "", true, ""},
     // To fails in the default pass; the Bcc entry that the defaults allow
     // must not reach the section, whose BCC list would refuse it.
-    parseText(config, "BCC=^archive$\n[boss]\nTO=^partner$\nBCC=^nothing$\n");
-    EXPECT_TRUE(check("boss", "partner\n", "", "archive\n"));
-}
+    {"the default pass judges all three fields", "BCC=^archive$\n[boss]\nTO=^partner$\nBCC=^nothing$\n", "boss",
+     "partner\n", "", "archive\n", true, ""},
+    // A CR-ended entry: the default ALL refuses "evil\r"; the TO list must
+    // see "evil\r", not "evil", so ^evil$ does not allow it.
+    {"CR-ended entry, default lists", "ALL=^good$\nTO=^evil$\n", "sender", "evil\r\r\n", "", "", false, "GENERAL"},
+    {"CR-ended entry, section lists", "[.*]\nALL=^good$\nTO=^evil$\n", "sender", "evil\r\r\n", "", "", false,
+     "evil\r\n"},
+    {"CR-ended entry allowed by a pattern that has the CR", "ALL=^good$\nTO=^evil\\r$\n", "sender", "evil\r\r\n", "",
+     "", true, ""},
+    // The default pass refuses the empty entry; a section that does not
+    // allow it must not see an empty field instead.
+    {"empty entry reaches the sections", "ALL=x\nTO=y\n[.*]\nTO=^z$\n", "sender", "\r\nx\n", "", "", false, "\n"},
+    {"empty entry allowed by a section that allows it", "ALL=x\nTO=y\n[.*]\nTO=^$\n", "sender", "\r\nx\n", "", "",
+     true, ""},
 
-TEST_F(RecipientCheck, RefusingSectionRecordsOnlyFirstEntryOfFirstFailingField)
-{
-    parseText(config, "[boss]\nTO=^a$\nCC=^a$\n");
-    EXPECT_FALSE(check("boss", "a\nX\nY\n", "Z\n"));
-    EXPECT_EQ(notice, "X\n");
-}
-
-TEST_F(RecipientCheck, EntriesCannotBeSharedOutBetweenSections)
-{
-    parseText(config, "[boss]\nTO=^X$\n[boss]\nTO=^Y$\n");
-    EXPECT_FALSE(check("boss", "X\nY\n"));
+    // The section pass: each field judged on its own text.
+    {"a refusing section records only the first entry of the first failing field", "[boss]\nTO=^a$\nCC=^a$\n",
+     "boss", "a\nX\nY\n", "Z\n", "", false, "X\n"},
     // Sections are visited in file order: the first refuses Y, the second X.
-    EXPECT_EQ(notice, "Y\nX\n");
-}
+    {"entries cannot be shared out between sections", "[boss]\nTO=^X$\n[boss]\nTO=^Y$\n", "boss", "X\nY\n", "", "",
+     false, "Y\nX\n"},
+    {"one allowing section is enough, refusing one first", "[b]\nTO=^no$\n[b]\nTO=^X$\n", "b", "X\n", "", "", true,
+     ""},
+    {"one allowing section is enough, refusing one last", "[b]\nTO=^X$\n[b]\nTO=^no$\n", "b", "X\n", "", "", true,
+     ""},
+    {"a section's ALL list allows before its own list", "[b]\nALL=@office$\nTO=^partner$\n", "b",
+     "a@office\npartner\n", "", "", true, ""},
+    {"a section's ALL list collects what its own list refuses", "[b]\nALL=@office$\nTO=^partner$\n", "b",
+     "a@office\nstranger\n", "", "", false, "stranger\n"},
+    {"section without ALL: own lists read the fields themselves", "[boss]\nTO=^t@x$\nCC=^c@x$\n", "boss@x", "t@x",
+     "c@x", "", true, ""},
+    {"section without ALL refuses the first bad entry of the first bad field", "[boss]\nTO=^t@x$\nCC=^c@x$\n",
+     "boss@x", "t@x\r\nu@x", "d@x", "", false, "u@x\n"},
+    {"ALL takes part, the own list the rest", "[boss]\nALL=^a@x$\nTO=^t@x$\nBCC=^b@x$\n", "boss@x", "a@x\r\nt@x",
+     "a@x", "b@x\r\na@x", true, ""},
+    {"what ALL left of To does not reach Cc", "[boss]\nALL=^a@x$\nTO=.*\nCC=^c@x$\n", "boss@x", "q@x", "c@x\r\nc@x",
+     "", true, ""},
+    {"Cc judged on its own remainder after To passed", "[boss]\nALL=^a@x$\nTO=.*\nCC=^c@x$\n", "boss@x", "q@x",
+     "a@x\r\nz@x", "", false, "z@x\n"},
+    {"a section's ALL does not cut the field for the next section", "[boss]\nALL=^a@x$\n[boss]\nTO=^q@x$\n",
+     "boss@x", "a@x\r\nq@x", "", "", false, "a@x\n"},
+    {"two found sections each name their first refusal", "[boss]\nALL=^a@x$\nTO=^n@x$\n[boss]\nTO=^a@x$\n",
+     "boss@x", "a@x\r\nq@x", "", "", false, "q@x\nq@x\n"},
 
-TEST_F(RecipientCheck, OneAllowingSectionIsEnoughWhateverTheOrder)
-{
-    for (const char* text : {"[b]\nTO=^no$\n[b]\nTO=^X$\n", "[b]\nTO=^X$\n[b]\nTO=^no$\n"}) {
-        parseText(config, text);
-        EXPECT_TRUE(check("b", "X\n")) << text;
-        EXPECT_EQ(notices, 0u) << text;
-    }
-}
+    // Sender selection; a send with no section found records nothing.
+    {"sender pattern found", SENDER_SECTIONS, "boss@office", "x\n", "", "", true, ""},
+    {"sender patterns are case-sensitive", SENDER_SECTIONS, "BOSS@office", "x\n", "", "", false, "GENERAL"},
+    {"sender anchors hold only at the text's ends", SENDER_SECTIONS, "boss@office\nboss@office", "x\n", "", "", false,
+     "GENERAL"},
+    {"a bare domain is found anywhere in the sender", SENDER_SECTIONS, "someone@example.com.evil", "", "y\n", "", true,
+     ""},
+    {"no sender pattern found", SENDER_SECTIONS, "someone@elsewhere", "x\n", "", "", false, "GENERAL"},
+};
 
-TEST_F(RecipientCheck, SectionAllListCollectsBeforeOwnList)
+TEST_F(RecipientCheck, Verdicts)
 {
-    parseText(config, "[b]\nALL=@office$\nTO=^partner$\n");
-    EXPECT_TRUE(check("b", "a@office\npartner\n"));
-    EXPECT_FALSE(check("b", "a@office\nstranger\n"));
-    EXPECT_EQ(notice, "stranger\n");
-}
-
-TEST_F(RecipientCheck, SenderSelection)
-{
-    parseText(config, "[^boss@office$]\nTO=.*\n[example\\.com]\nCC=.*\n");
-    struct Case {
-        const char* from;
-        const char* to;
-        const char* cc;
-        bool want;
-    } cases[] = {
-        {"boss@office", "x\n", "", true},
-        {"BOSS@office", "x\n", "", false},               // case-sensitive
-        {"boss@office\nboss@office", "x\n", "", false},  // anchors hold only at the text's ends
-        {"someone@example.com.evil", "", "y\n", true},   // bare domain: found anywhere
-        {"someone@elsewhere", "x\n", "", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(check(c.from, c.to, c.cc), c.want) << c.from;
-        if (!c.want) {
-            EXPECT_EQ(notice, "GENERAL") << "no section found: nothing recorded";
-        }
+    for (const VerdictCase& c : VERDICTS) {
+        SCOPED_TRACE(c.name);
+        parseText(config, c.config);
+        EXPECT_EQ(check(c.from, c.to, c.cc, c.bcc), c.wantAllowed);
+        EXPECT_EQ(notices, c.wantAllowed ? 0u : 1u) << "a refused check shows one notice, an allowed one none";
+        EXPECT_EQ(notice, c.wantNotice);
     }
 }
 

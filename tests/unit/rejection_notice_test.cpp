@@ -1,5 +1,9 @@
-// The notice texts, byte for byte in code page 932, and the box call.
+// The notice texts, byte for byte in code page 932, and the box call. The
+// expected bytes are the texts below, written in UTF-8, converted by the C
+// library's iconv: not the escapes that the product writes.
 #include <gtest/gtest.h>
+
+#include <iconv.h>
 
 #include "field_match.h"
 #include "rejection_notice.h"
@@ -9,17 +13,38 @@ using namespace testing_support;
 
 namespace {
 
-// なんか駄目です。。。 / 送信先を見直すか、設定(Quorvex.conf)を見直してください。
-const std::string GENERAL_FIRST_LINE = "\x82\xc8\x82\xf1\x82\xa9\x91\xca\x96\xda\x82\xc5\x82\xb7\x81\x42\x81\x42\x81\x42";
-const std::string ADVICE =
-    "\x91\x97\x90\x4d\x90\xe6\x82\xf0\x8c\xa9\x92\xbc\x82\xb7\x82\xa9\x81\x41\x90\xdd\x92\xe8(Quorvex.conf)"
-    "\x82\xf0\x8c\xa9\x92\xbc\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
-// 許可されていないアドレス( and )があります。。。
-const std::string PREFIX = "\x8b\x96\x89\xc2\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x83\x41\x83\x68\x83\x8c\x83\x58(";
-const std::string SUFFIX = ")\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81\x42\x81\x42\x81\x42\r\n";
+// `utf8` in code page 932; fails the test when iconv cannot convert all of it.
+std::string cp932(const std::string& utf8)
+{
+    const iconv_t descriptor = iconv_open("CP932", "UTF-8");
+    if (descriptor == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv has no CP932";
+        return "";
+    }
+    std::string in = utf8;
+    std::string out(in.size() * 2 + 1, '\0');
+    char* inPointer = in.data();
+    char* outPointer = out.data();
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = out.size();
+    const std::size_t done = iconv(descriptor, &inPointer, &inLeft, &outPointer, &outLeft);
+    iconv_close(descriptor);
+    EXPECT_NE(done, static_cast<std::size_t>(-1)) << "iconv refused " << utf8;
+    EXPECT_EQ(inLeft, 0u) << "iconv left part of " << utf8;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+const std::string GENERAL_FIRST_LINE = cp932("なんか駄目です。。。");
+const std::string ADVICE = cp932("送信先を見直すか、設定(Quorvex.conf)を見直してください。");
+const std::string PREFIX = cp932("許可されていないアドレス(");
+const std::string SUFFIX = cp932(")があります。。。\r\n");
 
 TEST(RejectionNotice, TextsAreTheExactBytes)
 {
+    // The converter itself: one kanji and the ideographic comma and full stop
+    // as code page 932 has them, and ASCII as it is.
+    ASSERT_EQ(cp932("駄、。(Q"), "\x91\xca\x81\x41\x81\x42(Q");
     EXPECT_EQ(std::string(NOTICE_GENERIC_TEXT), GENERAL_FIRST_LINE + "\r\n" + ADVICE);
     EXPECT_EQ(std::string(NOTICE_LIST_PREFIX), PREFIX);
     EXPECT_EQ(std::string(NOTICE_LIST_SUFFIX), SUFFIX);

@@ -1,5 +1,6 @@
-// Helpers shared by the unit tests: temporary files, a configuration parsed
-// from text, and a catcher for the rejection notice.
+// Helpers shared by the unit tests (and the fuzz targets, so no test
+// framework here): temporary files, a configuration parsed from text and
+// described as text, and a catcher for the rejection notice.
 #pragma once
 
 #include <fcntl.h>
@@ -60,6 +61,30 @@ inline PatternList makeList(std::initializer_list<const char*> patterns)
     PatternList list;
     for (const char* source : patterns) list.push_back(PatternRule{compilePattern(source), source, 0});
     return list;
+}
+
+// The whole store as one comparable text: every section's name and header
+// line, every rule's line and source, list by list in file order.
+inline std::string describe(const AllowListConfig& config)
+{
+    std::string out;
+    auto list = [&out](const PatternList& rules) {
+        out += '{';
+        for (const PatternRule& rule : rules) out += std::to_string(rule.line) + ':' + rule.source + '\0';
+        out += '}';
+    };
+    auto ruleSet = [&list](const RuleSet& rules) {
+        list(rules.all);
+        list(rules.to);
+        list(rules.cc);
+        list(rules.bcc);
+    };
+    if (config.defaultRules) ruleSet(*config.defaultRules);
+    for (const SenderRule& section : config.senderRules) {
+        out += '[' + std::to_string(section.line) + ':' + section.name + ']';
+        ruleSet(*section.rules);
+    }
+    return out;
 }
 
 inline std::vector<std::string> sources(const PatternList& list)
