@@ -251,8 +251,11 @@ guide_example() {
     fi
     for readme in README-en.txt README-ja.txt; do
         while IFS= read -r line; do
-            if ! iconv -f CP932 -t UTF-8 "$unpacked/$readme" 2>/dev/null | tr -d '\r' | grep -qxF -- "$line" &&
-               ! tr -d '\r' < "$unpacked/$readme" | grep -qxF -- "$line"; then
+            # grep reads to the end: with -q it could stop at the match
+            # while the writer still writes, and pipefail would count the
+            # writer's broken pipe as a miss.
+            if ! iconv -f CP932 -t UTF-8 "$unpacked/$readme" 2>/dev/null | tr -d '\r' | grep -xF -- "$line" >/dev/null &&
+               ! tr -d '\r' < "$unpacked/$readme" | grep -xF -- "$line" >/dev/null; then
                 fail "$name" "$readme lacks the line '$line'"
                 missing=1
             fi

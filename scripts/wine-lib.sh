@@ -143,6 +143,7 @@ start_virtual_display() {
 stop_virtual_display() {
     if [ -n "${VIRTUAL_DISPLAY_PID:-}" ]; then
         kill "$VIRTUAL_DISPLAY_PID" 2>/dev/null || true
+        wait "$VIRTUAL_DISPLAY_PID" 2>/dev/null || true
         VIRTUAL_DISPLAY_PID=
     fi
 }
