@@ -245,9 +245,9 @@ BOOL CALLBACK findText(HWND child, LPARAM best)
 
 const char* buttonName(int id)
 {
-    static const char* const names[] = {"ok",    "cancel", "abort", "retry", "ignore",  "yes",
-                                         "no",    "close",  "help",  "tryagain", "continue"};
-    return id >= IDOK && id <= IDOK + 10 ? names[id - IDOK] : nullptr;
+    static const char* const names[] = {"ok", "cancel", "abort", "retry", "ignore", "yes",
+                                         "no", "close", "help", "tryagain", "continue"};
+    return id >= IDOK && id <= IDCONTINUE ? names[id - IDOK] : nullptr;
 }
 
 // The buttons and the icon of a box, as MessageBox made them from its flags.
