@@ -25,7 +25,8 @@ struct ParseFinding {
     unsigned line = 0;    // the line number in the file; a section's is its header's
     std::string text;     // that line as the parse read it, without its line end
     std::string key;      // a rule line's key as written, blanks trimmed; empty for a section
-    std::string pattern;  // a rule line's value, blanks trimmed, or the section's name
+                          // and for a line that the parse could not split at "="
+    std::string pattern;  // a rule line's value, blanks trimmed (empty as the key), or the section's name
     std::string message;  // the pattern library's message (BadPattern, BadSectionName)
 };
 
