@@ -16,13 +16,19 @@
 
 namespace {
 
-// Why the check stopped: the library's message, and where it gave up on a
-// search, the pattern and its line.
-std::string stopReason(const Send& send, const std::string& message, OutputEncoding encoding)
+const char STOPPED[] = "the check stopped with an error, so the send is refused: ";
+
+// The library's message on a search that it gave up on, with the pattern and
+// its line where the replay finds them.
+std::string gaveUpReason(const Send& send, const std::string& message, OutputEncoding encoding)
 {
     const AllowListConfig* config = AllowListConfig::instance();
     GaveUpSearch search;
-    if (!config || !findSearchThatGivesUp(*config, send.from, send.to, send.cc, send.bcc, search)) return message;
+    try {
+        if (!config || !findSearchThatGivesUp(*config, send.from, send.to, send.cc, send.bcc, search)) return message;
+    } catch (const std::exception&) {
+        return message;  // the replay ran out of memory: the message alone
+    }
     return atConfigLine(config->path, search.line,
                         patternLabel(search.pattern, search.addressPattern, encoding) +
                             ": the pattern library gave up on the search (" + quoteForMessage(search.message, encoding) +
@@ -38,24 +44,27 @@ SendVerdict judgeSend(const Send& send, OutputEncoding encoding)
 
     // The box never opens: the notice text is kept instead.
     setNoticeReceiver([&verdict](const std::string& text, const std::string&) { verdict.notice = text; });
+    bool searchGaveUp = false;
     try {
         verdict.allowed = checkRecipients(send.from, send.to, send.cc, send.bcc);
+    } catch (const boost::regex_error& error) {
+        verdict.stopped = true;
+        searchGaveUp = true;
+        verdict.error = error.what();
     } catch (const std::exception& error) {
         verdict.stopped = true;
-        verdict.error = error.what();
+        verdict.error = std::string(STOPPED) + error.what();
     } catch (...) {
         verdict.stopped = true;
+        verdict.error = "the check stopped with an unknown error, so the send is refused";
     }
     setNoticeReceiver(nullptr);
     if (verdict.stopped) {
         verdict.allowed = false;
         verdict.notice = NOTICE_GENERIC_TEXT;
         rejectedAddresses.clear();  // what a stopped check recorded is not a verdict
-        verdict.error = verdict.error.empty()
-                            ? "the check stopped with an unknown error, so the send is refused"
-                            : "the check stopped with an error, so the send is refused: " +
-                                  stopReason(send, verdict.error, encoding);
     }
+    if (searchGaveUp) verdict.error = STOPPED + gaveUpReason(send, verdict.error, encoding);
     return verdict;
 }
 

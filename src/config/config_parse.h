@@ -24,8 +24,11 @@ struct ParseFinding {
     SkipReason reason = SkipReason::NoSeparator;
     unsigned line = 0;    // the line number in the file; a section's is its header's
     std::string text;     // that line as the parse read it, without its line end
-    std::string key;      // a rule line's key as written, blanks trimmed; empty for a section
-    std::string pattern;  // a rule line's value, blanks trimmed, or the section's name
+    // A rule line's key as written and its value, each without the blanks
+    // around it, as split at the first "=" (both empty when the line has no
+    // "=" or ends with it); for a section, no key and its name as pattern.
+    std::string key;
+    std::string pattern;
     std::string message;  // the pattern library's message (BadPattern, BadSectionName)
 };
 
