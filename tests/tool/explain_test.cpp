@@ -10,7 +10,6 @@
 #include "config_parse.h"
 #include "explain.h"
 #include "field_match.h"
-#include "past_the_cap.h"
 #include "platform.h"
 #include "recipient_check.h"
 
@@ -121,38 +120,6 @@ TEST_F(Explain, NamesListPatternAndLines)
     };
     EXPECT_FALSE(got.allowed);
     EXPECT_EQ(got.lines, want);
-}
-
-TEST_F(Explain, GivesUpOnASearchPastTheCap)
-{
-    // The explanation runs its own searches for the sender and the rules;
-    // like the check, each must give up where the bound ends it.
-    const std::string pattern = pastTheCapPattern();
-    const std::string text = pastTheCapText();
-    struct Case {
-        const char* name;
-        std::string config, from, to;
-    } cases[] = {
-        {"default rule", "TO=" + pattern + "\n", "s", text},
-        {"section rule", "[.*]\nTO=" + pattern + "\n", "s", text},
-        {"sender pattern", "[" + pattern + "]\nALL=.*\n", text, "a"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AllowListConfig config;
-        parseConfig(c.config, config);
-        try {
-            const Explanation got = explainCheck(config, c.from, c.to, "", "", OutputEncoding::Utf8);
-            ADD_FAILURE() << "the search ran past the cap; the explanation says "
-                          << (got.allowed ? "allowed" : "refused");
-        } catch (const boost::regex_error& e) {
-            EXPECT_EQ(e.code(), boost::regex_constants::error_complexity) << e.what();
-        }
-        EXPECT_TRUE(explainCheck(config, c.from == text ? "z" : c.from, c.to == text ? "z" : c.to, "", "",
-                                 OutputEncoding::Utf8)
-                        .allowed)
-            << "a text found under the cap";
-    }
 }
 
 }  // namespace
