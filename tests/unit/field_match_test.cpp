@@ -1,4 +1,5 @@
-// Address-field matching in collecting and stopping mode.
+// Address-field matching in collecting and stopping mode, through every
+// function that judges a field.
 #include <gtest/gtest.h>
 
 #include "field_match.h"

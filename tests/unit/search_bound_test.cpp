@@ -13,6 +13,7 @@
 #include <string>
 
 #include "field_match.h"
+#include "past_the_cap.h"
 #include "recipient_check.h"
 #include "test_support.h"
 
@@ -157,13 +158,9 @@ const WorstCase WORST_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(SearchBound, WorstSearches, ::testing::ValuesIn(WORST_CASES),
                          [](const ::testing::TestParamInfo<WorstCase>& info) { return std::string(info.param.name); });
 
-// A search that the library's own budget lets finish, and find, after more
-// steps than the cap: 25 x's, then a z that the second alternative finds
-// once the first has backtracked through every split of the x's. Bounded, it
-// gives up; with the library's budget, it is found. So an entry point that
-// searched past the bounded matcher would allow what the bound refuses.
-const std::string PAST_THE_CAP_PATTERN = "(x+x+)+y|z" + pad(10000);
-const std::string PAST_THE_CAP_TEXT = std::string(25, 'x') + "z";
+// The search of past_the_cap.h, which every entry point below must give up.
+const std::string PAST_THE_CAP_PATTERN = pastTheCapPattern();
+const std::string PAST_THE_CAP_TEXT = pastTheCapText();
 
 TEST(SearchBound, TheEntryPointCaseIsFoundOnlyPastTheCap)
 {
