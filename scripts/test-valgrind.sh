@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Memcheck over the native code: the unit tests (load, reload and check
-# cycles among them; the catastrophic-pattern searches are left out, they
+# cycles among them; the catastrophic-pattern and step-bound searches are left out, they
 # only burn time under valgrind) and the quorvex-check dry run on allowed,
 # refused, explained and linted inputs. Any error or a definite or indirect
 # leak fails the stage.
@@ -16,7 +16,7 @@ memcheck=(valgrind --quiet --tool=memcheck --error-exitcode=99 --leak-check=full
           --track-origins=yes)
 
 echo "--- unit tests"
-"${memcheck[@]}" "$build/tests/unit/quorvex_unit_tests" --gtest_filter='-CatastrophicPatterns.*' --gtest_brief=1
+"${memcheck[@]}" "$build/tests/unit/quorvex_unit_tests" --gtest_filter='-CatastrophicPatterns.*:SearchBound*' --gtest_brief=1
 
 tool="$build/tools/quorvex-check"
 if [ ! -x "$tool" ]; then
