@@ -28,6 +28,16 @@ scratch_dir() {
     echo "$dir"
 }
 
+# win_run DIR PROGRAM [ARGS...]: runs a Windows program under Wine with DIR
+# as its working folder, for at most WIN_RUN_SECONDS (default 120) seconds;
+# Wine's own messages on standard error are dropped. The status is the
+# program's (124 when it ran out of time).
+win_run() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec timeout "${WIN_RUN_SECONDS:-120}" "${WINE:?run through scripts/test-windows.sh}" "$@" 2>/dev/null)
+}
+
 # expect_line NAME FILE LINE: passes when FILE holds LINE as a whole line.
 expect_line() {
     if grep -qxF -- "$3" "$2"; then
@@ -77,12 +87,11 @@ run_case() {
     host_script "$host" "$dir/case.host" || { fail "$concern/$name" "the script is not code page 932 text"; return; }
     {
         case_steps "$source" "$dir" "${prep[@]}"
-        (
-            cd "$dir" || exit
-            local -a run=(timeout 120 "$WINE" "$QUORVEX_WIN_BUILD/$exe" case.host)
-            [ "$opens" -eq 1 ] && run=(python3 "$lib_here/file_opens.py" . "${run[@]}")
-            exec "${run[@]}" 2>/dev/null >transcript.raw
-        )
+        if [ "$opens" -eq 1 ]; then
+            (cd "$dir" && exec python3 "$lib_here/file_opens.py" . timeout 120 "$WINE" "$QUORVEX_WIN_BUILD/$exe" case.host 2>/dev/null)
+        else
+            win_run "$dir" "$QUORVEX_WIN_BUILD/$exe" case.host
+        fi >"$dir/transcript.raw"
         masked_transcript "$dir" "$dir/transcript.raw" $?
         case_steps "$source" "$dir" "${after[@]}"
     } >"$dir/transcript.txt"

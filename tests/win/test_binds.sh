@@ -10,7 +10,7 @@ run_cases binds
 
 dir=$(scratch_dir bind-check)
 for exe in quorvex-bind-check quorvex-bind-check-no-first quorvex-bind-check-no-last quorvex-bind-check-no-runmacro; do
-    (cd "$dir" && timeout 60 "$WINE" "$QUORVEX_WIN_BUILD/$exe.exe" 2>/dev/null) >"$dir/$exe.out"
+    WIN_RUN_SECONDS=60 win_run "$dir" "$QUORVEX_WIN_BUILD/$exe.exe" >"$dir/$exe.out"
     check "$exe-status" "$?:$(grep -c '^FAIL' "$dir/$exe.out")" "0:0"
     cat "$dir/$exe.out"
 done

@@ -27,7 +27,7 @@ printf 'allowed | | ann@office.example\n許可 | | ann@office.example\n' > "$dir
 run_console() {
     local codepage=$1
     shift
-    (cd "$dir" && timeout 120 "$WINE" "$reader" "$codepage" "$exe" "$@" 2>/dev/null | tr -d '\r')
+    win_run "$dir" "$reader" "$codepage" "$exe" "$@" | tr -d '\r'
 }
 
 general=$'refused\nなんか駄目です。。。\n送信先を見直すか、設定(Quorvex.conf)を見直してください。\nexit=2'

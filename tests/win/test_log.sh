@@ -5,7 +5,7 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 dir=$(scratch_dir log)
-(cd "$dir" && timeout 60 "$WINE" "$QUORVEX_WIN_BUILD/quorvex-log-check.exe" . 2>/dev/null) >"$dir/log.out"
+WIN_RUN_SECONDS=60 win_run "$dir" "$QUORVEX_WIN_BUILD/quorvex-log-check.exe" . >"$dir/log.out"
 check "log-check-exit-status" "$?:$(grep -c '^FAIL' "$dir/log.out")" "0:0"
 cat "$dir/log.out"
 finish

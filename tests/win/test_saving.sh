@@ -19,7 +19,7 @@ printf "$whole" >"$dir/Quorvex.conf"
 for name in sender writer starter; do host_script "$cases/$name.host" "$dir/$name.host"; done
 
 # start NAME: runs one host in the background; its status goes to NAME.status.
-start() { (cd "$dir" && timeout 120 "$WINE" "$QUORVEX_WIN_BUILD/quorvex-host.exe" "$1.host" 2>/dev/null >"$1.raw"; echo $? >"$1.status") & }
+start() { (win_run "$dir" "$QUORVEX_WIN_BUILD/quorvex-host.exe" "$1.host" >"$dir/$1.raw"; echo $? >"$dir/$1.status") & }
 # wait_for_line NAME LINE: waits up to 60 s for LINE in the transcript of NAME.
 wait_for_line() {
     for _ in $(seq 600); do

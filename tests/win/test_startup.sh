@@ -17,7 +17,7 @@ printf 'dll .\\Quorvex.dll\nload\n' >"$dir/load.txt"
 times=($(load_ms ten-thousand-lines))
 # Two more fresh processes: the least disturbed start-up is the figure.
 for _ in 1 2; do
-    times+=($(cd "$dir" && timeout 120 "$WINE" "$QUORVEX_WIN_BUILD/quorvex-host.exe" load.txt 2>/dev/null |
+    times+=($(win_run "$dir" "$QUORVEX_WIN_BUILD/quorvex-host.exe" load.txt |
         sed -n 's/^load ok ms=\([0-9.]*\)$/\1/p'))
 done
 echo "startup_ms_10000_lines_runs ${times[*]}"

@@ -32,11 +32,11 @@ dir=$(scratch_dir traits)
 python3 "$QUORVEX_SOURCE/tests/traits/cases.py" >"$dir/cases.txt"
 "$native_probe" "$dir/cases.txt" >"$dir/native.txt"
 native_status=$?
-(cd "$dir" && timeout 120 "$WINE" "$windows_probe" cases.txt >windows.txt 2>/dev/null)
+win_run "$dir" "$windows_probe" cases.txt >"$dir/windows.txt"
 windows_status=$?
 # Again with the heap dirtied first: in the mail client's process the memory
 # the pattern library gets has been used before.
-(cd "$dir" && timeout 120 "$WINE" "$windows_probe" --dirty-heap cases.txt >windows-dirty.txt 2>/dev/null)
+win_run "$dir" "$windows_probe" --dirty-heap cases.txt >"$dir/windows-dirty.txt"
 dirty_status=$?
 check traits-probes-ran "native $native_status, windows $windows_status, dirty $dirty_status" \
     "native 0, windows 0, dirty 0"
