@@ -139,7 +139,7 @@ private:
         for (char& c : text) {
             if (c == '\n' || c == '\r') c = ' ';  // one finding, one line
         }
-        messages_.push_back(Finding{LintMessage{line, std::move(text)}, isHint});
+        messages_.push_back(Finding{LintMessage{line, std::move(text), isHint ? "pattern-hint" : "skipped-line"}, isHint});
     }
 
     OutputEncoding encoding_;
@@ -159,8 +159,9 @@ std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding enc
     const std::string::size_type stop = bytes.find('\x1a');
     if (stop != std::string::npos && bytes.find_first_not_of(" \t\r\n\x1a", stop) != std::string::npos) {
         const unsigned line = 1 + static_cast<unsigned>(std::count(bytes.begin(), bytes.begin() + stop, '\n'));
-        messages.push_back(LintMessage{line, "a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it"
-                                             " is read"});
+        messages.push_back(LintMessage{line,
+                                       "a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read",
+                                       "ctrl-z"});
     }
     return messages;
 }
