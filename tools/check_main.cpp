@@ -4,8 +4,11 @@
 // Exit status: 0 allowed (a clean lint, every test passed, nothing changed),
 // 2 refused (a test failed, a verdict changed), 1 usage or unreadable file,
 // 3 the lint reported something.
+#include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "allow_list_config.h"
 #include "binary_output.h"
@@ -17,6 +20,7 @@
 #include "platform.h"
 #include "policy_run.h"
 #include "send_check.h"
+#include "sjis_copy.h"
 #include "tool_output.h"
 
 namespace {
@@ -80,9 +84,35 @@ int runLint(const CheckOptions& options, const std::string& configBytes)
 {
     const std::vector<LintMessage> messages = lintConfig(configBytes, options.encoding);
     for (const LintMessage& message : messages) {
-        writeOut(atConfigLine(options.configPath, message.line, message.text) + "\n");
+        writeOut(atConfigLine(options.configPath, message.line, message.text) + " [" + message.kind + "]\n");
     }
     return messages.empty() ? EXIT_ALLOWED : EXIT_LINT_FINDINGS;
+}
+
+// Writes the Shift_JIS copy whole, or nothing: a half-written configuration
+// could allow less, or more, than either whole file.
+int runWriteSjis(const CheckOptions& options, const std::string& configBytes)
+{
+    std::string converted;
+    std::vector<std::string> problems;
+    if (!shiftJisCopy(configBytes, converted, problems)) {
+        for (const std::string& problem : problems) complain(options.configPath + ": " + problem);
+        complain("nothing written to \"" + options.writeSjisPath + "\"");
+        return EXIT_USAGE;
+    }
+    std::ofstream out(options.writeSjisPath, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        complain("cannot write \"" + options.writeSjisPath + "\"; nothing written");
+        return EXIT_USAGE;
+    }
+    if (!out.write(converted.data(), static_cast<std::streamsize>(converted.size())) || !out.flush()) {
+        out.close();
+        std::remove(options.writeSjisPath.c_str());  // ours, half written
+        complain("cannot write \"" + options.writeSjisPath + "\"; nothing written");
+        return EXIT_USAGE;
+    }
+    writeOut("wrote " + options.writeSjisPath + " in Shift_JIS\n");
+    return EXIT_ALLOWED;
 }
 
 int runCheck(const CheckOptions& options, const Send& send)
@@ -130,6 +160,7 @@ int runMode(const CheckOptions& options)
         return EXIT_USAGE;
     }
     if (options.lint) return runLint(options, configBytes);
+    if (!options.writeSjisPath.empty()) return runWriteSjis(options, configBytes);
 
     std::vector<PolicyCase> cases;
     if (!options.testPath.empty()) {

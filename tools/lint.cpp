@@ -7,6 +7,10 @@
 
 #include "allow_list_config.h"
 #include "config_parse.h"
+#include "full_width.h"
+#include "header_mistake.h"
+#include "lint_accept.h"
+#include "lint_file.h"
 #include "pattern_hints.h"
 #include "pattern_label.h"
 
@@ -18,33 +22,14 @@ bool onlyBlanks(const std::string& text)
 }
 
 // Why a line that the parse treats as a rule line was probably meant as a
-// header or a comment; empty when it looks like an ordinary rule line.
-std::string misreadLine(const std::string& text)
+// comment; empty when it does not look like one.
+std::string misreadComment(const std::string& text)
 {
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        return "the file starts with a UTF-8 byte-order mark, so this line is not the header, comment or rule it"
-               " looks like, and the rules after it fall to the section before it (at the top: to every sender);"
-               " save the file as Shift_JIS without a byte-order mark";
-    }
-    if (text == "[]") return "\"[]\" is not a section header: a header needs a name between the brackets; the line has no effect";
     const std::string::size_type first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    if (first > 0 && text[first] == '[') {
-        return "a section header must start with \"[\" in the first column; this indented one is read as a rule line and has no effect";
-    }
-    if (first > 0 && text[first] == '#') {
+    if (first > 0 && first != std::string::npos && text[first] == '#') {
         return "a comment must start with \"#\" in the first column; this indented one is read as a rule line and has no effect";
     }
-    if (text[0] != '[') return "";
-    const std::string::size_type close = text.find_last_of(']');
-    if (close != std::string::npos && text.find_first_not_of(" \t\r", close + 1) == std::string::npos) {
-        const bool carriageReturn = text.find('\r', close + 1) != std::string::npos;
-        return std::string("a section header must end with \"]\"; this one has ") +
-               (carriageReturn ? "a carriage return" : "a blank") +
-               " after it, so it is read as a rule line and has no effect; the section before it goes on";
-    }
-    return "a line that starts with \"[\" but does not end with \"]\" is not a section header; it is read as a rule"
-           " line and has no effect; the section before it goes on";
+    return "";
 }
 
 class LintListener : public ParseListener {
@@ -58,6 +43,7 @@ public:
 
     void sectionAdded(const SenderRule& section) override
     {
+        headers_.emplace_back(section.line, section.name);
         for (std::string& text : patternHints(section.name, *section.sender, false, encoding_)) {
             hint(section.line, text);
         }
@@ -66,6 +52,9 @@ public:
     void lineSkipped(const ParseFinding& finding) override
     {
         const unsigned line = finding.line;
+        if (finding.reason == SkipReason::EmptySection || finding.reason == SkipReason::BadSectionName) {
+            headers_.emplace_back(line, finding.pattern);
+        }
         switch (finding.reason) {
         case SkipReason::EmptySection:
             add(line, "section \"" + quote(finding.pattern) + "\" has no rule that counts, so it has no effect");
@@ -90,19 +79,54 @@ public:
             return a.message.line != b.message.line ? a.message.line < b.message.line : a.hint < b.hint;
         });
         std::vector<LintMessage> result;
-        for (Finding& finding : messages_) result.push_back(std::move(finding.message));
+        for (Finding& finding : messages_) {
+            if (!finding.joinFix.empty()) {
+                finding.message.text += "; the rules under it join " + sectionAbove(finding.message.line) + "; " +
+                                        finding.joinFix;
+            }
+            result.push_back(std::move(finding.message));
+        }
         return result;
     }
 
 private:
     std::string quote(const std::string& text) const { return quoteForMessage(text, encoding_); }
 
+    // The section whose rules a line at `line` that is no header adds to.
+    std::string sectionAbove(unsigned line) const
+    {
+        const std::pair<unsigned, std::string>* above = nullptr;
+        for (const auto& header : headers_) {
+            if (header.first < line && (!above || header.first > above->first)) above = &header;
+        }
+        if (!above) return "the default rules above it, which apply to every sender";
+        return "the section \"" + quote(above->second) + "\" of line " + std::to_string(above->first);
+    }
+
     void ruleLineSkipped(const ParseFinding& finding)
     {
         // A line of blanks is as harmless as an empty one.
         if (onlyBlanks(finding.text)) return;
         const unsigned line = finding.line;
-        const std::string misread = misreadLine(finding.text);
+        // A byte-order mark spoils the first line; the encoding finding says so.
+        if (line == 1 && startsWithBom(finding.text)) return;
+        const FullWidthMistake fullWidth = fullWidthMistake(finding.text, encoding_);
+        if (fullWidth.kind != FullWidthMistake::Kind::None) {
+            add(line, fullWidth.text, "full-width");
+            if (fullWidth.kind == FullWidthMistake::Kind::Header) {
+                messages_.back().joinFix =
+                    "write \"[\" and \"]\" in half-width (ASCII), \"[\" first and \"]\" last on the line";
+            }
+            return;
+        }
+        const HeaderMistake header = notQuiteHeader(finding.text);
+        if (!header.reason.empty()) {
+            add(line, "this line looks like a section header but is not one: " + header.reason +
+                          "; the plug-in reads it as a rule line and skips it", "not-a-header");
+            messages_.back().joinFix = header.fix;
+            return;
+        }
+        const std::string misread = misreadComment(finding.text);
         if (!misread.empty()) {
             add(line, misread);
             return;
@@ -130,20 +154,22 @@ private:
     struct Finding {
         LintMessage message;
         bool hint;
+        std::string joinFix;  // for a line that is no header: the fix, after where its rules go
     };
 
-    void hint(unsigned line, std::string text) { add(line, std::move(text), true); }
+    void hint(unsigned line, std::string text) { add(line, std::move(text), "pattern-hint", true); }
 
-    void add(unsigned line, std::string text, bool isHint = false)
+    void add(unsigned line, std::string text, const char* kind = "skipped-line", bool isHint = false)
     {
         for (char& c : text) {
             if (c == '\n' || c == '\r') c = ' ';  // one finding, one line
         }
-        messages_.push_back(Finding{LintMessage{line, std::move(text), isHint ? "pattern-hint" : "skipped-line"}, isHint});
+        messages_.push_back(Finding{LintMessage{line, std::move(text), kind}, isHint, ""});
     }
 
     OutputEncoding encoding_;
     std::vector<Finding> messages_;
+    std::vector<std::pair<unsigned, std::string>> headers_;  // every header read: line, name
 };
 
 }  // namespace
@@ -154,6 +180,7 @@ std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding enc
     AllowListConfig scratch;
     parseConfig(bytes, scratch, &listener);
     std::vector<LintMessage> messages = listener.take();
+    addFileFindings(bytes, !scratch.defaultRules && scratch.senderRules.empty(), messages);
 
     // Old editors end a file with Ctrl-Z; only text after it is lost.
     const std::string::size_type stop = bytes.find('\x1a');
@@ -163,5 +190,5 @@ std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding enc
                                        "a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read",
                                        "ctrl-z"});
     }
-    return messages;
+    return applyAcceptances(bytes, std::move(messages), encoding);
 }

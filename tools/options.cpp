@@ -79,7 +79,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     CLI::App app;
     app.set_help_flag();  // --help prints usageText(), not the library's own text
     app.allow_extras();   // an unknown argument gets this tool's message
-    Values config, test, compare, encoding;
+    Values config, test, compare, encoding, writeSjis;
     Values texts[4][2];
     const auto takeAll = [&app](const std::string& name, Values& values) {
         app.add_option(name, values)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -88,6 +88,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     takeAll("--test", test);
     takeAll("--compare", compare);
     takeAll("--encoding", encoding);
+    takeAll("--write-sjis", writeSjis);
     for (std::size_t i = 0; i < 4; ++i) {
         takeAll(TEXT_OPTIONS[i].inlineName, texts[i][0]);
         takeAll(TEXT_OPTIONS[i].fileName, texts[i][1]);
@@ -126,7 +127,8 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     std::string encodingName;
     if (!single(config, "--config", options.configPath, error) || !single(test, "--test", options.testPath, error) ||
         !single(compare, "--compare", options.comparePath, error) ||
-        !single(encoding, "--encoding", encodingName, error)) {
+        !single(encoding, "--encoding", encodingName, error) ||
+        !single(writeSjis, "--write-sjis", options.writeSjisPath, error)) {
         return false;
     }
     const bool configGiven = !config.empty();
@@ -176,6 +178,17 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             return false;
         }
     }
+    if (!writeSjis.empty()) {
+        const bool alone = !options.lint && options.testPath.empty() && options.comparePath.empty() && !options.explain;
+        if (options.writeSjisPath.empty()) {
+            error = "--write-sjis needs a file name";
+            return false;
+        }
+        if (!alone || !takesNoSend(options, "--write-sjis only converts the configuration; drop ", "", error)) {
+            if (error.empty()) error = "--write-sjis only converts the configuration; give it with --config alone";
+            return false;
+        }
+    }
     if (!options.testPath.empty() &&
         !takesNoSend(options, "--test takes its sends from the file; drop ",
                      "--test explains every failing case itself; drop --explain", error)) {
@@ -197,6 +210,7 @@ const char* usageText()
         "                [--exact] [--encoding utf-8|cp932] [--explain] [--compare OLD.conf]\n"
         "  quorvex-check --config PATH --test FILE [--compare OLD.conf] [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --lint [--encoding utf-8|cp932]\n"
+        "  quorvex-check --config PATH --write-sjis NEW.conf\n"
         "\n"
         "Runs the Quorvex send check against a configuration file, without a mail\n"
         "client: would the plug-in let this message go out?\n"
@@ -229,6 +243,10 @@ const char* usageText()
         "                  the pattern does not name, a sender text longer than any\n"
         "                  sender line, an unescaped '.', a Shift_JIS character whose\n"
         "                  second byte the engine reads as a special)\n"
+        "  --write-sjis NEW.conf\n"
+        "                  write a Shift_JIS copy of a --config file saved as UTF-8\n"
+        "                  (what the plug-in reads); nothing is written when a\n"
+        "                  character has no Shift_JIS form\n"
         "  --test FILE     run every case of a policy test file, one send per line:\n"
         "                    allowed | SENDER | TO | CC | BCC\n"
         "                    refused | SENDER | TO | CC | BCC | ENTRIES THE NOTICE NAMES\n"

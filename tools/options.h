@@ -23,6 +23,7 @@ struct CheckOptions {
     std::string configPath;
     std::string testPath;     // --test: the policy test file
     std::string comparePath;  // --compare: the configuration before the edit
+    std::string writeSjisPath;  // --write-sjis: where the Shift_JIS copy of a UTF-8 configuration goes
     TextSource from, to, cc, bcc;
     OutputEncoding encoding = OutputEncoding::Utf8;
 };

@@ -10,6 +10,8 @@
 
 namespace {
 
+const char NO_RULES[] = "the configuration has no rule that counts";
+
 TEST(Lint, DroppedSectionGetsOnlyTheShiftJisHint)
 {
     struct Case {
@@ -17,11 +19,12 @@ TEST(Lint, DroppedSectionGetsOnlyTheShiftJisHint)
         std::string config;
         std::vector<std::string> want;  // the start of each finding, all on line 1
     } cases[] = {
-        {"a name that does not compile", "[^a.b\\w(]\nTO=^x$\n", {"section name \"^a.b\\w(\" does not compile ("}},
+        // Without the dropped section the file has no rule left at all.
+        {"a name that does not compile", "[^a.b\\w(]\nTO=^x$\n", {NO_RULES, "section name \"^a.b\\w(\" does not compile ("}},
         {"the same with a kanji that breaks it", "[^a.b\x95\x5C$(]\nTO=^x$\n",
-         {"section name \"^a.b\xE8\xA1\xA8$(\" does not compile (",
+         {NO_RULES, "section name \"^a.b\xE8\xA1\xA8$(\" does not compile (",
           "section name \"^a.b\xE8\xA1\xA8$(\": the Shift_JIS"}},
-        {"a section without rules", "[^a.b\\w$]\n", {"section \"^a.b\\w$\" has no rule that counts"}},
+        {"a section without rules", "[^a.b\\w$]\n", {NO_RULES, "section \"^a.b\\w$\" has no rule that counts"}},
         {"a kept section gets every hint", "[^a.b\\w$]\nTO=^x$\n",
          {"section name \"^a.b\\w$\": the unescaped \".\"", "section name \"^a.b\\w$\": \"\\w\" also matches"}},
     };

@@ -225,34 +225,35 @@ USAGE_CASES = [
     ("a test file without a case", ["--config", "basic.conf", "--test", "empty.conf"], rb"no case"),
 ]
 
-# Lint of lint.conf: (line, phrase) in output order; nothing else may appear.
+# Lint of lint.conf: (line, phrase, kind) in output order; nothing else may appear.
 LINT_EXPECTED = [
-    (3, 'pattern "ann@office\\.example" neither starts with ^ nor ends with $'),
-    (4, 'pattern "^list@lists\\.example" does not end with $'),
-    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"'),
-    (6, 'pattern ".*" matches the empty text'),
-    (7, 'pattern "(" does not compile ('),
-    (8, 'unknown key "FROM"'),
-    (9, 'needs "=" followed by a value'),
-    (10, "one of them is empty"),
-    (11, "one of them is empty"),
-    (12, 'must start with "[" in the first column'),
-    (13, 'has a blank after it'),
-    (14, '"[]" is not a section header'),
-    (15, 'does not end with "]"'),
-    (16, 'a comment must start with "#" in the first column'),
-    (18, 'section "empty section" has no rule that counts'),
-    (19, 'section name "(" does not compile ('),
-    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"'),
-    (23, 'has a carriage return after it'),
+    (3, 'pattern "ann@office\\.example" neither starts with ^ nor ends with $', "pattern-hint"),
+    (4, 'pattern "^list@lists\\.example" does not end with $', "pattern-hint"),
+    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"', "pattern-hint"),
+    (6, 'pattern ".*" matches the empty text', "pattern-hint"),
+    (7, 'pattern "(" does not compile (', "skipped-line"),
+    (8, 'unknown key "FROM"', "skipped-line"),
+    (9, 'needs "=" followed by a value', "skipped-line"),
+    (10, "one of them is empty", "skipped-line"),
+    (11, "one of them is empty", "skipped-line"),
+    (12, 'not one: blanks stand before "["', "not-a-header"),
+    (13, 'not one: a blank stands after "]"', "not-a-header"),
+    (14, '"[]" has no name between the brackets', "not-a-header"),
+    (15, 'does not end with "]"', "not-a-header"),
+    (16, 'a comment must start with "#" in the first column', "skipped-line"),
+    (18, 'section "empty section" has no rule that counts', "skipped-line"),
+    (19, 'section name "(" does not compile (', "skipped-line"),
+    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"', "pattern-hint"),
+    (23, 'a carriage return stands after "]"', "not-a-header"),
 ]
 
 # Lint of classes.conf: classes that also match bytes of Japanese characters.
 CLASS_HINT = '" also matches bytes of Japanese (Shift_JIS) characters, so Japanese text can match where ASCII was meant;'
 LINT_CLASSES_EXPECTED = [
-    (2, 'pattern "^\\w+@office\\.example$": "\\w' + CLASS_HINT + ' for ASCII only write [0-9A-Z_a-z]'),
-    (3, 'pattern "^[[:alpha:]_.]+@office\\.example$": "[:alpha:]' + CLASS_HINT + ' for ASCII only write [A-Za-z]'),
-    (5, 'section name "^[\\w.]{1,64} <boss@office\\.example>$": "\\w' + CLASS_HINT),
+    (2, 'pattern "^\\w+@office\\.example$": "\\w' + CLASS_HINT + ' for ASCII only write [0-9A-Z_a-z]', "pattern-hint"),
+    (3, 'pattern "^[[:alpha:]_.]+@office\\.example$": "[:alpha:]' + CLASS_HINT + ' for ASCII only write [A-Za-z]',
+     "pattern-hint"),
+    (5, 'section name "^[\\w.]{1,64} <boss@office\\.example>$": "\\w' + CLASS_HINT, "pattern-hint"),
 ]
 
 # Lint of lint_reach.conf: patterns and section names that let through more
@@ -454,26 +455,26 @@ def main():
         lines = lines[:-1]
         if len(lines) != len(expected):
             problems.append(f"got {len(lines)} findings, want {len(expected)}: {lines!r}")
-        for got, (line, phrase) in zip(lines, expected):
+        for got, (line, phrase, kind) in zip(lines, expected):
             prefix = f"{conf}:{line}: "
-            if not got.startswith(prefix) or phrase not in got:
-                problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}")
+            if not got.startswith(prefix) or phrase not in got or not got.endswith(f" [{kind}]"):
+                problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}, ending in [{kind}]")
         runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
 
     rc, out, err = runner.run(["--config", "lint_reach.conf", "--lint"])
-    want = "".join(f"lint_reach.conf:{line}: {text}\n" for line, text in LINT_REACH_EXPECTED).encode()
+    want = "".join(f"lint_reach.conf:{line}: {text} [pattern-hint]\n" for line, text in LINT_REACH_EXPECTED).encode()
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: what over-wide patterns and section names let through", problems + expect_stderr(err, None))
 
     rc, out, err = runner.run(["--config", "bom.conf", "--lint"])
     want = b"bom.conf:1: the file starts with a UTF-8 byte-order mark"
     problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
-    if not out.startswith(want) or out.count(b"\n") != 1:
+    if not out.startswith(want) or not out.endswith(b" [utf8-file]\n") or out.count(b"\n") != 1:
         problems.append(f"got {out!r}, want one finding starting {want!r}")
     runner.verdict("lint: a byte-order mark hides the first header", problems + expect_stderr(err, None))
 
     rc, out, err = runner.run(["--config", "ctrlz.conf", "--lint"])
-    want = b"ctrlz.conf:3: a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read\n"
+    want = b"ctrlz.conf:3: a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read [ctrl-z]\n"
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
 
@@ -491,7 +492,8 @@ def main():
         if len(lines) != 2 or lines[1] != b"":
             problems.append(f"got {out!r}, want exactly one finding")
         elif not (lines[0].startswith(b"lint_sjis.conf:2: ") and want_quoted in lines[0]
-                  and b"\\x95\\x5C" in lines[0] and sjis_char.encode(encoding) + b'" ends in' in lines[0]):
+                  and b"\\x95\\x5C" in lines[0] and sjis_char.encode(encoding) + b'" ends in' in lines[0]
+                  and lines[0].endswith(b" [pattern-hint]")):
             problems.append(f"got {lines[0]!r}, want line 2, the pattern {want_quoted!r} and the advice \\x95\\x5C")
         runner.verdict(f"lint: Shift_JIS advice in {encoding}", problems + expect_stderr(err, None))
 

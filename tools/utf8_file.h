@@ -1,0 +1,22 @@
+// Whether a configuration file was saved as UTF-8 where the plug-in reads
+// Shift_JIS. Short Japanese texts can be valid in both encodings, so the
+// judgement weighs which reading gives the characters people write.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+const char UTF8_BOM[] = "\xEF\xBB\xBF";
+
+// Decodes the UTF-8 character at `at` (strictly: no overlong forms, no
+// surrogates, nothing past U+10FFFF); returns its length in bytes and sets
+// `codePoint`, or 0 when the bytes there form no character.
+std::size_t decodeUtf8(const std::string& bytes, std::size_t at, unsigned& codePoint);
+
+// True when the whole text is valid UTF-8.
+bool isValidUtf8(const std::string& bytes);
+
+// True when `bytes` starts with a byte-order mark, or is valid UTF-8 holding
+// Japanese characters that the Shift_JIS reading turns into invalid or rarer
+// characters than the UTF-8 reading gives.
+bool looksLikeUtf8(const std::string& bytes);
