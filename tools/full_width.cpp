@@ -127,8 +127,9 @@ FullWidthMistake fullWidthMistake(const std::string& line, OutputEncoding encodi
     if (key != "ALL" && key != "TO" && key != "CC" && key != "BCC") return FullWidthMistake();
     if (!anyFullWidth(chars, first, separator + 1)) return FullWidthMistake();
     const std::string written = join(chars, first, separator + 1, false);
+    const std::string meant = join(chars, first, keyEnd, true) + "=";
     return found(FullWidthMistake::Kind::Rule,
-                 quote(written) + " is written with full-width characters where \"" + key +
-                     "=\" was meant: the plug-in knows the keys and \"=\" only in half-width (ASCII) characters,"
-                     " so the rule has no effect; write \"" + key + "=\"");
+                 quote(written) + " is written with full-width characters where \"" + meant +
+                     "\" was meant: the plug-in knows the keys and \"=\" only in half-width (ASCII) characters,"
+                     " so the rule has no effect; write \"" + meant + "\"");
 }

@@ -3,6 +3,7 @@
 // replaces nothing by a look-alike, so what it refuses is really missing.
 #include "sjis_copy.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text_conversion.h"
@@ -17,7 +18,7 @@ std::string missingCharacters(const std::string& line)
     std::string ignored;
     for (std::size_t i = 0; i < line.size();) {
         unsigned codePoint = 0;
-        const std::size_t length = decodeUtf8(line, i, codePoint);
+        const std::size_t length = std::max<std::size_t>(decodeUtf8(line, i, codePoint), 1);
         const std::string character = line.substr(i, length);
         if (!utf8ToCp932(character, ignored)) {
             char code[16];
@@ -30,6 +31,26 @@ std::string missingCharacters(const std::string& line)
     return named;
 }
 
+bool isAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The number of the first line of `text` for which `test` holds; 0 for none.
+template <typename Test>
+unsigned firstLine(const std::string& text, Test test)
+{
+    unsigned number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        ++number;
+        std::size_t stop = text.find('\n', start);
+        if (stop == std::string::npos) stop = text.size();
+        if (test(text.substr(start, stop - start))) return number;
+        start = stop + 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool shiftJisCopy(const std::string& bytes, std::string& out, std::vector<std::string>& problems)
@@ -37,17 +58,14 @@ bool shiftJisCopy(const std::string& bytes, std::string& out, std::vector<std::s
     out.clear();
     problems.clear();
     const std::string text = bytes.compare(0, 3, UTF8_BOM) == 0 ? bytes.substr(3) : bytes;
-    if (!isValidUtf8(text)) {
-        // Name the first line that is not UTF-8; the rest is likely the same.
-        unsigned number = 1;
-        for (std::size_t start = 0; start <= text.size(); ++number) {
-            std::size_t stop = text.find('\n', start);
-            if (stop == std::string::npos) stop = text.size();
-            if (!isValidUtf8(text.substr(start, stop - start))) break;
-            start = stop + 1;
-        }
+    if (!isAscii(text) && (!isValidUtf8(text) || !looksLikeUtf8(bytes))) {
+        // Name the first line that is not UTF-8, else the first that is
+        // not ASCII: Shift_JIS text that happens to be valid UTF-8.
+        const unsigned notUtf8 = firstLine(text, [](const std::string& line) { return !isValidUtf8(line); });
+        const unsigned number = notUtf8 ? notUtf8 : firstLine(text, [](const std::string& line) { return !isAscii(line); });
         problems.push_back("line " + std::to_string(number) +
-                           ": the file is not UTF-8 (already Shift_JIS?), so there is nothing to convert");
+                           ": the file does not read as UTF-8 (is it Shift_JIS already?), so there is nothing to"
+                           " convert");
         return false;
     }
     unsigned number = 0;

@@ -1,0 +1,157 @@
+// The everyday mistakes the lint names by kind: a file saved as UTF-8,
+// full-width keys, signs and brackets, a file without rules, and lines that
+// look like headers and are not; each with the line it is on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lint.h"
+
+namespace {
+
+struct Want {
+    unsigned line;
+    std::string kind;
+    std::string phrase;  // a part of the text
+};
+
+std::string shown(const std::vector<LintMessage>& got)
+{
+    std::string text;
+    for (const LintMessage& m : got) text += "\n  " + std::to_string(m.line) + ": " + m.text + " [" + m.kind + "]";
+    return text;
+}
+
+struct Case {
+    const char* name;
+    std::string config;
+    std::vector<Want> want;  // every finding, in order
+};
+
+void expectFindings(const Case& c)
+{
+    const std::vector<LintMessage> got = lintConfig(c.config, OutputEncoding::Utf8);
+    ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown(got);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].line, c.want[i].line) << c.name << shown(got);
+        EXPECT_EQ(got[i].kind, c.want[i].kind) << c.name << shown(got);
+        EXPECT_NE(got[i].text.find(c.want[i].phrase), std::string::npos)
+            << c.name << ": got " << got[i].text << "\nwant it to hold " << c.want[i].phrase;
+    }
+}
+
+const std::string RULE = "TO=^[a-z]+@example\\.com$\n";
+
+TEST(LintMistakes, FullWidthWhereAsciiWasMeant)
+{
+    const Case cases[] = {
+        {"full-width key", RULE + "\x82\x73\x82\x6E=^a@example\\.com$\n",
+         {{2, "full-width", "where \"TO=\" was meant"}}},
+        {"full-width lower-case key", RULE + "\x82\x83\x82\x83=^a@example\\.com$\n",
+         {{2, "full-width", "where \"cc=\" was meant"}}},
+        {"full-width equals sign", RULE + "CC\x81\x81^a@example\\.com$\n", {{2, "full-width", "where \"CC=\" was meant"}}},
+        {"full-width sign before an ASCII one in the pattern", RULE + "BCC\x81\x81^a=b@example\\.com$\n",
+         {{2, "full-width", "where \"BCC=\" was meant"}}},
+        {"full-width blank after the key", RULE + "ALL\x81\x40=^a@example\\.com$\n",
+         {{2, "full-width", "where \"ALL=\" was meant"}}},
+        {"full-width brackets", RULE + "\x81\x6D^a@example\\.com$\x81\x6E\n" + RULE,
+         {{2, "full-width", "the rules under it join the default rules"}}},
+        {"one full-width bracket", RULE + "[^a@example\\.com$\x81\x6E\n" + RULE,
+         {{2, "full-width", "half-width \"[\" and \"]\""}}},
+        {"full-width blank before a header", RULE + "\x81\x40[^a@example\\.com$]\n" + RULE,
+         {{2, "full-width", "no header"}}},
+        {"full-width comment mark", RULE + "\x81\x94 TO=^a@example\\.com$\n", {{2, "full-width", "full-width \"#\""}}},
+        // Not full-width mistakes: an unknown key stays one, and a full-width
+        // character inside a pattern is the pattern's own business here.
+        {"unknown key written in full-width", RULE + "\x82\x65\x82\x71\x82\x6E\x82\x6C=^a$\n",
+         {{2, "skipped-line", "unknown key"}}},
+        {"full-width text in a kept pattern", RULE + "TO=^\x8E\x52\x93\x63@example\\.com$\n", {}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(LintMistakes, LinesThatAreNoHeaderSayWhereTheirRulesGo)
+{
+    const std::string section = "[^boss@example\\.com$]\n" + RULE;
+    const Case cases[] = {
+        {"indented, under the default rules", RULE + " [^a@example\\.com$]\n" + RULE,
+         {{2, "not-a-header", "blanks stand before \"[\"; the plug-in reads it as a rule line and skips it; the rules"
+                              " under it join the default rules above it, which apply to every sender; remove them"}}},
+        {"indented, under a section", RULE + section + "\t[^a@example\\.com$]\n" + RULE,
+         {{4, "not-a-header", "join the section \"^boss@example\\.com$\" of line 2"}}},
+        // The section of line 2 has no rule but the one after the line that is no header.
+        {"the rules give a section its only rule", RULE + "[^boss@example\\.com$]\n[^a$] \n" + RULE,
+         {{3, "not-a-header", "join the section \"^boss@example\\.com$\" of line 2; remove it"}}},
+        {"a blank after the bracket", RULE + "[^a@example\\.com$] \n" + RULE, {{2, "not-a-header", "a blank stands after"}}},
+        {"a carriage return after the bracket", RULE + "[^a@example\\.com$]\r\r\n" + RULE,
+         {{2, "not-a-header", "save the file with CR LF or LF line ends"}}},
+        {"a comment after the bracket", RULE + "[^a@example\\.com$] # Ann\n" + RULE,
+         {{2, "not-a-header", "a comment after a header belongs on a line of its own"}}},
+        {"no name", RULE + "[]\n" + RULE, {{2, "not-a-header", "has no name"}}},
+        {"no name and a blank", RULE + "[] \n" + RULE, {{2, "not-a-header", "has no name"}}},
+        {"an indented comment is no header", RULE + "  # note\n", {{2, "skipped-line", "a comment must start"}}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(LintMistakes, NoRulesAtAll)
+{
+    const Case cases[] = {
+        {"empty file", "", {{1, "no-rules", "refuses every send"}}},
+        {"comments and blank lines", "# a\n\n# TO=^a$\n", {{1, "no-rules", "refuses every send"}}},
+        {"only skipped lines", "# a\nTOO=^a$\n", {{1, "no-rules", ""}, {2, "skipped-line", "unknown key"}}},
+        {"only a section without rules", "# a\n[^a$]\n", {{1, "no-rules", ""}, {2, "skipped-line", "no rule that counts"}}},
+        {"rules only after a Ctrl-Z", "# a\n\x1a" "TO=^a$\n", {{1, "no-rules", ""}, {2, "ctrl-z", "nothing after it"}}},
+        {"one section is enough", "[^a$]\n" + RULE, {}},
+        {"one default rule is enough", RULE, {}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(LintMistakes, Utf8FileIsSaidOnceWithTheLinesThatWillNotMatch)
+{
+    const std::string yamada = "\xE5\xB1\xB1\xE7\x94\xB0";  // 山田 in UTF-8
+    const Case cases[] = {
+        {"section name and comment", "# " + yamada + "\n" + RULE + "[^" + yamada + " <t@x\\.example>$]\n" + RULE,
+         {{3, "utf8-file", "the non-ASCII text on line 3 "}}},
+        {"several lines", RULE + "[^" + yamada + "$]\n" + RULE + "[^" + yamada + "2$]\n" + RULE,
+         {{2, "utf8-file", "on lines 2 and 4 "}}},
+        {"only comments in UTF-8: nothing is lost", "# " + yamada + "\n" + RULE, {}},
+        {"a byte-order mark, ASCII after it", "\xEF\xBB\xBF# x\n" + RULE, {{1, "utf8-file", "byte-order mark"}}},
+        {"a byte-order mark on a header", "\xEF\xBB\xBF[^a$]\n" + RULE + "[^" + yamada + "$]\n" + RULE,
+         {{1, "utf8-file", "on line 3 "}}},
+        {"Shift_JIS file", "[^\x8E\x52\x93\x63$]\n" + RULE, {}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(LintMistakes, AcceptedFindingsAreLeftOutAndStaleAcceptancesReported)
+{
+    const std::string dot = "TO=^a@example.com$\n";  // an unescaped dot: [pattern-hint]
+    const std::string unknown = "FROM=^a$\n";        // [skipped-line]
+    const Case cases[] = {
+        {"accepted on the line above", RULE + "# quorvex-check: accept pattern-hint\n" + dot, {}},
+        {"only the named kind", RULE + "# quorvex-check: accept skipped-line\n" + dot,
+         {{2, "unused-accept", "\"accept skipped-line\" accepts nothing: line 3"}, {3, "pattern-hint", "unescaped"}}},
+        {"several kinds, with commas and blanks", RULE + "#quorvex-check:  accept skipped-line ,pattern-hint\r\n" + dot,
+         {{2, "unused-accept", "\"accept skipped-line\""}}},
+        {"every finding of the kind on the line",
+         RULE + "# quorvex-check: accept pattern-hint\nTO=^a.b@example.com\n", {}},
+        {"a blank line between", RULE + "# quorvex-check: accept pattern-hint\n\n" + dot,
+         {{2, "unused-accept", "line 3 has no finding [pattern-hint]"}, {4, "pattern-hint", "unescaped"}}},
+        {"a section header accepted", RULE + "# quorvex-check: accept pattern-hint\n[^a@x.example$]\n" + RULE, {}},
+        {"no kind named", RULE + "# quorvex-check: accept\n" + unknown,
+         {{2, "unused-accept", "names no finding"}, {3, "skipped-line", "unknown key"}}},
+        {"a plain comment that mentions the tool", RULE + "# quorvex-check: accepted pattern-hint\n" + dot,
+         {{3, "pattern-hint", "unescaped"}}},
+        {"an acceptance after a Ctrl-Z is not read", RULE + "\x1a# quorvex-check: accept x\n",
+         {{2, "ctrl-z", "nothing after it"}}},
+        {"the acceptance is not itself acceptable",
+         RULE + "# quorvex-check: accept unused-accept\n# quorvex-check: accept ctrl-z\n" + RULE,
+         {{2, "unused-accept", "\"accept unused-accept\""}, {3, "unused-accept", "\"accept ctrl-z\""}}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+}  // namespace
