@@ -296,8 +296,12 @@ mkdir -p "$guide_rules"
 # Rule lines go first, as default rules; each section line (the placeholder
 # without an address aside) gets one plain rule so that it counts. The file
 # is Shift_JIS, as the guides tell users to save theirs.
+# An acceptance comment right above a shown line goes with it.
 example_lines() {
-    awk '/^```/ { block = !block; next } block && /'"$1"'/' docs/guide-en.md docs/guide-ja.md
+    awk '/^```/ { block = !block; accept = ""; next }
+         block && /^# quorvex-check: accept / { accept = $0; next }
+         block && /'"$1"'/ { if (accept != "") print accept; print }
+         { accept = "" }' docs/guide-en.md docs/guide-ja.md
 }
 {
     printf '# rules shown in the guides\n'

@@ -223,6 +223,9 @@ USAGE_CASES = [
     ("an argument after -- is no option", ["--config", "basic.conf", "--to", "a", "--", "b"], rb'unknown argument "b"'),
     ("an empty value after =", ["--config", "basic.conf", "--to="], rb"--to needs a value"),
     ("a test file without a case", ["--config", "basic.conf", "--test", "empty.conf"], rb"no case"),
+    ("write-sjis converts only", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--lint"], rb"--write-sjis"),
+    ("write-sjis takes no send", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--to", "a"], rb"--write-sjis"),
+    ("write-sjis without a file name", ["--config", "utf8.conf", "--write-sjis", ""], rb"--write-sjis needs"),
 ]
 
 # Lint of lint.conf: (line, phrase, kind) in output order; nothing else may appear.
@@ -277,6 +280,32 @@ LINT_REACH_EXPECTED = [
          ' ("xxxxxxxxxxxxxxxx...xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<taro@example.com>"), longer than any sender line:'
          ' where the plug-in cuts a long window text short, a display name cut there can read like that; bound the'
          ' free part (for example {1,64} in place of * or +) or write the name out'),
+]
+
+# The everyday mistakes, each named with its line and kind: name, file, exit
+# status, and (line, phrase or phrases, kind) for every finding in order.
+UTF8_ADVICE = ('"Save as" with the encoding "ANSI"', "--write-sjis")
+FULL_WIDTH = "is written with full-width characters where "
+LINT_MISTAKE_CASES = [
+    ("a file saved as UTF-8 without a mark: the Japanese section name will not match", "utf8.conf", 3,
+     [(3, ("the file is saved as UTF-8, but the plug-in reads Shift_JIS; the non-ASCII text on line 3 ",)
+       + UTF8_ADVICE, "utf8-file")]),
+    ("Shift_JIS half-width katakana that are also valid UTF-8 are Shift_JIS", "kana_halfwidth.conf", 0, []),
+    ("full-width key, equals sign, brackets and blank", "full_width.conf", 3,
+     [(2, FULL_WIDTH + '"TO=" was meant', "full-width"), (3, FULL_WIDTH + '"CC=" was meant', "full-width"),
+      (4, ('"［^taro@example\\.com$］" has full-width characters where the half-width "[" and "]"',
+           "the rules under it join the default rules"), "full-width"),
+      (5, FULL_WIDTH + '"Bcc=" was meant', "full-width")]),
+    ("an empty file refuses every send", "empty.conf", 3, [(1, "refuses every send that has a recipient", "no-rules")]),
+    ("comments only refuse every send", "comments_only.conf", 3,
+     [(1, "refuses every send that has a recipient", "no-rules")]),
+    ("an indented header: its rules join the section above", "indented_header.conf", 3,
+     [(5, ('not one: blanks stand before "["', 'join the section "^taro@example\\.com$" of line 3'), "not-a-header")]),
+    ("a reviewed finding accepted on the line above lints clean", "accept.conf", 0, []),
+    ("acceptances that accept nothing are findings", "accept_stale.conf", 3,
+     [(3, '"accept pattern-hint" accepts nothing: line 4 has no finding', "unused-accept"),
+      (5, 'the unescaped "." in "partner.example"', "pattern-hint"),
+      (6, '"accept skiped-line" accepts nothing', "unused-accept")]),
 ]
 
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
@@ -367,6 +396,41 @@ def expect_stderr(own, pattern):
     if len(own) != 1 or not re.search(pattern, own[0]):
         return [f"stderr: got {own!r}, want one line matching {pattern!r}"]
     return []
+
+
+def check_write_sjis(runner):
+    """--write-sjis: the copy is whole and right, or nothing is written."""
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        copy = f"{Path(folder).name}/copy.conf"
+        rc, out, err = runner.run(["--config", "utf8.conf", "--write-sjis", copy])
+        problems = [] if (rc, out) == (0, f"wrote {copy} in Shift_JIS\n".encode()) else \
+            [f"got exit {rc} and {out!r}, want 0 and the line naming {copy}"]
+        want = (DATA / "utf8.conf").read_bytes().decode("utf-8").encode("cp932")
+        got = (DATA / copy).read_bytes() if (DATA / copy).exists() else None
+        if got != want:
+            problems.append(f"copy: got {got!r}, want {want!r}")
+        runner.verdict("write-sjis: a UTF-8 file becomes its Shift_JIS copy, CR LF kept", problems + expect_stderr(err, None))
+
+        rc, out, err = runner.run(["--config", copy, "--lint"])
+        problems = [] if (rc, out) == (0, b"") else [f"got exit {rc} and {out!r}, want 0 and nothing"]
+        rc, out, _ = runner.run(["--config", copy, "--from", "山田 太郎 <taro@example.com>", "--to", "a@partner.example.net"])
+        if (rc, out) != (0, ALLOWED):
+            problems.append(f"the Japanese section of the copy: got exit {rc} and {out!r}, want 0 and allowed")
+        runner.verdict("write-sjis: the copy lints clean and its Japanese section selects the sender",
+                       problems + expect_stderr(err, None))
+
+        for name, conf, phrase in [
+                ("a character without a Shift_JIS form", "utf8_emoji.conf", rb"utf8_emoji\.conf: line 3: .*U\+1F600"),
+                ("a file in Shift_JIS already", "lint_sjis.conf", rb"lint_sjis\.conf: line 2: .*not read as UTF-8")]:
+            target = DATA / folder / "kept.conf"
+            target.write_bytes(b"# the file before\n")
+            rc, out, err = runner.run(["--config", conf, "--write-sjis", f"{Path(folder).name}/kept.conf"])
+            problems = [] if (rc, out) == (1, b"") else [f"got exit {rc} and {out!r}, want 1 and nothing"]
+            if target.read_bytes() != b"# the file before\n":
+                problems.append(f"the target changed: {target.read_bytes()!r}")
+            if len(err) != 2 or not re.search(phrase, err[0]) or b"nothing written" not in err[1]:
+                problems.append(f"stderr: got {err!r}, want {phrase!r}, then that nothing was written")
+            runner.verdict(f"write-sjis: {name}: refused, the target left as it was", problems)
 
 
 def main():
@@ -477,6 +541,24 @@ def main():
     want = b"ctrlz.conf:3: a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read [ctrl-z]\n"
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
+
+    for name, conf, want_rc, expected in LINT_MISTAKE_CASES:
+        rc, out, err = runner.run(["--config", conf, "--lint"])
+        problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+        lines = out.decode("utf-8", "replace").split("\n")
+        if lines[-1] != "":
+            problems.append("output does not end with a line feed")
+        lines = lines[:-1]
+        if len(lines) != len(expected):
+            problems.append(f"got {len(lines)} findings, want {len(expected)}: {lines!r}")
+        for got, (line, phrases, kind) in zip(lines, expected):
+            phrases = (phrases,) if isinstance(phrases, str) else phrases
+            prefix = f"{conf}:{line}: "
+            if not got.startswith(prefix) or not all(p in got for p in phrases) or not got.endswith(f" [{kind}]"):
+                problems.append(f"got {got!r}, want {prefix!r} with {phrases!r}, ending in [{kind}]")
+        runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
+
+    check_write_sjis(runner)
 
     for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf", SAMPLE]:
         rc, out, err = runner.run(["--config", conf, "--lint"])
