@@ -223,8 +223,9 @@ USAGE_CASES = [
     ("an argument after -- is no option", ["--config", "basic.conf", "--to", "a", "--", "b"], rb'unknown argument "b"'),
     ("an empty value after =", ["--config", "basic.conf", "--to="], rb"--to needs a value"),
     ("a test file without a case", ["--config", "basic.conf", "--test", "empty.conf"], rb"no case"),
-    ("write-sjis converts only", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--lint"], rb"--write-sjis"),
-    ("write-sjis takes no send", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--to", "a"], rb"--write-sjis"),
+    ("write-sjis converts only", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--lint"], rb"--write-sjis only converts"),
+    ("write-sjis takes no send", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--to", "a"],
+     rb"--write-sjis only converts .*drop --to"),
     ("write-sjis without a file name", ["--config", "utf8.conf", "--write-sjis", ""], rb"--write-sjis needs"),
 ]
 
