@@ -1,7 +1,9 @@
 // The UTF-8 judgement of a configuration file. Japanese written in UTF-8 is
-// three bytes a character; read as Shift_JIS the same bytes mostly give
-// half-width katakana and second-level kanji, or no character at all, while
-// a file really written in Shift_JIS is mostly kana and first-level kanji.
+// three bytes a character; read as Shift_JIS the same bytes give no
+// character at all, or mostly half-width katakana and second-level kanji,
+// while a file really written in Shift_JIS is mostly kana and first-level
+// kanji. Two-byte UTF-8 (Latin letters) is what half-width katakana pairs
+// make, so it alone does not count.
 #include "utf8_file.h"
 
 #include "encoding.h"
@@ -13,43 +15,40 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Characters a Japanese office writes that take three bytes in UTF-8:
-// punctuation and symbols, kana, kanji, full-width forms.
-bool isJapaneseCodePoint(unsigned codePoint)
+// Counts the characters of three and four bytes (Japanese is all of them);
+// false when the text is not UTF-8.
+bool countUtf8Wide(const std::string& bytes, std::size_t& wide)
 {
-    return (codePoint >= 0x2010 && codePoint <= 0x2BFF) || (codePoint >= 0x3000 && codePoint <= 0x9FFF) ||
-           (codePoint >= 0xF900 && codePoint <= 0xFAFF) || (codePoint >= 0xFF01 && codePoint <= 0xFFEF);
-}
-
-// Counts the UTF-8 reading's Japanese characters; false when the text is not
-// UTF-8.
-bool countUtf8Japanese(const std::string& bytes, std::size_t& japanese)
-{
-    japanese = 0;
+    wide = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         unsigned codePoint = 0;
         const std::size_t length = decodeUtf8(bytes, i, codePoint);
         if (length == 0) return false;
-        if (isJapaneseCodePoint(codePoint)) ++japanese;
+        if (length >= 3) ++wide;
         i += length;
     }
     return true;
 }
 
 // Counts the Shift_JIS reading's common characters (symbols, kana and
-// first-level kanji: lead bytes 0x81-0x84 and 0x88-0x9F); false when the
-// text has a byte that forms no Shift_JIS character.
-bool countShiftJisCommon(const std::string& bytes, std::size_t& common)
+// first-level kanji: lead bytes 0x81-0x84 and 0x88-0x9F) and its rare ones
+// (half-width katakana, the rest of the double-byte characters); false when
+// the text has a byte that forms no Shift_JIS character.
+bool countShiftJis(const std::string& bytes, std::size_t& common, std::size_t& rare)
 {
-    common = 0;
+    common = rare = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) continue;
+        if (byte < 0x80) continue;
+        if (byte >= 0xA1 && byte <= 0xDF) {
+            ++rare;
+            continue;
+        }
         if (!isCp932LeadByte(byte) || i + 1 >= bytes.size() ||
             !isCp932TrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
             return false;
         }
-        if (byte <= 0x84 || (byte >= 0x88 && byte <= 0x9F)) ++common;
+        ++(byte <= 0x84 || (byte >= 0x88 && byte <= 0x9F) ? common : rare);
         ++i;
     }
     return true;
@@ -95,14 +94,14 @@ std::size_t decodeUtf8(const std::string& bytes, std::size_t at, unsigned& codeP
 
 bool isValidUtf8(const std::string& bytes)
 {
-    std::size_t japanese;
-    return countUtf8Japanese(bytes, japanese);
+    std::size_t wide;
+    return countUtf8Wide(bytes, wide);
 }
 
 bool looksLikeUtf8(const std::string& bytes)
 {
     if (bytes.compare(0, 3, UTF8_BOM) == 0) return true;
-    std::size_t japanese = 0, common = 0;
-    if (!countUtf8Japanese(bytes, japanese) || japanese == 0) return false;
-    return !countShiftJisCommon(bytes, common) || japanese >= common;
+    std::size_t wide = 0, common = 0, rare = 0;
+    if (!countUtf8Wide(bytes, wide) || wide == 0) return false;
+    return !countShiftJis(bytes, common, rare) || rare >= common;
 }

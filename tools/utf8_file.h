@@ -17,6 +17,6 @@ std::size_t decodeUtf8(const std::string& bytes, std::size_t at, unsigned& codeP
 bool isValidUtf8(const std::string& bytes);
 
 // True when `bytes` starts with a byte-order mark, or is valid UTF-8 holding
-// Japanese characters that the Shift_JIS reading turns into invalid or rarer
-// characters than the UTF-8 reading gives.
+// characters of three or four bytes (Japanese among them) and its Shift_JIS
+// reading is invalid or holds at least as many rare characters as common ones.
 bool looksLikeUtf8(const std::string& bytes);

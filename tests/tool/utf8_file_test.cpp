@@ -22,7 +22,7 @@ TEST(Utf8File, JudgesWhichReadingIsPlausible)
         {"a byte-order mark before ASCII", "\xEF\xBB\xBF# x\nTO=^a$\n", true},
         // 山田 in UTF-8; as Shift_JIS E5 B1 | B1 | E7 94 | B0: valid but rare characters.
         {"UTF-8 kanji that also read as Shift_JIS", "[^\xE5\xB1\xB1\xE7\x94\xB0 <t@x>$]\n", true},
-        // 保管用: the Shift_JIS reading has one common character, the UTF-8 one three.
+        // 保管用: the Shift_JIS reading has one common character and five rare ones.
         {"UTF-8 comment after a rule", "BCC=^a@x$  # \xE4\xBF\x9D\xE7\xAE\xA1\xE7\x94\xA8\n", true},
         {"Shift_JIS kanji, not UTF-8 at all", "[^\x8E\x52\x93\x63 <t@x>$]\n", false},
         // ﾃｽ is C3 BD in Shift_JIS, "ý" in UTF-8: valid both ways, no Japanese as UTF-8.
@@ -33,6 +33,8 @@ TEST(Utf8File, JudgesWhichReadingIsPlausible)
         // even though its other line is.
         {"UTF-8 line in a Shift_JIS file", "[^\x8E\x52$]\n[^\xE5\xB1\xB1$]\n", false},
         {"Latin letters in UTF-8 only", "[^Jos\xC3\xA9 <j@x>$]\n", false},
+        // As Shift_JIS each smiley holds a common character (98 80).
+        {"UTF-8 smileys outnumber the kanji", "# \xF0\x9F\x98\x80\xF0\x9F\x98\x80\n[^\xE5\xB1\xB1$]\n", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(looksLikeUtf8(c.bytes), c.want) << c.name << ": got " << !c.want << ", want " << c.want;
