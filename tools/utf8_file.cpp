@@ -3,7 +3,7 @@
 // character at all, or mostly half-width katakana and second-level kanji,
 // while a file really written in Shift_JIS is mostly kana and first-level
 // kanji. Two-byte UTF-8 (Latin letters) is what half-width katakana pairs
-// make, so it alone does not count.
+// make, so only Japanese characters speak for UTF-8.
 #include "utf8_file.h"
 
 #include "encoding.h"
@@ -15,16 +15,24 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Counts the characters of three and four bytes (Japanese is all of them);
-// false when the text is not UTF-8.
-bool countUtf8Wide(const std::string& bytes, std::size_t& wide)
+// Characters a Japanese office writes, all of three bytes in UTF-8:
+// punctuation and symbols, kana, kanji, full-width forms.
+bool isJapaneseCodePoint(unsigned codePoint)
 {
-    wide = 0;
+    return (codePoint >= 0x2010 && codePoint <= 0x2BFF) || (codePoint >= 0x3000 && codePoint <= 0x9FFF) ||
+           (codePoint >= 0xF900 && codePoint <= 0xFAFF) || (codePoint >= 0xFF01 && codePoint <= 0xFFEF);
+}
+
+// Counts the UTF-8 reading's Japanese characters; false when the text is not
+// UTF-8.
+bool countUtf8Japanese(const std::string& bytes, std::size_t& japanese)
+{
+    japanese = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         unsigned codePoint = 0;
         const std::size_t length = decodeUtf8(bytes, i, codePoint);
         if (length == 0) return false;
-        if (length >= 3) ++wide;
+        if (isJapaneseCodePoint(codePoint)) ++japanese;
         i += length;
     }
     return true;
@@ -94,14 +102,15 @@ std::size_t decodeUtf8(const std::string& bytes, std::size_t at, unsigned& codeP
 
 bool isValidUtf8(const std::string& bytes)
 {
-    std::size_t wide;
-    return countUtf8Wide(bytes, wide);
+    std::size_t japanese;
+    return countUtf8Japanese(bytes, japanese);
 }
 
 bool looksLikeUtf8(const std::string& bytes)
 {
     if (bytes.compare(0, 3, UTF8_BOM) == 0) return true;
-    std::size_t wide = 0, common = 0, rare = 0;
-    if (!countUtf8Wide(bytes, wide) || wide == 0) return false;
-    return !countShiftJis(bytes, common, rare) || rare >= common;
+    std::size_t japanese = 0, common = 0, rare = 0;
+    if (!countUtf8Japanese(bytes, japanese) || japanese == 0) return false;
+    if (!countShiftJis(bytes, common, rare)) return true;
+    return japanese >= common || rare >= common;
 }

@@ -17,6 +17,7 @@ std::size_t decodeUtf8(const std::string& bytes, std::size_t at, unsigned& codeP
 bool isValidUtf8(const std::string& bytes);
 
 // True when `bytes` starts with a byte-order mark, or is valid UTF-8 holding
-// characters of three or four bytes (Japanese among them) and its Shift_JIS
-// reading is invalid or holds at least as many rare characters as common ones.
+// Japanese characters and its Shift_JIS reading is invalid, or has no more
+// common characters than the UTF-8 reading has Japanese ones or than it has
+// rare ones itself.
 bool looksLikeUtf8(const std::string& bytes);

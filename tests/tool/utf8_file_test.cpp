@@ -33,6 +33,11 @@ TEST(Utf8File, JudgesWhichReadingIsPlausible)
         // even though its other line is.
         {"UTF-8 line in a Shift_JIS file", "[^\x8E\x52$]\n[^\xE5\xB1\xB1$]\n", false},
         {"Latin letters in UTF-8 only", "[^Jos\xC3\xA9 <j@x>$]\n", false},
+        // 与偉 in UTF-8 reads as 荳主♂ in Shift_JIS: two common characters, as
+        // many as the UTF-8 reading's kanji.
+        {"UTF-8 kanji whose Shift_JIS reading is common", "[^\xE4\xB8\x8E\xE5\x81\x89$]\n", true},
+        // ﾛ阪ヮ in Shift_JIS reads as an Arabic letter and ノ in UTF-8.
+        {"Shift_JIS whose UTF-8 reading holds one katakana", "[^\xDB\x8D\xE3\x83\x8E$]\n", false},
         // As Shift_JIS each smiley holds a common character (98 80).
         {"UTF-8 smileys outnumber the kanji", "# \xF0\x9F\x98\x80\xF0\x9F\x98\x80\n[^\xE5\xB1\xB1$]\n", true},
     };
