@@ -43,7 +43,7 @@ public:
 
     void sectionAdded(const SenderRule& section) override
     {
-        headers_.emplace_back(section.line, section.name);
+        headers_.push_back(Header{section.line, section.name, false});
         for (std::string& text : patternHints(section.name, *section.sender, false, encoding_)) {
             hint(section.line, text);
         }
@@ -53,7 +53,7 @@ public:
     {
         const unsigned line = finding.line;
         if (finding.reason == SkipReason::EmptySection || finding.reason == SkipReason::BadSectionName) {
-            headers_.emplace_back(line, finding.pattern);
+            headers_.push_back(Header{line, finding.pattern, finding.reason == SkipReason::BadSectionName});
         }
         switch (finding.reason) {
         case SkipReason::EmptySection:
@@ -95,12 +95,13 @@ private:
     // The section whose rules a line at `line` that is no header adds to.
     std::string sectionAbove(unsigned line) const
     {
-        const std::pair<unsigned, std::string>* above = nullptr;
-        for (const auto& header : headers_) {
-            if (header.first < line && (!above || header.first > above->first)) above = &header;
+        const Header* above = nullptr;
+        for (const Header& header : headers_) {
+            if (header.line < line && (!above || header.line > above->line)) above = &header;
         }
         if (!above) return "the default rules above it, which apply to every sender";
-        return "the section \"" + quote(above->second) + "\" of line " + std::to_string(above->first);
+        return "the section \"" + quote(above->name) + "\" of line " + std::to_string(above->line) +
+               (above->dropped ? ", which is dropped with them since its name does not compile" : "");
     }
 
     void ruleLineSkipped(const ParseFinding& finding)
@@ -169,7 +170,12 @@ private:
 
     OutputEncoding encoding_;
     std::vector<Finding> messages_;
-    std::vector<std::pair<unsigned, std::string>> headers_;  // every header read: line, name
+    struct Header {
+        unsigned line;
+        std::string name;
+        bool dropped;  // its name does not compile
+    };
+    std::vector<Header> headers_;  // every header read
 };
 
 }  // namespace

@@ -63,7 +63,7 @@ void addUtf8Finding(const std::string& bytes, std::vector<LintMessage>& messages
                 " what it says";
     }
     text += "; in Notepad choose \"Save as\" with the encoding \"ANSI\" (Shift_JIS), or write a Shift_JIS copy with"
-            " quorvex-check --write-sjis NEW.conf";
+            " quorvex-check --config FILE --write-sjis NEW.conf";
     messages.insert(messages.begin(), LintMessage{bom || lines.empty() ? 1 : lines.front(), text, "utf8-file"});
 }
 

@@ -83,6 +83,9 @@ TEST(LintMistakes, LinesThatAreNoHeaderSayWhereTheirRulesGo)
         // The section of line 2 has no rule but the one after the line that is no header.
         {"the rules give a section its only rule", RULE + "[^boss@example\\.com$]\n[^a$] \n" + RULE,
          {{3, "not-a-header", "join the section \"^boss@example\\.com$\" of line 2; remove it"}}},
+        {"under a section whose name does not compile", RULE + "[^(a$]\n" + RULE + "[^b$] \n" + RULE,
+         {{2, "skipped-line", "does not compile"},
+          {4, "not-a-header", "of line 2, which is dropped with them since its name does not compile"}}},
         {"a blank after the bracket", RULE + "[^a@example\\.com$] \n" + RULE, {{2, "not-a-header", "a blank stands after"}}},
         {"a carriage return after the bracket", RULE + "[^a@example\\.com$]\r\r\n" + RULE,
          {{2, "not-a-header", "save the file with CR LF or LF line ends"}}},
