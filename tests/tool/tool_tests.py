@@ -559,6 +559,13 @@ def main():
                 problems.append(f"got {got!r}, want {prefix!r} with {phrases!r}, ending in [{kind}]")
         runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
 
+    rc, out, err = runner.run(["--config", "full_width.conf", "--lint", "--encoding", "cp932"])
+    want = 'full_width.conf:2: "ＴＯ=" is written with full-width characters where "TO=" was meant'.encode("cp932")
+    lines = out.split(b"\n")
+    problems = [] if rc == 3 and len(lines) == 5 and lines[0].startswith(want) else \
+        [f"got exit {rc} and {out!r}, want 3, four findings, the first starting {want!r}"]
+    runner.verdict("lint: full-width characters quoted in code page 932 bytes", problems + expect_stderr(err, None))
+
     check_write_sjis(runner)
 
     for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf", SAMPLE]:
