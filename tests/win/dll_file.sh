@@ -2,8 +2,9 @@
 # The product's files, checked without running them (so on every machine,
 # whether or not it runs 32-bit programs): Quorvex.dll is a 32-bit x86 DLL
 # with its two exports at their fixed ordinals, imports from system DLLs
-# only and carries its version resource; quorvex-check.exe is a 32-bit x86
-# console program. QUORVEX_WIN_BUILD is the 32-bit build tree.
+# only, carries its version resource and keeps the calling contract of the
+# host (cdecl, 32-bit arguments) in its machine code; quorvex-check.exe is a
+# 32-bit x86 console program. QUORVEX_WIN_BUILD is the 32-bit build tree.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -56,6 +57,26 @@ for want in "${version_cases[@]}"; do
     if grep -qxF -- "$want" <<<"$version"; then pass "version $want"; else fail "version $want" "not in: $(tr '\n' ';' <<<"$version")"; fi
 done
 check "version-one-string-table" "$(grep -c '^string_table=' <<<"$version")" "1"
+
+# The calling contract that only the 32-bit file carries, read from its
+# machine code: the exports and the host's functions are cdecl with 32-bit
+# arguments, Windows' own functions are callee-cleaned (calling_contract.py,
+# first on its own small listings, each with one fault, then on the DLL).
+# python_checks NAME SCRIPT [ARGS...]: relays a script's PASS/FAIL lines; its
+# failing exit counts once, and as a failure of its own when it printed no
+# FAIL line (it broke down).
+python_checks() {
+    local name=$1 out status
+    shift
+    out=$(python3 "$@" 2>&1)
+    status=$?
+    echo "$out"
+    if [ "$status" -ne 0 ]; then
+        if grep -q '^FAIL' <<<"$out"; then lib_failures=$((lib_failures + 1)); else fail "$name" "exited $status"; fi
+    fi
+}
+python_checks "contract-reader" "$here/calling_contract_test.py"
+python_checks "calling-contract" "$here/calling_contract.py" "$dll" "$here/../../src/plugin/host_api.h"
 
 # ------------------------------------------------------------ quorvex-check.exe
 check "tool-machine-i386" "$($objdump -f "$tool" | grep -o 'pei-i386' | head -n1)" "pei-i386"
