@@ -14,13 +14,17 @@ start at the same depth, paths that meet must agree, and every return must
 find the return address on top. A callee that behaves otherwise than the
 model (a host slot that removes its own arguments, say) leaves the calls
 after it off by its argument bytes; the `sub esp,N` with which the caller
-reserves them again right after the call is reported with it.
+reserves them again right after the call is reported with it. Every other
+function that calls a callee-cleaned Windows function is walked the same
+way; those the walk cannot follow (calls through a register filled at run
+time, mostly the runtime's) are named in NOTE lines, not judged.
 
 Usage: calling_contract.py DLL HOST_API_HEADER
-Prints PASS/FAIL lines; exit 1 when any check failed.
+Prints NOTE and PASS/FAIL lines; exit 1 when any check failed.
 Also importable: analyse() takes the tools' texts, for tests on small inputs.
 """
 import bisect
+import itertools
 import os
 import re
 import subprocess
@@ -105,9 +109,12 @@ class Code:
         return start, self.labels[start]
 
     def extent(self, start):
+        """The addresses from start up to the next label."""
+        if start not in self.index:
+            return []
         i = bisect.bisect_right(self.label_starts, start)
         end = self.label_starts[i] if i < len(self.label_starts) else float("inf")
-        return [a for a in self.order[self.index.get(start, 0):] if a < end] if start in self.index else []
+        return itertools.takewhile(lambda a: a < end, itertools.islice(self.order, self.index[start], None))
 
 
 def home_name(name):
@@ -117,6 +124,11 @@ def home_name(name):
 
 class Finding(Exception):
     pass
+
+
+class CannotFollow(Finding):
+    """Code whose stack the walk cannot know: an indirect call or jump, esp
+    computed at run time."""
 
 
 class Contract:
@@ -149,11 +161,11 @@ class Contract:
         if start in self.cleanup_cache:
             return self.cleanup_cache[start]
         name = self.code.labels.get(start, "")
+        if NO_RETURN.match(name):
+            return None
         imported = self.thunk_import(start)
         if imported:
             return imported[1]
-        if NO_RETURN.match(name):
-            return None
         values = set()
         for address in self.code.extent(start):
             instruction = self.code.instructions[address]
@@ -187,7 +199,7 @@ class Contract:
                 known = states.get(address)
                 if known is not None:
                     if known != (depth, frame):
-                        raise Finding("at 0x%x paths meet with stack depths %d and %d" % (address, known[0], depth))
+                        raise Finding("%s: at 0x%x paths meet with the stack %d and %d bytes deep" % (home, address, known[0], depth))
                     break
                 states[address] = (depth, frame)
                 seen["visited"].add(address)
@@ -202,7 +214,7 @@ class Contract:
                     pending.append((target, depth, frame, dict(slots)))
                 following = self.code.next_address(address)
                 if following in self.code.labels and home_name(self.code.labels[following]) != home:
-                    raise Finding("%s runs on past its end after 0x%x (%s)" % (home, address, instruction.text))
+                    raise CannotFollow("%s runs on past its end after 0x%x (%s)" % (home, address, instruction.text))
                 address = following
         return seen
 
@@ -224,14 +236,14 @@ class Contract:
         if m == "jmp":
             target = instruction.target()
             if target is None:
-                raise Finding("%s jumps through %s at 0x%x, which the check cannot follow" % (home, ops, at))
+                raise CannotFollow("%s jumps through %s at 0x%x, which the check cannot follow" % (home, ops, at))
             if not self.tail_call(target, depth, at, seen, home):
                 seen["pending"].append((target, depth, frame, dict(slots)))
             return None
         if m.startswith("j") or m.startswith("loop"):
             target = instruction.target()
             if target is None:
-                raise Finding("%s branches through %s at 0x%x, which the check cannot follow" % (home, ops, at))
+                raise CannotFollow("%s branches through %s at 0x%x, which the check cannot follow" % (home, ops, at))
             if self.tail_call(target, depth, at, seen, home):
                 return depth, frame, slots, []
             return depth, frame, slots, [target]
@@ -253,11 +265,15 @@ class Contract:
                 return depth, depth, slots, []
             frame = None
         if m == "mov" and first in REGISTERS32:
-            slot = self.host_slot(instruction.absolute_memory()) if "[" not in ops.split(",", 1)[1] else None
+            # A register loaded from a host slot or an import slot, to call
+            # through it (the compiler does so for repeated calls).
+            memory = instruction.absolute_memory() if "[" not in ops.split(",", 1)[1] else None
             slots = dict(slots)
             slots.pop(first, None)
-            if slot is not None:
-                slots[first] = slot
+            if self.host_slot(memory) is not None:
+                slots[first] = ("host", self.host_slot(memory))
+            elif memory in self.imports:
+                slots[first] = ("import", memory)
             return depth, frame, slots, []
         if first in REGISTERS32:
             slots = dict(slots)
@@ -278,7 +294,7 @@ class Contract:
     def restore(self, frame, offset, at, home):
         """esp set from ebp + offset, as an epilogue does."""
         if frame is None:
-            raise Finding("%s sets esp from ebp at 0x%x where ebp holds no frame" % (home, at))
+            raise CannotFollow("%s sets esp from ebp at 0x%x where ebp holds no frame" % (home, at))
         return frame - offset
 
     def set_esp(self, instruction, depth, frame, home):
@@ -296,7 +312,7 @@ class Contract:
                 if match.group(1) == "esp":
                     return depth - offset, frame
                 return self.restore(frame, offset, at, home), frame
-        raise Finding("%s changes esp at 0x%x (%s) in a way the check cannot follow" % (home, at, instruction.text))
+        raise CannotFollow("%s changes esp at 0x%x (%s) in a way the check cannot follow" % (home, at, instruction.text))
 
     def call(self, instruction, depth, frame, slots, seen, home):
         at = instruction.address
@@ -312,21 +328,26 @@ class Contract:
                 "fewer" if depth > first_depth else "more"))
         memory = instruction.absolute_memory()
         target = instruction.target()
-        slot = self.host_slot(memory) if memory is not None and instruction.operands.startswith("DWORD PTR ds:") else None
-        if slot is None and instruction.operands in REGISTERS32 and instruction.operands in slots:
-            slot = slots[instruction.operands]
+        through = None
+        if memory is not None and instruction.operands.startswith("DWORD PTR ds:"):
+            if self.host_slot(memory) is not None:
+                through = ("host", self.host_slot(memory))
+            elif memory in self.imports:
+                through = ("import", memory)
+        elif instruction.operands in slots:
+            through = slots[instruction.operands]
         slots = {k: v for k, v in slots.items() if k not in CALL_CLOBBERS}
-        if slot is not None:
-            seen["host_calls"].append(self.describe_host_call(instruction, slot, depth))
+        if through and through[0] == "host":
+            seen["host_calls"].append(self.describe_host_call(instruction, through[1], depth))
             return depth, frame, slots, []
-        if memory is not None and instruction.operands.startswith("DWORD PTR ds:") and memory in self.imports:
-            return depth - self.imports[memory][1], frame, slots, []
+        if through:
+            return depth - self.imports[through[1]][1], frame, slots, []
         if target is not None:
             removed = self.callee_cleanup(target)
             if removed is None:
                 return None
             return depth - removed, frame, slots, []
-        raise Finding("%s calls through %s at 0x%x, which the check cannot follow" % (home, instruction.operands, at))
+        raise CannotFollow("%s calls through %s at 0x%x, which the check cannot follow" % (home, instruction.operands, at))
 
     # ---------------------------------------------------------------- evidence
     def describe_host_call(self, instruction, slot, depth):
@@ -382,6 +403,35 @@ class Contract:
             seen["arguments"].add(argument // 4 + 1)
 
 
+def windows_calls(code, contract, imports, starts, judged, results):
+    """Walks every function that calls a Windows function which removes its
+    own arguments (declared with N > 0 bytes), but those judged already;
+    the stack must stay as the declarations say. Functions the walk cannot follow (calls through a
+    register filled at run time, esp computed at run time: mostly the
+    runtime's) are named in the notes, not judged."""
+    homes = set()
+    for address in code.order:
+        instruction = code.instructions[address]
+        memory = instruction.absolute_memory()
+        if memory in imports and imports[memory][1] > 0 and reads_memory(instruction):
+            _, name = code.label_of(address)
+            if home_name(name) in starts and home_name(name) not in judged:
+                homes.add(home_name(name))
+    problems, notes, followed = [], [], 0
+    for name in sorted(homes, key=starts.get):
+        try:
+            contract.walk(starts[name], {})
+            followed += 1
+        except CannotFollow as problem:
+            notes.append(str(problem))
+        except Finding as problem:
+            problems.append(str(problem))
+    if not followed:
+        problems.append("no function calling Windows could be followed")
+    results.append(("windows-calls-callee-cleaned", "; ".join(problems) if problems else None))
+    return ["followed %d functions that call Windows; not followed: %s" % (followed, len(notes))] + notes
+
+
 def reads_memory(instruction):
     """A call through memory, or a load of a register from it."""
     if instruction.mnemonic == "call":
@@ -390,9 +440,10 @@ def reads_memory(instruction):
 
 
 def analyse(disassembly, symbols, export_table, host_slots):
-    """The checks as (name, problem or None) pairs. disassembly: objdump -d
-    -M intel; symbols: nm; export_table: {name: address}; host_slots:
-    [(name, argument count, whether the plug-in calls it)] in slot order."""
+    """The checks as (name, problem or None) pairs, and notes on what could
+    not be followed. disassembly: objdump -d -M intel; symbols: nm;
+    export_table: {name: address}; host_slots: [(name, argument count,
+    whether the plug-in calls it)] in slot order."""
     code = Code(disassembly)
     imports, host_table = {}, None
     for line in symbols.splitlines():
@@ -408,7 +459,7 @@ def analyse(disassembly, symbols, export_table, host_slots):
             imports[address] = (match.group(1), int(match.group(2))) if match else (bare, 0)
     results = []
     if host_table is None:
-        return [("host-table-found", "no _hostApi symbol in the DLL: the check needs the symbol table")]
+        return [("host-table-found", "no _hostApi symbol in the DLL: the check needs the symbol table")], []
     contract = Contract(code, imports, host_table, host_slots)
 
     for export, wanted in sorted(EXPORT_ARGUMENTS.items()):
@@ -466,6 +517,9 @@ def analyse(disassembly, symbols, export_table, host_slots):
         called = {call["name"] for call in host_calls}
         missing = [name for name, _, calls in host_slots if calls and name not in called]
         results.append(("host-calls-found", "no call found through the slots of %s" % ", ".join(missing) if missing else None))
+    judged = {home_name(code.labels[start]) for start in callers}
+    judged |= {home_name(code.labels[a]) for a in export_table.values() if a in code.labels}
+    notes = windows_calls(code, contract, imports, starts, judged, results)
     for call in sorted(host_calls, key=lambda c: c["at"]):
         check = "host-call-%s-at-0x%x" % (call["name"], call["at"])
         want = [4 * i for i in range(call["count"])]
@@ -479,7 +533,7 @@ def analyse(disassembly, symbols, export_table, host_slots):
             results.append((check, "%d pushes for %d arguments" % (call["pushes"], call["count"])))
         else:
             results.append((check, None))
-    return results
+    return results, notes
 
 
 def host_slots_of(header):
@@ -508,7 +562,10 @@ def main():
     names = re.findall(r"^\s*\[\s*(\d+)\] (EDH_\w+)$", headers, re.M)
     exports = {name: image_base + int(rvas[index], 16) for index, name in names if index in rvas}
     failures = 0
-    for name, problem in analyse(disassembly, symbols, exports, host_slots_of(header)):
+    results, notes = analyse(disassembly, symbols, exports, host_slots_of(header))
+    for note in notes:
+        print("NOTE contract: %s" % note)
+    for name, problem in results:
         if problem:
             failures += 1
             print("FAIL contract-%s: %s" % (name, problem))

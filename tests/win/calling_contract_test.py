@@ -67,6 +67,25 @@ LISTING = """
     1200:\tret    0x4
 00001300 <_fill>:
     1300:\tret
+00001400 <_notify>:
+    1400:\tsub    esp,0x1c
+    1403:\tmov    DWORD PTR [esp],eax
+    1406:\tmov    esi,DWORD PTR ds:0x4000
+    140c:\tcall   esi
+    140e:\tsub    esp,0xc
+    1411:\tmov    DWORD PTR [esp],eax
+    1414:\tcall   esi
+    1416:\tsub    esp,0xc
+    1419:\tcall   1300 <_fill>
+    141e:\tadd    esp,0x1c
+    1421:\tret
+00001500 <_virtual>:
+    1500:\tsub    esp,0xc
+    1503:\tcall   DWORD PTR ds:0x4000
+    1509:\tsub    esp,0xc
+    150c:\tcall   DWORD PTR [eax+0x8]
+    150f:\tadd    esp,0xc
+    1512:\tret
 """
 
 # name | edits (old line part -> new) | {failing check: word of its message}
@@ -92,6 +111,8 @@ CASES = [
      {"host-call-EDA_GetCurAdrInfo-at-0x1139": "want [0, 4, 8, 12]"}),
     ("Windows function taken as caller-cleaned", [("111c:\tsub    esp,0xc", "111c:\tnop")],
      {"stack-balanced-in-_handle": "12 bytes shallower"}),
+    ("Windows function through a register taken as caller-cleaned", [("1416:\tsub    esp,0xc", "1416:\tnop")],
+     {"windows-calls-callee-cleaned": "_notify calls at 0x1419 with the stack 12 bytes shallower"}),
     ("own member function's `ret 4` not reserved again", [("1127:\tsub    esp,0x4", "1127:\tnop")],
      {"stack-balanced-in-_handle": "4 bytes shallower"}),
     ("called slot never called", [("1150:\tmov    eax,ds:0x3008", "1150:\tnop"), ("1155:\tcall   eax", "1155:\tnop")],
@@ -111,6 +132,7 @@ ALL_CHECKS = {
     "export-EDH_OnHandleEvent-returns-plain-ret", "export-EDH_OnHandleEvent-arguments-32-bit",
     "stack-balanced-in-_handle", "host-call-EDA_GetCurAdrInfo-at-0x1139",
     "host-call-EDA_ReleaseEdmaxBuffer-at-0x1155", "host-calls-found", "host-slot-reads-walked",
+    "windows-calls-callee-cleaned",
 }
 
 
@@ -123,7 +145,7 @@ def main():
             if old not in listing:
                 problems.append("edit %r finds nothing in the listing" % old)
             listing = listing.replace(old, new)
-        results = analyse(listing, SYMBOLS, EXPORTS, HOST_SLOTS)
+        results, notes = analyse(listing, SYMBOLS, EXPORTS, HOST_SLOTS)
         got = {check: problem for check, problem in results if problem}
         for check, word in want.items():
             if check not in got:
@@ -136,6 +158,11 @@ def main():
             ran = {check for check, _ in results}
             if ran != ALL_CHECKS:
                 problems.append("checks %s, want %s" % (sorted(ran), sorted(ALL_CHECKS)))
+            # What it cannot follow it says, and judges no further.
+            want_notes = ["followed 1 functions that call Windows; not followed: 1",
+                          "_virtual calls through DWORD PTR [eax+0x8] at 0x150c, which the check cannot follow"]
+            if notes != want_notes:
+                problems.append("notes %s, want %s" % (notes, want_notes))
         if problems:
             failures += 1
             print("FAIL contract-reader: %s: %s" % (name, "; ".join(problems)))
