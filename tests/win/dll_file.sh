@@ -11,8 +11,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/wine-lib.sh"
 # binutils may answer in the caller's language; its output is parsed here.
 objdump="env LC_ALL=C i686-w64-mingw32-objdump"
-dll=$QUORVEX_WIN_BUILD/Quorvex.dll
-tool=$QUORVEX_WIN_BUILD/tools/quorvex-check.exe
+# The products and the width the compiler built them for, as the build tree
+# lists them; the product is 32-bit, and its files must be what the list says.
+bits=$(windows_product "$QUORVEX_WIN_BUILD" bits)
+check "product-built-32-bit" "$bits" "32"
+case $bits in
+32) pe_format=pei-i386 ;;
+*) pe_format=pei-x86-64 ;;
+esac
+dll=$(windows_product "$QUORVEX_WIN_BUILD" dll)
+tool=$(windows_product "$QUORVEX_WIN_BUILD" check)
 for file in "$dll" "$tool"; do
     if [ ! -f "$file" ]; then
         fail "built $(basename "$file")" "missing: $file"
@@ -37,17 +45,21 @@ unexpected=$(for name in $imports; do
 done)
 check "imports-system-only" "$unexpected" ""
 check "imports-kernel32-present" "$(grep -c kernel32.dll <<<"$imports")" "1"
-check "machine-i386" "$($objdump -f "$dll" | grep -o 'pei-i386' | head -n1)" "pei-i386"
+check "machine-$bits-bit" "$($objdump -f "$dll" | grep -oE 'pei-[a-z0-9-]+' | head -n1)" "$pe_format"
 
-# The version the build is for (project(VERSION)), in the resource as four
-# numbers and in the strings as "1, 2, 3, 4".
+# The version the build is for (project(VERSION)): its four numbers are the
+# file and product version of the resource's fixed part and of its strings,
+# however the strings write them.
 project_version=$(windows_product "$QUORVEX_WIN_BUILD" version)
 check "version-from-the-build" "$(grep -cxE '[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+' <<<"$project_version")" "1"
 version=$(python3 "$here/version_info.py" "$dll")
+# four_numbers TEXT: the numbers in TEXT as N.N.N.N, without leading zeros.
+four_numbers() { grep -oE '[0-9]+' <<<"$1" | sed -E 's/^0+([0-9])/\1/' | paste -sd.; }
+for field in file_version product_version "string FileVersion" "string ProductVersion"; do
+    check "version-numbers $field" "$(four_numbers "$(sed -n "s/^$field=//p" <<<"$version")")" "$project_version"
+done
 version_cases=(
-    "file_version=$project_version" "product_version=$project_version" "file_os=00040004" "file_type=2"
-    "string_table=041104b0" "translation=0411,04b0"
-    "string FileVersion=${project_version//./, }" "string ProductVersion=${project_version//./, }"
+    "file_os=00040004" "file_type=2" "string_table=041104b0" "translation=0411,04b0"
     "string FileDescription=Quorvex" "string InternalName=Quorvex" "string ProductName=Quorvex"
     "string OriginalFilename=Quorvex.dll" "string LegalCopyright=Copyright (C) 2026 Quorvex Project"
     "string Comments=" "string CompanyName=" "string LegalTrademarks=" "string PrivateBuild="
@@ -79,7 +91,7 @@ python_checks "contract-reader" "$here/calling_contract_test.py"
 python_checks "calling-contract" "$here/calling_contract.py" "$dll" "$here/../../src/plugin/host_api.h"
 
 # ------------------------------------------------------------ quorvex-check.exe
-check "tool-machine-i386" "$($objdump -f "$tool" | grep -o 'pei-i386' | head -n1)" "pei-i386"
+check "tool-machine-$bits-bit" "$($objdump -f "$tool" | grep -oE 'pei-[a-z0-9-]+' | head -n1)" "$pe_format"
 check "tool-console-subsystem" "$($objdump -p "$tool" | awk '/^Subsystem/{print $2}')" "00000003"
 
 finish
