@@ -14,7 +14,7 @@ start at the same depth, paths that meet must agree, and every return must
 find the return address on top. A callee that behaves otherwise than the
 model (a host slot that removes its own arguments, say) leaves the calls
 after it off by its argument bytes; the `sub esp,N` with which the caller
-reserves them again right after the call is reported with it. Every other
+reserves them again after the call is reported with it. Every other
 function that calls a callee-cleaned Windows function is walked the same
 way; those the walk cannot follow (calls through a register filled at run
 time, mostly the runtime's) are named in NOTE lines, not judged.
@@ -406,9 +406,9 @@ class Contract:
 def windows_calls(code, contract, imports, starts, judged, results):
     """Walks every function that calls a Windows function which removes its
     own arguments (declared with N > 0 bytes), but those judged already;
-    the stack must stay as the declarations say. Functions the walk cannot follow (calls through a
-    register filled at run time, esp computed at run time: mostly the
-    runtime's) are named in the notes, not judged."""
+    the stack must stay as the declarations say. Functions the walk cannot
+    follow (calls through a register filled at run time, esp computed at
+    run time: mostly the runtime's) are named in the notes, not judged."""
     homes = set()
     for address in code.order:
         instruction = code.instructions[address]
