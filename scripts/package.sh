@@ -17,6 +17,11 @@ windows_configure 32 "$build"
 # generate time.
 product() { windows_product "$build" "$1" || exit 1; }
 zip=$(release_zip "$build")
+bits=$(product bits)
+if [ "$bits" != 32 ]; then
+    echo "package.sh: $build builds for $bits-bit Windows; the release is the 32-bit product" >&2
+    exit 1
+fi
 dll_target=$(product dll-target)
 check_target=$(product check-target)
 ninja -C "$build" -j2 "$dll_target" "$check_target"

@@ -52,14 +52,22 @@ check "Quorvex-tests.txt is the sample's, byte for byte" \
 check "Quorvex-tests.txt starts with a UTF-8 byte-order mark, so Notepad keeps it UTF-8" \
     "$(head -c 3 "$unpacked/Quorvex-tests.txt" | od -An -tx1 | tr -d ' ')" efbbbf
 
+# The width the build tree says its compiler built for, in the words of
+# `file`; the release is the 32-bit product.
+product_bits=$(windows_product "$build" bits)
+check "the packaged build is 32-bit" "$product_bits" 32
+case $product_bits in
+32) pe="PE32" machine="Intel 80386" ;;
+*) pe="PE32+" machine="x86-64" ;;
+esac
 # name|file|pattern that `file` must report
 while IFS='|' read -r name path want_type; do
     type=$(file -b "$unpacked/$path")
     if [[ $type == *"$want_type"* ]]; then pass "$name"; else fail "$name" "got '$type', want '*$want_type*'"; fi
-done <<'EOF'
-Quorvex.dll is a 32-bit Windows DLL|Quorvex.dll|PE32 executable (DLL)
-Quorvex.dll is for x86|Quorvex.dll|Intel 80386
-quorvex-check.exe is a 32-bit console program|quorvex-check.exe|PE32 executable (console) Intel 80386
+done <<EOF
+Quorvex.dll is a $product_bits-bit Windows DLL|Quorvex.dll|$pe executable (DLL)
+Quorvex.dll is for the build's machine|Quorvex.dll|$machine
+quorvex-check.exe is a $product_bits-bit console program|quorvex-check.exe|$pe executable (console) $machine
 EOF
 
 # --- encodings ----------------------------------------------------------

@@ -2,7 +2,8 @@
 # The Windows stage. Builds with mingw-w64 the 32-bit product (build/win) and
 # the x86_64 test build of the same sources (build/win64), checks the
 # product's files without running them (tests/win/dll_file.sh), then runs
-# every tests/win/test_*.sh in name order under Wine, in a fresh prefix
+# the cases of every folder of tests/win/cases/ and every tests/win/test_*.sh
+# in name order under Wine, in a fresh prefix
 # (Japanese locale, so the ANSI code page is 932) with one virtual X display:
 # on the 32-bit product where this machine runs 32-bit programs, and on the
 # x86_64 build in every case, so that both paths stay proven. The choice
@@ -25,19 +26,20 @@ fi
 export QUORVEX_SOURCE=$root QUORVEX_WIN_BUILD
 failed=0
 
-# run_script SCRIPT: runs one test script; it fails when it fails or when it
-# printed no PASS line, as a script that checked nothing proves nothing.
+# run_script SCRIPT [ARGS...]: runs one test script; it fails when it fails
+# or when it printed no PASS line, as a script that checked nothing proves
+# nothing.
 run_script() {
-    local script=$1 log
+    local name="$*" log
     log=$(mktemp)
-    echo "--- $script"
-    bash "$script" | tee "$log"
+    echo "--- $name"
+    bash "$@" | tee "$log"
     local status=${PIPESTATUS[0]}
     if [ "$status" -ne 0 ]; then
-        echo "--- $script: FAILED"
+        echo "--- $name: FAILED"
         failed=1
     elif ! grep -q '^PASS ' "$log"; then
-        echo "--- $script: FAILED, it ran no check"
+        echo "--- $name: FAILED, it ran no check"
         failed=1
     fi
     rm -f "$log"
@@ -60,9 +62,12 @@ trap end_wine_session EXIT
 # One display for the whole stage.
 start_virtual_display || exit 1
 
+# Every folder of cases runs here; the scripts do what a case cannot (and
+# test_startup.sh reads the start-up cases' transcripts).
+concerns=(tests/win/cases/*/)
 scripts=(tests/win/test_*.sh)
-if [ ! -e "${scripts[0]}" ]; then
-    echo "no tests/win/test_*.sh found: the Wine suite has nothing to run" >&2
+if [ ! -e "${concerns[0]}" ] || [ ! -e "${scripts[0]}" ]; then
+    echo "no tests/win/cases/*/ or no tests/win/test_*.sh found: the Wine suite has nothing to run" >&2
     exit 1
 fi
 
@@ -77,6 +82,9 @@ for bits in "${suites[@]}"; do
         failed=1
         continue
     fi
+    for concern in "${concerns[@]}"; do
+        run_script tests/win/run_cases.sh "$(basename "$concern")"
+    done
     for script in "${scripts[@]}"; do
         run_script "$script"
     done

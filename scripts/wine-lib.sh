@@ -20,12 +20,49 @@ wine_loader_dir() {
     dirname "$(readlink -f "$server")"
 }
 
-# wine_probe: finds out by trying whether this machine runs 32-bit programs.
+# QUORVEX_BINFMT_DIR: where the kernel lists the interpreters registered for
+# kinds of program (binfmt_misc); a test points it at a folder of its own.
+QUORVEX_BINFMT_DIR=${QUORVEX_BINFMT_DIR:-/proc/sys/fs/binfmt_misc}
+
+# binfmt_emulator FILE: when an enabled binfmt_misc entry hands FILE to an
+# interpreter (qemu-user registered for i386, say), prints "INTERPRETER
+# (entry NAME)" and succeeds. The kernel asks those entries before its own
+# loaders, so such a program runs emulated even where the kernel could run
+# it itself. Only entries that match by magic bytes count (the rest match
+# file name extensions).
+binfmt_emulator() {
+    local file=$1 entry interpreter offset magic mask head i byte want bits
+    [ "$(cat "$QUORVEX_BINFMT_DIR/status" 2>/dev/null)" = enabled ] || return 1
+    for entry in "$QUORVEX_BINFMT_DIR"/*; do
+        case ${entry##*/} in register | status) continue ;; esac
+        [ -f "$entry" ] && [ "$(head -n1 "$entry")" = enabled ] || continue
+        interpreter=$(sed -n 's/^interpreter //p' "$entry")
+        offset=$(sed -n 's/^offset //p' "$entry")
+        magic=$(sed -n 's/^magic //p' "$entry")
+        mask=$(sed -n 's/^mask //p' "$entry")
+        [ -n "$interpreter" ] && [ -n "$magic" ] || continue
+        head=$(od -An -v -tx1 -j "${offset:-0}" -N $((${#magic} / 2)) "$file" 2>/dev/null | tr -d ' \n')
+        [ "${#head}" -eq "${#magic}" ] || continue
+        for ((i = 0; i < ${#magic}; i += 2)); do
+            if [ -n "$mask" ]; then bits=$((16#${mask:i:2})); else bits=255; fi
+            byte=$((16#${head:i:2} & bits))
+            want=$((16#${magic:i:2} & bits))
+            [ "$byte" -eq "$want" ] || continue 2
+        done
+        printf '%s (entry %s)\n' "$interpreter" "${entry##*/}"
+        return 0
+    done
+    return 1
+}
+
+# wine_probe: finds out whether this machine runs 32-bit programs: not where
+# binfmt_misc hands the 32-bit loader to an emulator (a 32-bit Wine under
+# qemu-user took minutes to fail to start one program), else by trying.
 # Sets WINE_RUNS_32 (1 or 0), WINE_PROBE_REASON, one plain phrase, and
 # WINE_BITS, the width of the Windows build to run here: 32, the product,
 # where it runs, else 64, the x86_64 test build.
 wine_probe() {
-    local dir out status
+    local dir out status emulator
     WINE_RUNS_32=0
     WINE_BITS=64
     if ! dir=$(wine_loader_dir); then
@@ -34,6 +71,10 @@ wine_probe() {
     fi
     if [ ! -x "$dir/wine" ]; then
         WINE_PROBE_REASON="the 32-bit Wine loader $dir/wine is not installed"
+        return
+    fi
+    if emulator=$(binfmt_emulator "$dir/wine"); then
+        WINE_PROBE_REASON="its 32-bit Wine loader would start only through the emulator $emulator registered in $QUORVEX_BINFMT_DIR, far too slow to test with"
         return
     fi
     # Called by the shell itself: exec helpers such as timeout hand a file

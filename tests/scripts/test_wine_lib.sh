@@ -3,7 +3,8 @@
 # loader found beside `wineserver`, and the environment names the loader and
 # server of the chosen width by path. Fake loader folders stand in for
 # Debian's; a file the kernel refuses to run stands in for the 32-bit loader
-# on a machine without 32-bit support.
+# on a machine without 32-bit support; a folder of fake binfmt_misc entries
+# stands in for the kernel's list of registered emulators.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/wine-lib.sh"
@@ -30,6 +31,9 @@ fake_wine() {
     case $2 in
     runs) printf '#!/bin/sh\necho wine-8.0 "(Debian 8.0~repack-4)"\n' >"$lib/wine" ;;
     refused) printf '\177ELF\001\001\001\000not a program for this kernel' >"$lib/wine" ;;
+    # The head of a 32-bit x86 program (class 1, machine 3, OS/ABI 3),
+    # cut short so that no kernel runs it.
+    i386) printf '\177ELF\001\001\001\003\000\000\000\000\000\000\000\000\002\000\003\000cut short' >"$lib/wine" ;;
     missing) return ;;
     esac
     chmod +x "$lib/wine"
@@ -41,13 +45,56 @@ while IFS='|' read -r name want bits reason; do
     WINE_RUNS_32=unset
     WINE_BITS=unset
     WINE_PROBE_REASON=
-    PATH="$work/$name/bin:/usr/bin:/bin" wine_probe
+    QUORVEX_BINFMT_DIR=$work/no-binfmt PATH="$work/$name/bin:/usr/bin:/bin" wine_probe
     check "probe-$name-decision" "$WINE_RUNS_32 $WINE_BITS" "$want $bits"
     check "probe-$name-reason" "$WINE_PROBE_REASON" "$reason"
 done <<CASES
 runs|1|32|*starts*wine-8.0*
 refused|0|64|*does not start*exit 126*Exec format error*
 missing|0|64|*$work/missing/lib/wine is not installed
+CASES
+
+# fake_binfmt DIR STATUS ENTRY: a binfmt_misc folder whose status reads
+# STATUS, with one entry as the kernel shows it: qemu-i386 (the entry that
+# qemu-user registers: the mask ignores the OS/ABI byte), the same disabled,
+# qemu-arm (another machine), script (matches the head of the fake loader
+# that runs), extension (matches by file name only) or none.
+fake_binfmt() {
+    local dir=$1 entry=$1/$3
+    mkdir -p "$dir"
+    printf '%s\n' "$2" >"$dir/status"
+    : >"$dir/register"
+    case $3 in
+    qemu-i386 | qemu-i386-off)
+        printf '%s\ninterpreter /usr/libexec/qemu-binfmt/i386-binfmt-P\nflags: POCF\noffset 0\nmagic 7f454c4601010100000000000000000002000300\nmask fffffffffffefe00fffffffffffffffffeffffff\n' \
+            "$([ "$3" = qemu-i386 ] && echo enabled || echo disabled)" >"$entry" ;;
+    qemu-arm)
+        printf 'enabled\ninterpreter /usr/libexec/qemu-binfmt/arm-binfmt-P\nflags: POCF\noffset 0\nmagic 7f454c4601010100000000000000000002002800\nmask ffffffffffffff00fffffffffffffffffeffffff\n' >"$entry" ;;
+    script) printf 'enabled\ninterpreter /usr/bin/fake-emulator\nflags: \noffset 2\nmagic 2f62696e2f7368\n' >"$entry" ;;
+    extension) printf 'enabled\ninterpreter /usr/bin/fake-emulator\nflags: \nextension .exe\n' >"$entry" ;;
+    esac
+}
+
+# An emulator registered for the loader's kind of program decides before any
+# try: the probe says so and takes the 64-bit route.
+# name|loader|binfmt status|entry|WINE_RUNS_32 WINE_BITS|pattern the reason must match
+while IFS='|' read -r name loader status entry want reason; do
+    fake_wine "$name" "$loader"
+    fake_binfmt "$work/$name/binfmt" "$status" "$entry"
+    WINE_RUNS_32=unset
+    WINE_BITS=unset
+    QUORVEX_BINFMT_DIR=$work/$name/binfmt PATH="$work/$name/bin:/usr/bin:/bin" wine_probe
+    check "binfmt-$name-decision" "$WINE_RUNS_32 $WINE_BITS" "$want"
+    check "binfmt-$name-reason" "$WINE_PROBE_REASON" "$reason"
+done <<CASES
+qemu-for-i386|i386|enabled|qemu-i386|0 64|*only through the emulator /usr/libexec/qemu-binfmt/i386-binfmt-P (entry qemu-i386) registered in $work/qemu-for-i386/binfmt*
+qemu-entry-disabled|i386|enabled|qemu-i386-off|0 64|*does not start*
+binfmt-disabled|i386|disabled|qemu-i386|0 64|*does not start*
+qemu-for-arm-only|i386|enabled|qemu-arm|0 64|*does not start*
+matches-the-loader-at-its-offset|runs|enabled|script|0 64|*only through the emulator /usr/bin/fake-emulator (entry script)*
+binfmt-off-script-entry|runs|disabled|script|1 32|*starts*wine-8.0*
+extension-entry|runs|enabled|extension|1 32|*starts*wine-8.0*
+no-entry|runs|enabled|none|1 32|*starts*wine-8.0*
 CASES
 
 WINE_RUNS_32=unset

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Hosts that lack one of the functions the plug-in binds: the plug-in does
-# not load and touches nothing (cases/binds). Then the binding table itself:
-# quorvex-bind-check*.exe, built the same four ways, check which slots
+# The binding table itself (that the plug-in does not load in a host that
+# lacks a function is cases/binds): quorvex-bind-check*.exe, built the same
+# four ways as the host and its variants, check which slots
 # HostApi::bind fills (those before the missing name, the rest null) and
 # print their own PASS and FAIL lines.
 set -u
 . "$(dirname "$0")/lib.sh"
-run_cases binds
-
 dir=$(scratch_dir bind-check)
 for exe in quorvex-bind-check quorvex-bind-check-no-first quorvex-bind-check-no-last quorvex-bind-check-no-runmacro; do
     WIN_RUN_SECONDS=60 win_run "$dir" "$QUORVEX_WIN_BUILD/$exe.exe" >"$dir/$exe.out"

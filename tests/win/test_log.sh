@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The diagnostic log with its switch turned on: quorvex-log-check.exe links
 # the log with the switch set, checks it and prints its own PASS and FAIL
-# lines. (That the product's log stays off is test_nolog.sh.)
+# lines. (That the product's log stays off is cases/nolog.)
 set -u
 . "$(dirname "$0")/lib.sh"
 dir=$(scratch_dir log)

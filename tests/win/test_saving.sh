@@ -5,12 +5,13 @@
 # wider rule than the whole line. No send may be judged by it: a send during
 # the save finds the configuration unreadable and is refused, at start-up as
 # well as at a reload; once the save ends, the next send reads the whole file.
-# The three hosts (cases/saving) share one folder and run at the same time,
-# so this script starts them; their transcripts are compared like any case's.
+# The three hosts (saving/, not a folder of cases: they share one folder and
+# run at the same time) are started here; their transcripts are compared like
+# any case's.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
-cases=$here/cases/saving
+cases=$here/saving
 
 dir=$(scratch_dir saving)
 cp "$QUORVEX_WIN_BUILD/Quorvex.dll" "$dir/"
