@@ -161,6 +161,11 @@ POLICY_CASES = [
     ("escaped CR and field separator inside entries",
      ["--config", "single_line.conf", "--test", "policy_escapes.txt"], 0,
      b"policy_escapes.txt: 3 cases, 3 passed, 0 failed\n", None),
+    ("CR-only line ends: two cases read, the second fails",
+     ["--config", "basic.conf", "--test", "policy_cr.txt"], 2,
+     b"policy_cr.txt:2: expected allowed, got refused with the general notice\n"
+     b"    to \"zed@evil.example\": not allowed by any rule (no section's sender pattern is found in the sender text)\n"
+     b"policy_cr.txt: 2 cases, 1 passed, 1 failed\n", None),
     ("the sample's test file passes against the sample", ["--config", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"],
      0, b"../../../examples/Quorvex-tests.txt: 13 cases, 13 passed, 0 failed\n", None),
     ("a case on which a search gives up names the case and the pattern",
@@ -197,6 +202,8 @@ BAD_POLICY_LINES = [
     ("character without a Shift_JIS form", "allowed | | \U0001F600@b\n".encode(), b"no Shift_JIS form"),
     ("listed names for an allowed send", b"allowed | | a@b | | | a@b\n", b"lists refused entries"),
     ("bytes that are neither UTF-8 nor Shift_JIS", b"allowed | | a\xff@b\n", b"not valid Shift_JIS"),
+    ("a raw control byte, which could hide a line end", b"allowed | | a@b\x0ballowed | | c@d\n",
+     b"control byte 0x0B"),
 ]
 
 USAGE_CASES = [
