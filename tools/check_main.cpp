@@ -21,9 +21,9 @@
 
 namespace {
 
-// Reads one of the four texts as code page 932 bytes; false (after a
-// message) when its file cannot be read or the typed text has no code page
-// 932 form.
+// Reads one of the four texts as code page 932 bytes, a text typed several
+// times as one line each; false (after a message) when its file cannot be
+// read or a typed text has no code page 932 form.
 bool readText(const CheckOptions& options, const TextSource& source, const char* inlineOption,
               const char* fileOption, std::string& text)
 {
@@ -32,18 +32,20 @@ bool readText(const CheckOptions& options, const TextSource& source, const char*
     case TextSource::Kind::Absent:
         return true;
     case TextSource::Kind::Inline:
-        if (options.exactBytes) {
-            text = source.value;
-        } else if (!typedArgumentToCp932(source.argument, source.value, text)) {
-            complain(std::string(inlineOption) + " \"" + source.value +
-                     "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in sees;"
-                     " give exact bytes with --exact or " + fileOption);
-            return false;
+        for (const TypedText& typed : source.typed) {
+            std::string bytes = typed.value;
+            if (!options.exactBytes && !typedArgumentToCp932(typed.argument, typed.value, bytes)) {
+                complain(std::string(inlineOption) + " \"" + typed.value +
+                         "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in"
+                         " sees; give exact bytes with --exact or " + fileOption);
+                return false;
+            }
+            text += (&typed == &source.typed.front() ? "" : "\n") + bytes;
         }
         return true;
     case TextSource::Kind::File:
-        if (readFileBytes(source.value, text)) return true;
-        complain(std::string("cannot read ") + fileOption + " \"" + source.value + "\"");
+        if (readFileBytes(source.path, text)) return true;
+        complain(std::string("cannot read ") + fileOption + " \"" + source.path + "\"");
         return false;
     }
     return false;

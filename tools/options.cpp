@@ -15,13 +15,14 @@ struct TextOption {
     const char* inlineName;
     const char* fileName;
     TextSource CheckOptions::*source;
+    bool repeatable;  // a recipient field takes one more entry per repetition
 };
 
 const TextOption TEXT_OPTIONS[] = {
-    {"--from", "--from-file", &CheckOptions::from},
-    {"--to", "--to-file", &CheckOptions::to},
-    {"--cc", "--cc-file", &CheckOptions::cc},
-    {"--bcc", "--bcc-file", &CheckOptions::bcc},
+    {"--from", "--from-file", &CheckOptions::from, false},
+    {"--to", "--to-file", &CheckOptions::to, true},
+    {"--cc", "--cc-file", &CheckOptions::cc, true},
+    {"--bcc", "--bcc-file", &CheckOptions::bcc, true},
 };
 
 const char* const FLAGS[] = {"--lint", "--explain", "--exact"};
@@ -38,6 +39,39 @@ int argumentIndex(const std::vector<std::string>& args, const std::string& name,
         if (args[i] == name + "=" + value) return static_cast<int>(i) + 1;
     }
     return -1;
+}
+
+// Where the options end: at the first "--" that is not the value of the
+// option before it ("--to --" types the text "--"); args.size() when there
+// is none. The library would read options after a "--" as options, and would
+// count "--lint=false" as --lint given, so both are settled here, where it is
+// known which words are values. False, with the message, for a flag written
+// with a value.
+bool findOptionsEnd(const CLI::App& app, const std::vector<std::string>& args, std::size_t& end, std::string& error)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--") {
+            end = i;
+            return true;
+        }
+        if (word.compare(0, 2, "--") != 0) continue;
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (!option) continue;
+        if (option->get_expected_min() == 0) {
+            if (equals != std::string::npos) {
+                error = name + " takes no value (\"" + word + "\"): give " + name + " to turn it on, leave it out" +
+                        " to turn it off";
+                return false;
+            }
+        } else if (equals == std::string::npos) {
+            ++i;  // the option's value, whatever it looks like
+        }
+    }
+    end = args.size();
+    return true;
 }
 
 // The one value of an option that may be given once; true when absent.
@@ -82,7 +116,11 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     Values config, test, compare, encoding;
     Values texts[4][2];
     const auto takeAll = [&app](const std::string& name, Values& values) {
-        app.add_option(name, values)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        // One value per occurrence: a second word is no value of the option.
+        app.add_option(name, values)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->expected(1)
+            ->allow_extra_args(false);
     };
     takeAll("--config", config);
     takeAll("--test", test);
@@ -94,8 +132,17 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     }
     app.add_flag("-h,--help");
     for (const char* flag : FLAGS) app.add_flag(flag);
+    std::size_t optionsEnd = 0;
+    if (!findOptionsEnd(app, args, optionsEnd, error)) return false;
+    if (optionsEnd + 1 < args.size()) {
+        error = "unknown argument \"" + args[optionsEnd + 1] +
+                "\" after \"--\": quorvex-check takes only options (see --help)";
+        return false;
+    }
     try {
-        std::vector<std::string> lastFirst(args.rbegin(), args.rend());  // the order the library takes
+        // The order the library takes is last first.
+        std::vector<std::string> lastFirst(args.rbegin() + static_cast<std::ptrdiff_t>(args.size() - optionsEnd),
+                                           args.rend());
         app.parse(lastFirst);
     } catch (const CLI::ArgumentMismatch& mismatch) {
         // With every count taken, the only mismatch left is an option at the
@@ -147,18 +194,24 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         const TextOption& option = TEXT_OPTIONS[i];
         const Values& inlineValues = texts[i][0];
         const Values& fileValues = texts[i][1];
-        if (inlineValues.size() + fileValues.size() > 1) {
-            error = std::string(option.inlineName) + " or " + option.fileName + " given twice";
+        if (!inlineValues.empty() && !fileValues.empty()) {
+            error = std::string(option.inlineName) + " and " + option.fileName +
+                    " cannot be used together; give the text one way";
+            return false;
+        }
+        if (fileValues.size() > 1 || (!option.repeatable && inlineValues.size() > 1)) {
+            error = std::string(fileValues.empty() ? option.inlineName : option.fileName) + " given twice";
             return false;
         }
         TextSource& source = options.*option.source;
         if (!inlineValues.empty()) {
             source.kind = TextSource::Kind::Inline;
-            source.value = inlineValues.front();
-            source.argument = argumentIndex(args, option.inlineName, source.value);
+            for (const std::string& value : inlineValues) {
+                source.typed.push_back({value, argumentIndex(args, option.inlineName, value)});
+            }
         } else if (!fileValues.empty()) {
             source.kind = TextSource::Kind::File;
-            source.value = fileValues.front();
+            source.path = fileValues.front();
         }
     }
     if (options.help) return true;

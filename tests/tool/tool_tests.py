@@ -98,6 +98,14 @@ CHECK_CASES = [
     ("a sender pattern that gives up is named as a section name",
      ["--config", "gives_up.conf", "--from", "a" * 40 + "!", "--to", "x@y.example"], 2, refused(GENERIC),
      rb'gives_up\.conf:4: section name "\^\(a\+\)\+\$": the pattern library gave up on the search \(.*complex'),
+    ("a repeated --to and --cc add entries, all of which are checked",
+     ["--config", "basic.conf", "--from", BOSS, "--to", "ann@office.example", "--to", "bob@partner.example",
+      "--cc", "list@lists.example", "--cc", "ann@office.example"], 0, ALLOWED, None),
+    ("the entry of a repeated --to is listed when refused",
+     ["--config", "basic.conf", "--from", CHIEF, "--to", "ann@office.example", "--to", "zed@evil.example"],
+     2, refused(listing("zed@evil.example")), None),
+    ("-- as the value of --to is that text",
+     ["--config", "basic.conf", "--from", CHIEF, "--to", "--"], 2, refused(listing("--")), None),
     ("\\w takes half-width katakana, as in the Japanese locale of Windows",
      ["--config", "classes.conf", "--to-file", "to_katakana.txt"], 0, ALLOWED, None),
 ]
@@ -230,6 +238,18 @@ USAGE_CASES = [
     ("an argument after -- is no option", ["--config", "basic.conf", "--to", "a", "--", "b"], rb'unknown argument "b"'),
     ("an empty value after =", ["--config", "basic.conf", "--to="], rb"--to needs a value"),
     ("a test file without a case", ["--config", "basic.conf", "--test", "empty.conf"], rb"no case"),
+    ("a flag written =false is refused, never taken as given", ["--config", "basic.conf", "--lint=false"],
+     rb"--lint takes no value"),
+    ("a flag written =true is refused as well", ["--config", "basic.conf", "--to", "x", "--explain=true"],
+     rb"--explain takes no value"),
+    ("options after -- are not read as options", ["--config", "basic.conf", "--", "--to", "X"],
+     rb'unknown argument "--to" after "--"'),
+    ("a second word after --to is no second entry", ["--config", "basic.conf", "--to", "a@x", "b@x"],
+     rb'unknown argument "b@x"'),
+    ("a send has one sender", ["--config", "basic.conf", "--from", "a", "--from", "b", "--to", "x"],
+     rb"--from given twice"),
+    ("a field file given twice", ["--config", "basic.conf", "--to-file", "to_crlf.txt", "--to-file", "to_sjis.txt"],
+     rb"--to-file given twice"),
 ]
 
 # Lint of lint.conf: (line, phrase) in output order; nothing else may appear.
@@ -308,6 +328,8 @@ EXPLAIN_CASES = [
      ['to "cust@customer.example": allowed by section "^(Boss|Chief) <boss@office\\.example>$" (line 7):'
       ' TO pattern "^[a-z]+@customer\\.example$" (line 8)',
       'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
+    ("a -- at the end ends the options", ["--to", "ann@office.example", "--"], 0,
+     ['to "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
     ("entries shown with a carriage return escaped",
      ["--from", CHIEF, "--to", "cust@customer.example\rx"], 2,
      ['to "cust@customer.example\\rx": not allowed by any rule']),
