@@ -35,7 +35,7 @@ bool readText(const CheckOptions& options, const TextSource& source, const char*
         for (const TypedText& typed : source.typed) {
             std::string bytes = typed.value;
             if (!options.exactBytes && !typedArgumentToCp932(typed.argument, typed.value, bytes)) {
-                complain(std::string(inlineOption) + " \"" + typed.value +
+                complain(std::string(inlineOption) + " \"" + argumentForOutput(typed.value) +
                          "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in"
                          " sees; give exact bytes with --exact or " + fileOption);
                 return false;
@@ -45,7 +45,7 @@ bool readText(const CheckOptions& options, const TextSource& source, const char*
         return true;
     case TextSource::Kind::File:
         if (readFileBytes(source.path, text)) return true;
-        complain(std::string("cannot read ") + fileOption + " \"" + source.path + "\"");
+        complain(std::string("cannot read ") + fileOption + " \"" + argumentForOutput(source.path) + "\"");
         return false;
     }
     return false;
@@ -63,16 +63,16 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
 {
     std::string bytes;
     if (!readFileBytes(path, bytes)) {
-        complain("cannot read --test file \"" + path + "\"");
+        complain("cannot read --test file \"" + argumentForOutput(path) + "\"");
         return false;
     }
     PolicyFileError error;
     if (!parsePolicyFile(bytes, cases, error)) {
-        complain(path + ":" + std::to_string(error.line) + ": " + error.reason);
+        complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + error.reason);
         return false;
     }
     if (cases.empty()) {
-        complain("--test file \"" + path + "\" holds no case, so it tests nothing");
+        complain("--test file \"" + argumentForOutput(path) + "\" holds no case, so it tests nothing");
         return false;
     }
     return true;
@@ -95,7 +95,7 @@ int runCheck(const CheckOptions& options, const Send& send)
         return EXIT_USAGE;
     }
     if (!config->load(options.configPath)) {
-        complain("cannot read configuration file \"" + options.configPath + "\"");
+        complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
         return EXIT_USAGE;
     }
 
@@ -128,7 +128,7 @@ int runMode(const CheckOptions& options)
 {
     std::string configBytes;
     if (!readFileBytes(options.configPath, configBytes)) {
-        complain("cannot read configuration file \"" + options.configPath + "\"");
+        complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
         return EXIT_USAGE;
     }
     if (options.lint) return runLint(options, configBytes);
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     CheckOptions options;
     std::string error;
     if (!parseOptions(argc - 1, argv + 1, options, error)) {
-        complain(error);
+        complain(argumentForOutput(error));  // it quotes the words it refuses
         return EXIT_USAGE;
     }
     setOutputEncoding(options.encoding);

@@ -146,6 +146,35 @@ EXACT_CASES = [
      (2, refused(GENERIC)), (0, ALLOWED)),
 ]
 
+# Japanese file names in messages: name, arguments ({dir} is a scratch folder
+# holding JAPANESE_NAMED_FILES), exit status, the encoding of stdout, the
+# starts of lines stdout must hold, and the text of the one stderr line
+# (None: nothing).
+JAPANESE_NAMED_FILES = {
+    "設定.conf": b"TO=^[a-z]+@partner\\.example$\nCC=ann@office\\.example\n",
+    "試験.txt": b"allowed | | bob@partner.example\nallowed | | zed@evil.example\n",
+}
+JAPANESE_NAME_CASES = [
+    ("the lint's FILE:LINE: prefix", ["--config", "{dir}設定.conf", "--lint"], 3, "utf-8",
+     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+    ("the lint's prefix in code page 932 output", ["--config", "{dir}設定.conf", "--lint", "--encoding", "cp932"], 3, "cp932",
+     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+    ("a --test case and its summary", ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt"], 2, "utf-8",
+     ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
+      "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
+    ("a --test case in code page 932 output",
+     ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt", "--encoding", "cp932"], 2, "cp932",
+     ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
+      "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
+    ("compare names both configurations",
+     ["--config", "{dir}設定.conf", "--compare", "{dir}設定.conf", "--to", "bob@partner.example"], 0, "utf-8",
+     ["{dir}設定.conf -> {dir}設定.conf: 1 send, 0 changed"], None),
+    ("an unreadable configuration", ["--config", "{dir}無い.conf", "--to", "x@y.example"], 1, "utf-8", [],
+     'cannot read configuration file "{dir}無い.conf"'),
+    ("an unreadable field file", ["--config", "{dir}設定.conf", "--cc-file", "{dir}宛先.txt"], 1, "utf-8", [],
+     'cannot read --cc-file "{dir}宛先.txt"'),
+]
+
 # Policy test files (--test): name, arguments, exit status, exact stdout, stderr pattern.
 FAIL_EXPLAINED = (
     b"policy_fail.txt:3: expected allowed, got refused with the general notice\n"
@@ -463,6 +492,28 @@ def main():
             problems.append(f"stdout: got {out!r}, want nothing")
         problems += expect_stderr(err, want_err)
         runner.verdict("usage: " + name, problems)
+
+    # File names typed in Japanese come out in the output's one encoding, never
+    # as the bytes the system handed the tool. Natively a Shift_JIS locale
+    # passes the name in code page 932, so the file has that name on disk;
+    # Wine keeps Unix names in UTF-8 whatever the .exe was given.
+    for typing in ["utf-8", "cp932"]:
+        with tempfile.TemporaryDirectory(dir=DATA) as folder:
+            on_disk = "cp932" if typing == "cp932" and not runner.windows else "utf-8"
+            for name, content in JAPANESE_NAMED_FILES.items():
+                with open(os.path.join(os.fsencode(folder), name.encode(on_disk)), "wb") as f:
+                    f.write(content)
+            where = Path(folder).name + "/"
+            for name, args, want_rc, output_encoding, want_out, want_err in JAPANESE_NAME_CASES:
+                args = [a.replace("{dir}", where) for a in args]
+                rc, out, err = runner.run_typed(args, typing)
+                problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+                for start in want_out:
+                    start = start.replace("{dir}", where).encode(output_encoding)
+                    if not any(line.startswith(start) for line in out.split(b"\n")):
+                        problems.append(f"stdout: got {out!r}, want a line starting {start!r}")
+                want = None if want_err is None else re.escape(want_err.replace("{dir}", where).encode())
+                runner.verdict(f"file names ({typing}): {name}", problems + expect_stderr(err, want))
 
     rc, out, err = runner.run(["--help"])
     problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
