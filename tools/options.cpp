@@ -5,6 +5,8 @@
 // line; the texts of a send are converted later, by their place on it.
 #include "options.h"
 
+#include "shell_forms.h"
+
 #include <CLI/CLI.hpp>
 
 #include <vector>
@@ -241,9 +243,10 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     return true;
 }
 
-const char* usageText()
+std::string usageText()
 {
-    return
+    const ShellForms& forms = shellForms();
+    return std::string() +
         "Usage:\n"
         "  quorvex-check --config PATH [--from TEXT|--from-file PATH] [--to TEXT|--to-file PATH]\n"
         "                [--cc TEXT|--cc-file PATH] [--bcc TEXT|--bcc-file PATH]\n"
@@ -259,8 +262,9 @@ const char* usageText()
         "                  line: it starts 7 bytes after the \"F\", so one byte after the\n"
         "                  marker's blank is skipped, e.g. \"Ann <ann@office.example>\"\n"
         "  --to, --cc, --bcc TEXT\n"
-        "                  a recipient field: entries one per line; give several\n"
-        "                  entries with $'a@x\\nb@y' in bash, or use the -file form\n"
+        "                  a recipient field: entries one per line; for several\n"
+        "                  entries repeat the option, one entry each\n" +
+        forms.severalEntries +
         "                  These texts are taken as you type them (in the encoding of\n"
         "                  your terminal) and turned into the Shift_JIS bytes the\n"
         "                  plug-in sees; a text with no Shift_JIS form is an error.\n"
@@ -300,13 +304,11 @@ const char* usageText()
         "3 --lint reported something (0 when it found nothing); --test: 0 all passed,\n"
         "2 a case failed; --compare: 0 nothing changed, 2 a verdict changed.\n"
         "\n"
-        "Vetting a configuration in a minute:\n"
-        "  quorvex-check --config Quorvex.conf --lint\n"
-        "  quorvex-check --config Quorvex.conf --from \"Ann <ann@office.example>\" \\\n"
-        "      --to bob@partner.example --cc boss@office.example --explain\n"
+        "Vetting a configuration in a minute:\n" +
+        forms.examples +
         "First fix what --lint reports, then try a sender and a few recipients that\n"
-        "must pass and a few that must be refused (echo $? shows 0 or 2), and keep\n"
-        "them in a test file for --test after every edit;\n"
+        "must pass and a few that must be refused (" + forms.exitStatus + " shows 0 or 2), and\n"
+        "keep them in a test file for --test after every edit;\n"
         "--explain names the rule that decided each entry. When To, Cc and Bcc are\n"
         "all empty the answer is \"allowed\" without a check, as in the plug-in.\n"
         "\n"

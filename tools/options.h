@@ -39,5 +39,6 @@ struct CheckOptions {
 // error returns false and sets `error` to a one-line message.
 bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error);
 
-// The text of --help.
-const char* usageText();
+// The text of --help, with command lines in the forms of the platform's
+// shell.
+std::string usageText();

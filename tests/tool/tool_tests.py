@@ -281,6 +281,18 @@ USAGE_CASES = [
      rb"--to-file given twice"),
 ]
 
+# Forms of the shell in --help: the text, whether the native help has it, and
+# whether the .exe's has it (a command prompt has no $'...' and no \
+# continuation, and shows the exit status as %ERRORLEVEL%).
+HELP_SHELL_FORMS = [
+    (b"echo $?", True, False),
+    (b"echo %ERRORLEVEL%", False, True),
+    (b'.example>" \\\n', True, False),
+    (b'.example>" ^\n', False, True),
+    (b"$'a@x\\nb@y'", True, False),
+    (b"--to a@x --to b@y", True, True),
+]
+
 # Lint of lint.conf: (line, phrase) in output order; nothing else may appear.
 LINT_EXPECTED = [
     (3, 'pattern "ann@office\\.example" neither starts with ^ nor ends with $'),
@@ -393,12 +405,24 @@ class Runner:
             finally:
                 self.command = saved
 
-    def run(self, args, locale=None):
+    def run_shell(self, script, folder):
+        """Runs `script`, command lines that call quorvex-check, in `folder` with the
+        shell of the tool's platform: bash, or cmd.exe from a batch file."""
+        program = self.command[-1]
+        if not self.windows:
+            line = " ".join(f"'{a}'" for a in self.command)
+            return self.run(["-c", script.replace("quorvex-check", line)], cwd=folder, command=["bash"])
+        exe = '"Z:' + program.replace("/", "\\") + '"'
+        batch = Path(folder) / "examples.bat"
+        batch.write_bytes(("@echo off\r\n" + script.replace("quorvex-check", exe).replace("\n", "\r\n")).encode())
+        return self.run(["/c", "examples.bat"], cwd=folder, command=self.command[:-1] + ["cmd"])
+
+    def run(self, args, locale=None, cwd=DATA, command=None):
         # Files, not pipes: Wine's helper processes may outlive the tool and
         # would keep a pipe open.
         env = dict(os.environ, LC_ALL=locale) if locale else None
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            done = subprocess.run(self.command + args, cwd=DATA, stdin=subprocess.DEVNULL,
+            done = subprocess.run((command or self.command) + args, cwd=cwd, stdin=subprocess.DEVNULL,
                                   stdout=out, stderr=err, timeout=120, env=env)
             out.seek(0)
             err.seek(0)
@@ -522,6 +546,26 @@ def main():
         if needed not in out:
             problems.append(f"--help lacks {needed!r}")
     runner.verdict("usage: --help explains with an example", problems + expect_stderr(err, None))
+    for text, native, windows in HELP_SHELL_FORMS:
+        want = windows if runner.windows else native
+        got = text in out
+        problems = [] if got == want else [f"--help {'has' if got else 'lacks'} it, want it {'in' if want else 'out'}"]
+        runner.verdict(f"usage: --help in the forms of its shell: {text!r}", problems)
+
+    # The examples of --help, pasted into the platform's shell in a folder
+    # with the sample as Quorvex.conf, run as two commands: the lint finds
+    # nothing, and the continued line still belongs to the check, whose
+    # --explain names both recipients.
+    examples = out.split(b"in a minute:\n")[-1].split(b"\nFirst fix")[0].decode()
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        Path(folder, "Quorvex.conf").write_bytes((DATA / SAMPLE).read_bytes())
+        rc, out, err = runner.run_shell(examples, folder)
+    want = [b'to "bob@partner.example": ', b'cc "boss@office.example": ']
+    problems = [] if rc in (0, 2) else [f"exit: got {rc}, want 0 or 2"]
+    lines = out.split(b"\n")
+    if not ({b"allowed", b"refused"} & set(lines)) or not all(any(l.startswith(w) for l in lines) for w in want):
+        problems.append(f"stdout: got {out!r}, want a verdict and explanation lines starting {want!r}")
+    runner.verdict("usage: the examples of --help run in its shell", problems + expect_stderr(err, None))
 
     # Lint: compiler-style findings, exact order, nothing extra.
     for conf, expected, name in [("lint.conf", LINT_EXPECTED, "every skipped or risky line, in line order"),
