@@ -68,7 +68,7 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
     }
     PolicyFileError error;
     if (!parsePolicyFile(bytes, cases, error)) {
-        complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + error.reason);
+        complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + utf8ForOutput(error.reason));
         return false;
     }
     if (cases.empty()) {

@@ -44,12 +44,17 @@ void setOutputEncoding(OutputEncoding encoding)
     outputEncoding = encoding;
 }
 
+std::string utf8ForOutput(const std::string& utf8)
+{
+    std::string cp932;
+    if (outputEncoding == OutputEncoding::Utf8) return utf8;
+    return utf8ToCp932(utf8, cp932) ? cp932 : escapedOutsideAscii(utf8);
+}
+
 std::string argumentForOutput(const std::string& word)
 {
-    std::string utf8, cp932;
-    if (!argumentToUtf8(word, utf8)) return escapedOutsideAscii(word);
-    if (outputEncoding == OutputEncoding::Utf8) return utf8;
-    return utf8ToCp932(utf8, cp932) ? cp932 : escapedOutsideAscii(word);
+    std::string utf8;
+    return argumentToUtf8(word, utf8) ? utf8ForOutput(utf8) : escapedOutsideAscii(word);
 }
 
 void writeOut(const std::string& bytes)

@@ -509,6 +509,16 @@ def main():
                 problems.append(f"stderr: got {err!r}, want one line naming {relative}:3 with {phrase!r}")
             runner.verdict("policy: bad line: " + name, problems)
 
+        # The reason quotes the line's text in the output's encoding too.
+        path = Path(folder) / "bad.txt"
+        path.write_bytes("たぶん | | a@b\n".encode())
+        relative = f"{Path(folder).name}/bad.txt"
+        for encoding in ["utf-8", "cp932"]:
+            rc, out, err = runner.run(["--config", "basic.conf", "--test", relative, "--encoding", encoding])
+            want = f'quorvex-check: {relative}:1: the verdict must be "allowed" or "refused", not "たぶん"'.encode(encoding)
+            problems = [] if (rc, out, err) == (1, b"", [want]) else [f"got {rc}, {out!r}, {err!r}, want 1 and {want!r}"]
+            runner.verdict(f"policy: bad line: its text quoted in {encoding}", problems)
+
     for name, args, want_err in USAGE_CASES:
         rc, out, err = runner.run(args)
         problems = [] if rc == 1 else [f"exit: got {rc}, want 1"]
