@@ -25,9 +25,9 @@
 
 namespace {
 
-// Reads one of the four texts as code page 932 bytes; false (after a
-// message) when its file cannot be read or the typed text has no code page
-// 932 form.
+// Reads one of the four texts as code page 932 bytes, a text typed several
+// times as one line each; false (after a message) when its file cannot be
+// read or a typed text has no code page 932 form.
 bool readText(const CheckOptions& options, const TextSource& source, const char* inlineOption,
               const char* fileOption, std::string& text)
 {
@@ -36,18 +36,20 @@ bool readText(const CheckOptions& options, const TextSource& source, const char*
     case TextSource::Kind::Absent:
         return true;
     case TextSource::Kind::Inline:
-        if (options.exactBytes) {
-            text = source.value;
-        } else if (!typedArgumentToCp932(source.argument, source.value, text)) {
-            complain(std::string(inlineOption) + " \"" + source.value +
-                     "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in sees;"
-                     " give exact bytes with --exact or " + fileOption);
-            return false;
+        for (const TypedText& typed : source.typed) {
+            std::string bytes = typed.value;
+            if (!options.exactBytes && !typedArgumentToCp932(typed.argument, typed.value, bytes)) {
+                complain(std::string(inlineOption) + " \"" + argumentForOutput(typed.value) +
+                         "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in"
+                         " sees; give exact bytes with --exact or " + fileOption);
+                return false;
+            }
+            text += (&typed == &source.typed.front() ? "" : "\n") + bytes;
         }
         return true;
     case TextSource::Kind::File:
-        if (readFileBytes(source.value, text)) return true;
-        complain(std::string("cannot read ") + fileOption + " \"" + source.value + "\"");
+        if (readFileBytes(source.path, text)) return true;
+        complain(std::string("cannot read ") + fileOption + " \"" + argumentForOutput(source.path) + "\"");
         return false;
     }
     return false;
@@ -65,16 +67,16 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
 {
     std::string bytes;
     if (!readFileBytes(path, bytes)) {
-        complain("cannot read --test file \"" + path + "\"");
+        complain("cannot read --test file \"" + argumentForOutput(path) + "\"");
         return false;
     }
     PolicyFileError error;
     if (!parsePolicyFile(bytes, cases, error)) {
-        complain(path + ":" + std::to_string(error.line) + ": " + error.reason);
+        complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + utf8ForOutput(error.reason));
         return false;
     }
     if (cases.empty()) {
-        complain("--test file \"" + path + "\" holds no case, so it tests nothing");
+        complain("--test file \"" + argumentForOutput(path) + "\" holds no case, so it tests nothing");
         return false;
     }
     return true;
@@ -123,7 +125,7 @@ int runCheck(const CheckOptions& options, const Send& send)
         return EXIT_USAGE;
     }
     if (!config->load(options.configPath)) {
-        complain("cannot read configuration file \"" + options.configPath + "\"");
+        complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
         return EXIT_USAGE;
     }
 
@@ -156,7 +158,7 @@ int runMode(const CheckOptions& options)
 {
     std::string configBytes;
     if (!readFileBytes(options.configPath, configBytes)) {
-        complain("cannot read configuration file \"" + options.configPath + "\"");
+        complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
         return EXIT_USAGE;
     }
     if (options.lint) return runLint(options, configBytes);
@@ -182,7 +184,7 @@ int main(int argc, char** argv)
     CheckOptions options;
     std::string error;
     if (!parseOptions(argc - 1, argv + 1, options, error)) {
-        complain(error);
+        complain(argumentForOutput(error));  // it quotes the words it refuses
         return EXIT_USAGE;
     }
     setOutputEncoding(options.encoding);

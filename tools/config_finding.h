@@ -5,8 +5,11 @@
 
 #include <string>
 
-// "PATH:LINE: TEXT".
+#include "tool_output.h"
+
+// "PATH:LINE: TEXT", with PATH as the command line gave it and TEXT already
+// in the output encoding.
 inline std::string atConfigLine(const std::string& path, unsigned line, const std::string& text)
 {
-    return path + ":" + std::to_string(line) + ": " + text;
+    return argumentForOutput(path) + ":" + std::to_string(line) + ": " + text;
 }

@@ -5,6 +5,8 @@
 // line; the texts of a send are converted later, by their place on it.
 #include "options.h"
 
+#include "shell_forms.h"
+
 #include <CLI/CLI.hpp>
 
 #include <vector>
@@ -15,13 +17,14 @@ struct TextOption {
     const char* inlineName;
     const char* fileName;
     TextSource CheckOptions::*source;
+    bool repeatable;  // a recipient field takes one more entry per repetition
 };
 
 const TextOption TEXT_OPTIONS[] = {
-    {"--from", "--from-file", &CheckOptions::from},
-    {"--to", "--to-file", &CheckOptions::to},
-    {"--cc", "--cc-file", &CheckOptions::cc},
-    {"--bcc", "--bcc-file", &CheckOptions::bcc},
+    {"--from", "--from-file", &CheckOptions::from, false},
+    {"--to", "--to-file", &CheckOptions::to, true},
+    {"--cc", "--cc-file", &CheckOptions::cc, true},
+    {"--bcc", "--bcc-file", &CheckOptions::bcc, true},
 };
 
 const char* const FLAGS[] = {"--lint", "--explain", "--exact"};
@@ -38,6 +41,39 @@ int argumentIndex(const std::vector<std::string>& args, const std::string& name,
         if (args[i] == name + "=" + value) return static_cast<int>(i) + 1;
     }
     return -1;
+}
+
+// Where the options end: at the first "--" that is not the value of the
+// option before it ("--to --" types the text "--"); args.size() when there
+// is none. The library would read options after a "--" as options, and would
+// count "--lint=false" as --lint given, so both are settled here, where it is
+// known which words are values. False, with the message, for a flag written
+// with a value.
+bool findOptionsEnd(const CLI::App& app, const std::vector<std::string>& args, std::size_t& end, std::string& error)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--") {
+            end = i;
+            return true;
+        }
+        if (word.compare(0, 2, "--") != 0) continue;
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (!option) continue;
+        if (option->get_expected_min() == 0) {
+            if (equals != std::string::npos) {
+                error = name + " takes no value (\"" + word + "\"): give " + name + " to turn it on, leave it out" +
+                        " to turn it off";
+                return false;
+            }
+        } else if (equals == std::string::npos) {
+            ++i;  // the option's value, whatever it looks like
+        }
+    }
+    end = args.size();
+    return true;
 }
 
 // The one value of an option that may be given once; true when absent.
@@ -82,7 +118,11 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     Values config, test, compare, encoding, writeSjis;
     Values texts[4][2];
     const auto takeAll = [&app](const std::string& name, Values& values) {
-        app.add_option(name, values)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        // One value per occurrence: a second word is no value of the option.
+        app.add_option(name, values)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->expected(1)
+            ->allow_extra_args(false);
     };
     takeAll("--config", config);
     takeAll("--test", test);
@@ -95,8 +135,17 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     }
     app.add_flag("-h,--help");
     for (const char* flag : FLAGS) app.add_flag(flag);
+    std::size_t optionsEnd = 0;
+    if (!findOptionsEnd(app, args, optionsEnd, error)) return false;
+    if (optionsEnd + 1 < args.size()) {
+        error = "unknown argument \"" + args[optionsEnd + 1] +
+                "\" after \"--\": quorvex-check takes only options (see --help)";
+        return false;
+    }
     try {
-        std::vector<std::string> lastFirst(args.rbegin(), args.rend());  // the order the library takes
+        // The order the library takes is last first.
+        std::vector<std::string> lastFirst(args.rbegin() + static_cast<std::ptrdiff_t>(args.size() - optionsEnd),
+                                           args.rend());
         app.parse(lastFirst);
     } catch (const CLI::ArgumentMismatch& mismatch) {
         // With every count taken, the only mismatch left is an option at the
@@ -149,18 +198,24 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         const TextOption& option = TEXT_OPTIONS[i];
         const Values& inlineValues = texts[i][0];
         const Values& fileValues = texts[i][1];
-        if (inlineValues.size() + fileValues.size() > 1) {
-            error = std::string(option.inlineName) + " or " + option.fileName + " given twice";
+        if (!inlineValues.empty() && !fileValues.empty()) {
+            error = std::string(option.inlineName) + " and " + option.fileName +
+                    " cannot be used together; give the text one way";
+            return false;
+        }
+        if (fileValues.size() > 1 || (!option.repeatable && inlineValues.size() > 1)) {
+            error = std::string(fileValues.empty() ? option.inlineName : option.fileName) + " given twice";
             return false;
         }
         TextSource& source = options.*option.source;
         if (!inlineValues.empty()) {
             source.kind = TextSource::Kind::Inline;
-            source.value = inlineValues.front();
-            source.argument = argumentIndex(args, option.inlineName, source.value);
+            for (const std::string& value : inlineValues) {
+                source.typed.push_back({value, argumentIndex(args, option.inlineName, value)});
+            }
         } else if (!fileValues.empty()) {
             source.kind = TextSource::Kind::File;
-            source.value = fileValues.front();
+            source.path = fileValues.front();
         }
     }
     if (options.help) return true;
@@ -201,9 +256,10 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     return true;
 }
 
-const char* usageText()
+std::string usageText()
 {
-    return
+    const ShellForms& forms = shellForms();
+    return std::string() +
         "Usage:\n"
         "  quorvex-check --config PATH [--from TEXT|--from-file PATH] [--to TEXT|--to-file PATH]\n"
         "                [--cc TEXT|--cc-file PATH] [--bcc TEXT|--bcc-file PATH]\n"
@@ -220,8 +276,9 @@ const char* usageText()
         "                  line: it starts 7 bytes after the \"F\", so one byte after the\n"
         "                  marker's blank is skipped, e.g. \"Ann <ann@office.example>\"\n"
         "  --to, --cc, --bcc TEXT\n"
-        "                  a recipient field: entries one per line; give several\n"
-        "                  entries with $'a@x\\nb@y' in bash, or use the -file form\n"
+        "                  a recipient field: entries one per line; for several\n"
+        "                  entries repeat the option, one entry each\n" +
+        forms.severalEntries +
         "                  These texts are taken as you type them (in the encoding of\n"
         "                  your terminal) and turned into the Shift_JIS bytes the\n"
         "                  plug-in sees; a text with no Shift_JIS form is an error.\n"
@@ -267,13 +324,11 @@ const char* usageText()
         "3 --lint reported something (0 when it found nothing); --test: 0 all passed,\n"
         "2 a case failed; --compare: 0 nothing changed, 2 a verdict changed.\n"
         "\n"
-        "Vetting a configuration in a minute:\n"
-        "  quorvex-check --config Quorvex.conf --lint\n"
-        "  quorvex-check --config Quorvex.conf --from \"Ann <ann@office.example>\" \\\n"
-        "      --to bob@partner.example --cc boss@office.example --explain\n"
+        "Vetting a configuration in a minute:\n" +
+        forms.examples +
         "First fix what --lint reports, then try a sender and a few recipients that\n"
-        "must pass and a few that must be refused (echo $? shows 0 or 2), and keep\n"
-        "them in a test file for --test after every edit;\n"
+        "must pass and a few that must be refused (" + forms.exitStatus + " shows 0 or 2), and\n"
+        "keep them in a test file for --test after every edit;\n"
         "--explain names the rule that decided each entry. When To, Cc and Bcc are\n"
         "all empty the answer is \"allowed\" without a check, as in the plug-in.\n"
         "\n"

@@ -3,16 +3,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "encoding.h"
 
+// A text typed on the command line, as the bytes main got.
+struct TypedText {
+    std::string value;
+    int argument = -1;  // its place in main's argv, -1 when it cannot be told
+};
+
 // One of the four texts of a send: given on the command line, read from a
-// file, or not given (empty).
+// file, or not given (empty). A recipient field typed more than once holds
+// each text as one more line, in command-line order.
 struct TextSource {
     enum class Kind { Absent, Inline, File };
     Kind kind = Kind::Absent;
-    std::string value;  // the text itself, or the file's path
-    int argument = -1;  // for Inline: its place in main's argv, -1 when it cannot be told
+    std::vector<TypedText> typed;  // for Inline
+    std::string path;              // for File
 };
 
 struct CheckOptions {
@@ -32,5 +40,6 @@ struct CheckOptions {
 // error returns false and sets `error` to a one-line message.
 bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error);
 
-// The text of --help.
-const char* usageText();
+// The text of --help, with command lines in the forms of the platform's
+// shell.
+std::string usageText();

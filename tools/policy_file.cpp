@@ -114,6 +114,13 @@ int hexValue(char c)
     return -1;
 }
 
+std::string hexByte(char byte)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    const unsigned char value = static_cast<unsigned char>(byte);
+    return std::string("0x") + HEX[value >> 4] + HEX[value & 0x0F];
+}
+
 // The fields of one line, each a list of entries of code page 932 bytes.
 // The sender field (the second) is one text: ";" is a plain character there.
 bool splitFields(const std::string& line, bool utf8, std::vector<std::vector<std::string>>& fields,
@@ -130,6 +137,13 @@ bool splitFields(const std::string& line, bool utf8, std::vector<std::vector<std
         const std::string c = reader.next();
         if (c.empty()) {
             reason = std::string("the line is not valid ") + (utf8 ? "UTF-8" : "Shift_JIS");
+            return false;
+        }
+        if (c.size() == 1 && (static_cast<unsigned char>(c[0]) < 0x20 || c[0] == 0x7F) && c != "\t") {
+            // A raw control byte is an editor's accident more often than an entry's
+            // byte; taken as text it could join what was meant as two cases.
+            reason = "holds the control byte " + hexByte(c[0]) + "; write \\x" + hexByte(c[0]).substr(2) +
+                     " if an entry must carry it";
             return false;
         }
         if (c == "|") {
@@ -217,7 +231,7 @@ bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, P
     const bool utf8 = bom || isValidUtf8(text);
 
     int number = 0;
-    return forEachLine(text, ZeroLengthLines::Visit, [&](const std::string& line) {
+    return forEachFileLine(text, [&](const std::string& line) {
         ++number;
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') return true;

@@ -9,7 +9,8 @@
 // are dropped. Escapes: \| \; \\ \n \r \t and \xHH (any byte, as it is).
 // Lines starting with "#" and blank lines are skipped. The file is UTF-8
 // (with or without a byte-order mark) when it is valid UTF-8, else Shift_JIS;
-// line ends are LF or CR LF.
+// LF, CR LF and a lone CR all end a line, and no other byte below 0x20 but
+// the tab may stand in one.
 #pragma once
 
 #include <string>

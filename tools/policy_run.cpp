@@ -66,14 +66,14 @@ void printExplanation(const PolicyCase& policyCase, OutputEncoding encoding)
 
 std::string caseName(const std::string& path, const PolicyCase& policyCase)
 {
-    return path.empty() ? std::string("the send") : path + ":" + std::to_string(policyCase.line);
+    return path.empty() ? std::string("the send") : argumentForOutput(path) + ":" + std::to_string(policyCase.line);
 }
 
 bool loadConfig(const std::string& path)
 {
     AllowListConfig* config = AllowListConfig::instance();
     if (config && config->load(path)) return true;
-    complain("cannot read configuration file \"" + path + "\"");
+    complain("cannot read configuration file \"" + argumentForOutput(path) + "\"");
     return false;
 }
 
@@ -100,7 +100,7 @@ int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& c
         if (!verdict.stopped) printExplanation(policyCase, options.encoding);
     }
     const std::size_t total = cases.size();
-    writeOut(options.testPath + ": " + std::to_string(total) + (total == 1 ? " case, " : " cases, ") +
+    writeOut(argumentForOutput(options.testPath) + ": " + std::to_string(total) + (total == 1 ? " case, " : " cases, ") +
              std::to_string(total - static_cast<std::size_t>(failed)) + " passed, " + std::to_string(failed) +
              " failed\n");
     return failed ? EXIT_REFUSED : EXIT_ALLOWED;
@@ -123,7 +123,7 @@ int runCompare(const CheckOptions& options, const std::string& name, const std::
         writeOut(caseName(name, cases[i]) + ": " + verdictWord(before[i].allowed) + " -> " +
                  verdictWord(after[i].allowed) + (differs ? "  CHANGED\n" : "\n"));
     }
-    writeOut(options.comparePath + " -> " + options.configPath + ": " + std::to_string(cases.size()) +
+    writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " + std::to_string(cases.size()) +
              (cases.size() == 1 ? " send, " : " sends, ") + std::to_string(changed) + " changed\n");
     return changed ? EXIT_REFUSED : EXIT_ALLOWED;
 }

@@ -1,5 +1,6 @@
-// The lines of a text whose lines end in LF or CR LF, read the way the policy
-// test file is read, and the way a recipient field splits into entries.
+// The lines of a text: forEachLine reads lines that end in LF or CR LF, the
+// way a recipient field splits into entries; forEachFileLine also ends a line
+// at a lone CR, the way the policy test file is read.
 #pragma once
 
 #include <string>
@@ -24,6 +25,28 @@ bool forEachLine(const std::string& text, ZeroLengthLines zeroLength, Visit visi
         start = stop + 1;
         if (line.empty() && zeroLength == ZeroLengthLines::Skip) continue;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!visit(line)) return false;
+    }
+    return true;
+}
+
+// Calls `visit(line)` for every line of a text file in order, where LF, CR LF
+// and a lone CR each end a line (editors write all three, and one that shows
+// a lone CR as a line end must not hide a case inside the line before it).
+// The line holds no CR or LF. A text that ends in a line end has no line
+// after it. `visit` returns false to stop; so does forEachFileLine then,
+// else it returns true.
+template <typename Visit>
+bool forEachFileLine(const std::string& text, Visit visit)
+{
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t stop = text.find_first_of("\r\n", start);
+        if (stop == std::string::npos) stop = text.size();
+        line.assign(text, start, stop - start);
+        start = stop + 1;
+        if (stop < text.size() && text[stop] == '\r' && start < text.size() && text[start] == '\n') ++start;
         if (!visit(line)) return false;
     }
     return true;

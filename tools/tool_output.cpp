@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console_output.h"
+#include "text_conversion.h"
 
 namespace {
 
@@ -18,11 +19,42 @@ void write(std::FILE* stream, const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
+// The word with every byte outside ASCII written as \xHH.
+std::string escapedOutsideAscii(const std::string& word)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : word) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += HEX[byte >> 4];
+            shown += HEX[byte & 0x0F];
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 void setOutputEncoding(OutputEncoding encoding)
 {
     outputEncoding = encoding;
+}
+
+std::string utf8ForOutput(const std::string& utf8)
+{
+    std::string cp932;
+    if (outputEncoding == OutputEncoding::Utf8) return utf8;
+    return utf8ToCp932(utf8, cp932) ? cp932 : escapedOutsideAscii(utf8);
+}
+
+std::string argumentForOutput(const std::string& word)
+{
+    std::string utf8;
+    return argumentToUtf8(word, utf8) ? utf8ForOutput(utf8) : escapedOutsideAscii(word);
 }
 
 void writeOut(const std::string& bytes)

@@ -25,3 +25,9 @@ bool utf8ToCp932(const std::string& utf8, std::string& out);
 // -1 when unknown; `argument` is the narrow text. False when the text cannot
 // be converted.
 bool typedArgumentToCp932(int index, const std::string& argument, std::string& out);
+
+// A word of main's argv (a file name, a typed text) as UTF-8, for messages:
+// on POSIX from the locale's encoding, on Windows from the ANSI code page, in
+// which the runtime hands main its words. False when the bytes are no text in
+// that encoding.
+bool argumentToUtf8(const std::string& argument, std::string& out);

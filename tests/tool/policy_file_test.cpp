@@ -47,6 +47,34 @@ TEST(PolicyFile, ShiftJisFileKeepsDoubleByteCharactersWhole)
     EXPECT_EQ(cases[0].send.to, "\x95\x5C@x\n\x81\x40");
 }
 
+TEST(PolicyFile, EveryLineEndStartsANewCase)
+{
+    // A lone CR is where old Mac editors and some tools end lines; taken as
+    // text it would glue the second case into the first one's fields.
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> lines;  // the line of each case, in order
+    } cases[] = {
+        {"CR only", "allowed | | a@x\rrefused | | b@x\r", {1, 2}},
+        {"CR only, no end after the last case", "allowed | | a@x\rrefused | | b@x", {1, 2}},
+        {"CR LF is one end", "allowed | | a@x\r\nrefused | | b@x\r\n", {1, 2}},
+        {"CR then CR LF leaves an empty line", "allowed | | a@x\r\r\nrefused | | b@x", {1, 3}},
+        {"LF then CR: two ends", "allowed | | a@x\n\rrefused | | b@x", {1, 3}},
+        {"a comment ended by CR does not swallow the next case", "# c\rallowed | | a@x\n", {2}},
+        {"byte-order mark, then CR ends", "\xEF\xBB\xBF# c\r\rallowed | | a@x", {3}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> got;
+        for (const PolicyCase& parsed : parse(c.bytes)) {
+            got.push_back(parsed.line);
+            EXPECT_EQ(parsed.send.to.find_first_of("\r\n|"), std::string::npos)
+                << c.name << ": the To text of line " << parsed.line << " holds a line end or a field";
+        }
+        EXPECT_EQ(got, c.lines) << c.name;
+    }
+}
+
 TEST(PolicyFile, RefusedLinesAreNamed)
 {
     const struct {
@@ -58,6 +86,11 @@ TEST(PolicyFile, RefusedLinesAreNamed)
         {"lone Shift_JIS lead byte", "allowed | | a@x\nallowed | | \x95\n", 2},
         {"escape at the end of the line", "allowed | | a@x\\\n", 1},
         {"only a sender", "# c\n# c\nrefused | a@x\n", 3},
+        {"only a sender, after CR ends", "# c\r# c\rrefused | a@x\r", 3},
+        {"vertical tab between two cases", "allowed | | a@x\x0Brefused | | b@x\n", 1},
+        {"form feed in an entry", "allowed | | a@x\nallowed | | a\f@x\n", 2},
+        {"NUL byte in the sender", std::string("allowed | a\0b | a@x\n", 17), 1},
+        {"DEL byte in a Shift_JIS line", "allowed | | \x95\x5C\x7F@x\n", 1},
     };
     for (const auto& c : cases) {
         std::vector<PolicyCase> parsed;

@@ -1,6 +1,6 @@
-// The line reader of the policy test file, which the fuzz targets also use to
-// split recipient fields: with zero-length lines skipped it must read a field
-// exactly as the check does, and with them kept every line counts.
+// The line readers: the one the fuzz targets use to split recipient fields,
+// which with zero-length lines skipped must read a field exactly as the check
+// does, and the policy test file's, which also ends a line at a lone CR.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +43,39 @@ TEST(TextLines, KeptZeroLengthLinesCountAndVisitingStops)
     EXPECT_EQ(linesOf("a\n", ZeroLengthLines::Visit), (Lines{"a"}));
     int seen = 0;
     EXPECT_FALSE(forEachLine("a\nb\nc", ZeroLengthLines::Visit, [&seen](const std::string& line) {
+        ++seen;
+        return line != "b";
+    }));
+    EXPECT_EQ(seen, 2);
+}
+
+TEST(TextLines, FileLinesEndAtLfCrLfOrALoneCr)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        Lines want;
+    } cases[] = {
+        {"empty text", "", {}},
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"lone CR", "a\rb\r", {"a", "b"}},
+        {"no end after the last line", "a\rb", {"a", "b"}},
+        {"CR CR LF: an empty line between", "a\r\r\nb", {"a", "", "b"}},
+        {"LF CR: two ends", "a\n\rb", {"a", "", "b"}},
+        {"only ends", "\r\n\r\n", {"", ""}},
+        {"a lone CR is one empty line", "\r", {""}},
+    };
+    for (const auto& c : cases) {
+        Lines got;
+        forEachFileLine(c.text, [&got](const std::string& line) {
+            got.push_back(line);
+            return true;
+        });
+        EXPECT_EQ(got, c.want) << c.name;
+    }
+    int seen = 0;
+    EXPECT_FALSE(forEachFileLine("a\rb\rc", [&seen](const std::string& line) {
         ++seen;
         return line != "b";
     }));

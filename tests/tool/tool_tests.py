@@ -98,6 +98,14 @@ CHECK_CASES = [
     ("a sender pattern that gives up is named as a section name",
      ["--config", "gives_up.conf", "--from", "a" * 40 + "!", "--to", "x@y.example"], 2, refused(GENERIC),
      rb'gives_up\.conf:4: section name "\^\(a\+\)\+\$": the pattern library gave up on the search \(.*complex'),
+    ("a repeated --to and --cc add entries, all of which are checked",
+     ["--config", "basic.conf", "--from", BOSS, "--to", "ann@office.example", "--to", "bob@partner.example",
+      "--cc", "list@lists.example", "--cc", "ann@office.example"], 0, ALLOWED, None),
+    ("the entry of a repeated --to is listed when refused",
+     ["--config", "basic.conf", "--from", CHIEF, "--to", "ann@office.example", "--to", "zed@evil.example"],
+     2, refused(listing("zed@evil.example")), None),
+    ("-- as the value of --to is that text",
+     ["--config", "basic.conf", "--from", CHIEF, "--to", "--"], 2, refused(listing("--")), None),
     ("\\w takes half-width katakana, as in the Japanese locale of Windows",
      ["--config", "classes.conf", "--to-file", "to_katakana.txt"], 0, ALLOWED, None),
 ]
@@ -138,6 +146,35 @@ EXACT_CASES = [
      (2, refused(GENERIC)), (0, ALLOWED)),
 ]
 
+# Japanese file names in messages: name, arguments ({dir} is a scratch folder
+# holding JAPANESE_NAMED_FILES), exit status, the encoding of stdout, the
+# starts of lines stdout must hold, and the text of the one stderr line
+# (None: nothing).
+JAPANESE_NAMED_FILES = {
+    "設定.conf": b"TO=^[a-z]+@partner\\.example$\nCC=ann@office\\.example\n",
+    "試験.txt": b"allowed | | bob@partner.example\nallowed | | zed@evil.example\n",
+}
+JAPANESE_NAME_CASES = [
+    ("the lint's FILE:LINE: prefix", ["--config", "{dir}設定.conf", "--lint"], 3, "utf-8",
+     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+    ("the lint's prefix in code page 932 output", ["--config", "{dir}設定.conf", "--lint", "--encoding", "cp932"], 3, "cp932",
+     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+    ("a --test case and its summary", ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt"], 2, "utf-8",
+     ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
+      "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
+    ("a --test case in code page 932 output",
+     ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt", "--encoding", "cp932"], 2, "cp932",
+     ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
+      "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
+    ("compare names both configurations",
+     ["--config", "{dir}設定.conf", "--compare", "{dir}設定.conf", "--to", "bob@partner.example"], 0, "utf-8",
+     ["{dir}設定.conf -> {dir}設定.conf: 1 send, 0 changed"], None),
+    ("an unreadable configuration", ["--config", "{dir}無い.conf", "--to", "x@y.example"], 1, "utf-8", [],
+     'cannot read configuration file "{dir}無い.conf"'),
+    ("an unreadable field file", ["--config", "{dir}設定.conf", "--cc-file", "{dir}宛先.txt"], 1, "utf-8", [],
+     'cannot read --cc-file "{dir}宛先.txt"'),
+]
+
 # Policy test files (--test): name, arguments, exit status, exact stdout, stderr pattern.
 FAIL_EXPLAINED = (
     b"policy_fail.txt:3: expected allowed, got refused with the general notice\n"
@@ -161,6 +198,11 @@ POLICY_CASES = [
     ("escaped CR and field separator inside entries",
      ["--config", "single_line.conf", "--test", "policy_escapes.txt"], 0,
      b"policy_escapes.txt: 3 cases, 3 passed, 0 failed\n", None),
+    ("CR-only line ends: two cases read, the second fails",
+     ["--config", "basic.conf", "--test", "policy_cr.txt"], 2,
+     b"policy_cr.txt:2: expected allowed, got refused with the general notice\n"
+     b"    to \"zed@evil.example\": not allowed by any rule (no section's sender pattern is found in the sender text)\n"
+     b"policy_cr.txt: 2 cases, 1 passed, 1 failed\n", None),
     ("the sample's test file passes against the sample", ["--config", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"],
      0, b"../../../examples/Quorvex-tests.txt: 13 cases, 13 passed, 0 failed\n", None),
     ("a case on which a search gives up names the case and the pattern",
@@ -197,6 +239,8 @@ BAD_POLICY_LINES = [
     ("character without a Shift_JIS form", "allowed | | \U0001F600@b\n".encode(), b"no Shift_JIS form"),
     ("listed names for an allowed send", b"allowed | | a@b | | | a@b\n", b"lists refused entries"),
     ("bytes that are neither UTF-8 nor Shift_JIS", b"allowed | | a\xff@b\n", b"not valid Shift_JIS"),
+    ("a raw control byte, which could hide a line end", b"allowed | | a@b\x0ballowed | | c@d\n",
+     b"control byte 0x0B"),
 ]
 
 USAGE_CASES = [
@@ -227,6 +271,30 @@ USAGE_CASES = [
     ("write-sjis takes no send", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--to", "a"],
      rb"--write-sjis only converts .*drop --to"),
     ("write-sjis without a file name", ["--config", "utf8.conf", "--write-sjis", ""], rb"--write-sjis needs"),
+    ("a flag written =false is refused, never taken as given", ["--config", "basic.conf", "--lint=false"],
+     rb"--lint takes no value"),
+    ("a flag written =true is refused as well", ["--config", "basic.conf", "--to", "x", "--explain=true"],
+     rb"--explain takes no value"),
+    ("options after -- are not read as options", ["--config", "basic.conf", "--", "--to", "X"],
+     rb'unknown argument "--to" after "--"'),
+    ("a second word after --to is no second entry", ["--config", "basic.conf", "--to", "a@x", "b@x"],
+     rb'unknown argument "b@x"'),
+    ("a send has one sender", ["--config", "basic.conf", "--from", "a", "--from", "b", "--to", "x"],
+     rb"--from given twice"),
+    ("a field file given twice", ["--config", "basic.conf", "--to-file", "to_crlf.txt", "--to-file", "to_sjis.txt"],
+     rb"--to-file given twice"),
+]
+
+# Forms of the shell in --help: the text, whether the native help has it, and
+# whether the .exe's has it (a command prompt has no $'...' and no \
+# continuation, and shows the exit status as %ERRORLEVEL%).
+HELP_SHELL_FORMS = [
+    (b"echo $?", True, False),
+    (b"echo %ERRORLEVEL%", False, True),
+    (b'.example>" \\\n', True, False),
+    (b'.example>" ^\n', False, True),
+    (b"$'a@x\\nb@y'", True, False),
+    (b"--to a@x --to b@y", True, True),
 ]
 
 # Lint of lint.conf: (line, phrase, kind) in output order; nothing else may appear.
@@ -332,6 +400,8 @@ EXPLAIN_CASES = [
      ['to "cust@customer.example": allowed by section "^(Boss|Chief) <boss@office\\.example>$" (line 7):'
       ' TO pattern "^[a-z]+@customer\\.example$" (line 8)',
       'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
+    ("a -- at the end ends the options", ["--to", "ann@office.example", "--"], 0,
+     ['to "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
     ("entries shown with a carriage return escaped",
      ["--from", CHIEF, "--to", "cust@customer.example\rx"], 2,
      ['to "cust@customer.example\\rx": not allowed by any rule']),
@@ -366,12 +436,24 @@ class Runner:
             finally:
                 self.command = saved
 
-    def run(self, args, locale=None):
+    def run_shell(self, script, folder):
+        """Runs `script`, command lines that call quorvex-check, in `folder` with the
+        shell of the tool's platform: bash, or cmd.exe from a batch file."""
+        program = self.command[-1]
+        if not self.windows:
+            line = " ".join(f"'{a}'" for a in self.command)
+            return self.run(["-c", script.replace("quorvex-check", line)], cwd=folder, command=["bash"])
+        exe = '"Z:' + program.replace("/", "\\") + '"'
+        batch = Path(folder) / "examples.bat"
+        batch.write_bytes(("@echo off\r\n" + script.replace("quorvex-check", exe).replace("\n", "\r\n")).encode())
+        return self.run(["/c", "examples.bat"], cwd=folder, command=self.command[:-1] + ["cmd"])
+
+    def run(self, args, locale=None, cwd=DATA, command=None):
         # Files, not pipes: Wine's helper processes may outlive the tool and
         # would keep a pipe open.
         env = dict(os.environ, LC_ALL=locale) if locale else None
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            done = subprocess.run(self.command + args, cwd=DATA, stdin=subprocess.DEVNULL,
+            done = subprocess.run((command or self.command) + args, cwd=cwd, stdin=subprocess.DEVNULL,
                                   stdout=out, stderr=err, timeout=120, env=env)
             out.seek(0)
             err.seek(0)
@@ -493,6 +575,16 @@ def main():
                 problems.append(f"stderr: got {err!r}, want one line naming {relative}:3 with {phrase!r}")
             runner.verdict("policy: bad line: " + name, problems)
 
+        # The reason quotes the line's text in the output's encoding too.
+        path = Path(folder) / "bad.txt"
+        path.write_bytes("たぶん | | a@b\n".encode())
+        relative = f"{Path(folder).name}/bad.txt"
+        for encoding in ["utf-8", "cp932"]:
+            rc, out, err = runner.run(["--config", "basic.conf", "--test", relative, "--encoding", encoding])
+            want = f'quorvex-check: {relative}:1: the verdict must be "allowed" or "refused", not "たぶん"'.encode(encoding)
+            problems = [] if (rc, out, err) == (1, b"", [want]) else [f"got {rc}, {out!r}, {err!r}, want 1 and {want!r}"]
+            runner.verdict(f"policy: bad line: its text quoted in {encoding}", problems)
+
     for name, args, want_err in USAGE_CASES:
         rc, out, err = runner.run(args)
         problems = [] if rc == 1 else [f"exit: got {rc}, want 1"]
@@ -501,6 +593,28 @@ def main():
         problems += expect_stderr(err, want_err)
         runner.verdict("usage: " + name, problems)
 
+    # File names typed in Japanese come out in the output's one encoding, never
+    # as the bytes the system handed the tool. Natively a Shift_JIS locale
+    # passes the name in code page 932, so the file has that name on disk;
+    # Wine keeps Unix names in UTF-8 whatever the .exe was given.
+    for typing in ["utf-8", "cp932"]:
+        with tempfile.TemporaryDirectory(dir=DATA) as folder:
+            on_disk = "cp932" if typing == "cp932" and not runner.windows else "utf-8"
+            for name, content in JAPANESE_NAMED_FILES.items():
+                with open(os.path.join(os.fsencode(folder), name.encode(on_disk)), "wb") as f:
+                    f.write(content)
+            where = Path(folder).name + "/"
+            for name, args, want_rc, output_encoding, want_out, want_err in JAPANESE_NAME_CASES:
+                args = [a.replace("{dir}", where) for a in args]
+                rc, out, err = runner.run_typed(args, typing)
+                problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+                for start in want_out:
+                    start = start.replace("{dir}", where).encode(output_encoding)
+                    if not any(line.startswith(start) for line in out.split(b"\n")):
+                        problems.append(f"stdout: got {out!r}, want a line starting {start!r}")
+                want = None if want_err is None else re.escape(want_err.replace("{dir}", where).encode())
+                runner.verdict(f"file names ({typing}): {name}", problems + expect_stderr(err, want))
+
     rc, out, err = runner.run(["--help"])
     problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
     for needed in [b"Usage:", b"--config PATH", b"--lint", b"--explain", b"--to-file", b"--encoding",
@@ -508,6 +622,26 @@ def main():
         if needed not in out:
             problems.append(f"--help lacks {needed!r}")
     runner.verdict("usage: --help explains with an example", problems + expect_stderr(err, None))
+    for text, native, windows in HELP_SHELL_FORMS:
+        want = windows if runner.windows else native
+        got = text in out
+        problems = [] if got == want else [f"--help {'has' if got else 'lacks'} it, want it {'in' if want else 'out'}"]
+        runner.verdict(f"usage: --help in the forms of its shell: {text!r}", problems)
+
+    # The examples of --help, pasted into the platform's shell in a folder
+    # with the sample as Quorvex.conf, run as two commands: the lint finds
+    # nothing, and the continued line still belongs to the check, whose
+    # --explain names both recipients.
+    examples = out.split(b"in a minute:\n")[-1].split(b"\nFirst fix")[0].decode()
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        Path(folder, "Quorvex.conf").write_bytes((DATA / SAMPLE).read_bytes())
+        rc, out, err = runner.run_shell(examples, folder)
+    want = [b'to "bob@partner.example": ', b'cc "boss@office.example": ']
+    problems = [] if rc in (0, 2) else [f"exit: got {rc}, want 0 or 2"]
+    lines = out.split(b"\n")
+    if not ({b"allowed", b"refused"} & set(lines)) or not all(any(l.startswith(w) for l in lines) for w in want):
+        problems.append(f"stdout: got {out!r}, want a verdict and explanation lines starting {want!r}")
+    runner.verdict("usage: the examples of --help run in its shell", problems + expect_stderr(err, None))
 
     # Lint: compiler-style findings, exact order, nothing extra.
     for conf, expected, name in [("lint.conf", LINT_EXPECTED, "every skipped or risky line, in line order"),

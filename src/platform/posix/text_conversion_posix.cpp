@@ -72,6 +72,12 @@ iconv_t fromLocale()
     return descriptor;
 }
 
+iconv_t localeToUtf8()
+{
+    static const iconv_t descriptor = iconv_open("UTF-8", localeEncoding().c_str());
+    return descriptor;
+}
+
 }  // namespace
 
 bool convertCp932Pair(unsigned char lead, unsigned char trail, std::string& out)
@@ -92,4 +98,9 @@ bool utf8ToCp932(const std::string& utf8, std::string& out)
 bool typedArgumentToCp932(int, const std::string& argument, std::string& out)
 {
     return convertAll(fromLocale(), argument, out);
+}
+
+bool argumentToUtf8(const std::string& argument, std::string& out)
+{
+    return convertAll(localeToUtf8(), argument, out);
 }

@@ -105,3 +105,9 @@ bool typedArgumentToCp932(int index, const std::string& argument, std::string& o
     std::wstring converted;
     return toWide(CP_ACP, argument, converted) && fromWide(CP_SHIFT_JIS, converted, out);
 }
+
+bool argumentToUtf8(const std::string& argument, std::string& out)
+{
+    std::wstring wide;
+    return toWide(CP_ACP, argument, wide) && fromWide(CP_UTF8, wide, out);
+}
