@@ -70,7 +70,9 @@ TEST(Utf8File, DecodesOnlyWellFormedCharacters)
         unsigned codePoint = 0;
         const std::size_t length = decodeUtf8(c.bytes, 0, codePoint);
         EXPECT_EQ(length, c.wantLength) << c.name;
-        if (length != 0) EXPECT_EQ(codePoint, c.wantCodePoint) << c.name;
+        if (length != 0) {
+            EXPECT_EQ(codePoint, c.wantCodePoint) << c.name;
+        }
     }
 }
 
