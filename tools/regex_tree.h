@@ -40,7 +40,9 @@ struct RegexNode {
     Kind kind = Kind::Concat;
     std::size_t offset = 0;  // where the construct starts in the pattern text
 
-    // Bytes. `literal` when written as one literal byte (plain, escaped,
+    // Bytes (and Assert TextEndBeforeBreaks: the bytes that count as line
+    // breaks there, CR, LF and FF as the case-folding in force sees them).
+    // `literal` when written as one literal byte (plain, escaped,
     // \xHH, octal, \Q...\E, a control escape); `written` is that byte, and
     // `bytes` holds it and, under (?i), the bytes that fold to the same one.
     ByteSet bytes;
@@ -65,12 +67,26 @@ struct RegexNode {
     // out, in words for an administrator ("a back-reference (\1) matches
     // what a group matched, which no finite automaton can follow").
     std::string why;
+    // Unsupported: true when the construct takes no bytes of its own (a
+    // look-around, a verb), so that reading it as the empty text can only
+    // find more; false when it takes bytes (a back-reference), so that
+    // reading it as any text can only find more.
+    bool zeroWidth = false;
 };
 
 struct PatternTree {
     bool parsed = false;  // false when the pattern does not compile
     std::string error;    // the library's message when it does not
     RegexNode root;
+    // Where the library's search tries a match, as the compiled pattern
+    // says: before a byte of `startBytes`, at the end of the text when
+    // `startsAtEnd`, and at the start of the text always when
+    // `triesTextStart` (a pattern whose first step is ^, \A or \<). The
+    // library works these out from the pattern and skips other positions,
+    // whether or not a match could start there.
+    ByteSet startBytes;
+    bool startsAtEnd = false;
+    bool triesTextStart = false;
 };
 
 // Reads `pattern` as compilePattern compiles it (PATTERN_SYNTAX, the
