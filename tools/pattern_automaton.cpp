@@ -141,7 +141,7 @@ private:
                 bool nowWaiting = waiting;
                 if (move.condition == Condition::BreaksToEnd && at.next != AT_END) {
                     if (!nfa_.breakBytes.test(at.next)) continue;
-                    if (onlyListedBreaks_ && at.next != '\n' && at.next != '\r') continue;
+                    if (onlyListedBreaks_ && move.exposed && at.next != '\n' && at.next != '\r') continue;
                     nowWaiting = true;
                 }
                 const std::uint32_t to = static_cast<std::uint32_t>(move.to) * 2 + (nowWaiting ? 1u : 0u);
@@ -249,10 +249,11 @@ SearchAutomaton buildSearchAutomaton(const PatternTree& tree)
         result.whyNot = build.inexact;
         if (result.analysed && breaksBeyondTables(build.nfa)) {
             // The library's tables of where a match can go on list only CR
-            // and LF for \Z, and it consults them at some places and not at
-            // others: before another line break (FF, or a byte folded to
-            // one) \Z holds or not by where it stands. When it makes no
-            // difference to what is found, the answer is exact either way.
+            // and LF for \Z, and it may consult them where a \Z comes first
+            // after a branch, a repeat or the start: there, before another
+            // line break (FF, or a byte folded to one), \Z may fail. When
+            // failing there makes no difference to what is found, the
+            // answer is exact either way.
             const ByteAutomaton listed = SearchBuilder(build.nfa, tree, true).run();
             if (!ByteAutomaton::minus(result.texts, listed).isEmpty()) {
                 result.analysed = false;

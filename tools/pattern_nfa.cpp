@@ -161,6 +161,30 @@ bool nullable(const RegexNode& node)
     }
 }
 
+// True when a repeat may be the last thing `node` matches.
+bool endsWithRepeat(const RegexNode& node)
+{
+    switch (node.kind) {
+    case RegexNode::Kind::Repeat:
+        return true;
+    case RegexNode::Kind::Group:
+        return endsWithRepeat(node.children[0]);
+    case RegexNode::Kind::Alternate:
+        for (const RegexNode& child : node.children) {
+            if (endsWithRepeat(child)) return true;
+        }
+        return false;
+    case RegexNode::Kind::Concat:
+        for (std::size_t i = node.children.size(); i-- > 0;) {
+            if (endsWithRepeat(node.children[i])) return true;
+            if (!nullable(node.children[i])) return false;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
 class Builder {
 public:
     explicit Builder(NfaBuild& out) : out_(out), nfa_(out.nfa) {}
@@ -169,6 +193,7 @@ public:
     {
         nfa_.start = newNode();
         nfa_.final = newNode();
+        exposed_ = true;
         const Frag body = build(root);
         move(nfa_.start, body.in);
         move(body.out, nfa_.final);
@@ -212,6 +237,16 @@ private:
 
     Frag build(const RegexNode& node)
     {
+        const bool exposedHere = exposed_;
+        const Frag frag = buildNode(node);
+        exposed_ = exposedHere;
+        return frag;
+    }
+
+    // `exposed_` tells whether the node's first step may be judged by the
+    // library's tables (see PatternNfa::Move::exposed).
+    Frag buildNode(const RegexNode& node)
+    {
         const int in = newNode();
         int out = in;
         switch (node.kind) {
@@ -219,16 +254,21 @@ private:
             out = newNode();
             byteStep(in, out, node.bytes);
             break;
-        case RegexNode::Kind::Concat:
+        case RegexNode::Kind::Concat: {
+            bool exposed = exposed_;
             for (const RegexNode& child : node.children) {
+                exposed_ = exposed;
                 const Frag part = build(child);
                 move(out, part.in);
                 out = part.out;
+                exposed = (exposed && nullable(child)) || endsWithRepeat(child);
             }
             break;
+        }
         case RegexNode::Kind::Alternate:
             out = newNode();
             for (const RegexNode& child : node.children) {
+                exposed_ = true;
                 const Frag part = build(child);
                 move(in, part.in);
                 move(part.out, out);
@@ -287,7 +327,9 @@ private:
             }
             nfa_.usesBreaks = true;
             nfa_.breakBytes = node.bytes;
-            return move(in, out, Condition::BreaksToEnd);
+            move(in, out, Condition::BreaksToEnd);
+            nfa_.nodes[in].moves.back().exposed = exposed_;
+            return;
         case A::WordBoundary:
             nfa_.usesWords = true;
             return move(in, out, Condition::WordBoundary);
@@ -314,6 +356,7 @@ private:
         const int in = newNode();
         int at = in;
         for (unsigned i = 0; i < min; ++i) {
+            exposed_ = true;
             const Frag part = build(body);
             move(at, part.in);
             at = part.out;
@@ -321,6 +364,7 @@ private:
         if (max == REPEAT_NO_LIMIT) {
             const int loop = newNode();
             move(at, loop);
+            exposed_ = true;
             const Frag part = build(body);
             move(loop, part.in);
             move(part.out, loop);
@@ -329,6 +373,7 @@ private:
         const int out = newNode();
         move(at, out);
         for (unsigned i = min; i < max; ++i) {
+            exposed_ = true;
             const Frag part = build(body);
             move(at, part.in);
             at = part.out;
@@ -394,6 +439,7 @@ private:
     NfaBuild& out_;
     PatternNfa& nfa_;
     std::map<std::string, int> setIds_;
+    bool exposed_ = true;
 };
 
 }  // namespace

@@ -25,6 +25,10 @@ struct PatternNfa {
         Condition condition = Condition::None;
         int set = -1;  // NextNotIn
         int to = 0;
+        // BreaksToEnd: the \Z is the first thing after a branch, a repeat or
+        // the start, where the library may consult its table of where a
+        // match can go on before it tries the \Z.
+        bool exposed = false;
     };
     struct Node {
         int set = -1;  // index into sets: the bytes that lead to `byteTo`
