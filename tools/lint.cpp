@@ -7,6 +7,8 @@
 
 #include "allow_list_config.h"
 #include "config_parse.h"
+#include "gives_up.h"
+#include "never_matches.h"
 #include "pattern_hints.h"
 #include "pattern_label.h"
 
@@ -53,6 +55,9 @@ public:
 
     void ruleAdded(const PatternRule& rule) override
     {
+        // Mistakes that refuse mail the rule was written for.
+        if (auto text = neverMatches(rule.source, encoding_)) mistake(rule.line, std::move(*text), "never-matches");
+        if (auto text = givesUp(rule.source, *rule.pattern, encoding_)) mistake(rule.line, std::move(*text), "gives-up");
         for (std::string& text : patternHints(rule.source, *rule.pattern, true, encoding_)) hint(rule.line, text);
     }
 
@@ -131,6 +136,11 @@ private:
         LintMessage message;
         bool hint;
     };
+
+    void mistake(unsigned line, std::string text, const char* kind)
+    {
+        messages_.push_back(Finding{LintMessage{line, std::move(text), kind}, true});
+    }
 
     void hint(unsigned line, std::string text) { add(line, std::move(text), true); }
 

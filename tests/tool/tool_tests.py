@@ -477,6 +477,44 @@ def main():
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
 
+    # Rules that refuse the mail they were written for (lint_refusing.conf):
+    # the cause and the fix named, and an entry the library gives up on.
+    never = ' can never match an address entry (one with an ASCII "@" and no full-width "@" or "$"), so this rule' \
+        ' allows nothing: '
+    refusing = [
+        (2, 'pattern "^archive@example\\.com$  # 保管用"' + never + 'the text "  # 保管用" after the end anchor "$" can'
+            ' never match, because the entry has ended there; a comment after a rule is part of the pattern: put it on'
+            ' a line of its own that starts with "#"', "never-matches"),
+        (3, 'pattern "^[^@\\s]+＠example\\.com$"' + never + 'it has a full-width "＠" (0x81 0x97) where an address has'
+            ' the ASCII "@", typed in Japanese input mode; type the ASCII "@" instead', "never-matches"),
+        (4, 'pattern "^[^@\\s]+@example\\.com$　"' + never + 'it has a full-width space (0x81 0x40), which no address'
+            ' holds, typed in Japanese input mode; delete it', "never-matches"),
+        (5, 'pattern "^bob@example\\.com＄"' + never + 'it has a full-width "＄" (0x81 0x90) where the end anchor "$" was'
+            ' meant, typed in Japanese input mode; type the ASCII "$" instead', "never-matches"),
+        (6, 'pattern "^([a-z0-9]+[._-]?)+@example\\.com$" makes the pattern library give up on some entries, such as'
+            ' the 18-byte entry "aaaaaaaaaaaaaaaaa!"; a rule the library gives up on refuses the send before the rules'
+            ' after it are tried. The search tries every way of sharing such a text between a repeat and a repeat'
+            ' around it (nested repetition): write one repeat of a set of all the bytes instead, for example'
+            ' "[a-z0-9._-]+" for "([a-z0-9]+[._-]?)+"', "gives-up"),
+    ]
+    rc, out, err = runner.run(["--config", "lint_refusing.conf", "--lint", "--encoding", "utf-8"])
+    got = [line for line in out.decode("utf-8", "replace").split("\n")
+           if "can never match an address entry" in line or "give up on some entries" in line]
+    # Findings carry their kind as " [KIND]" where the tool prints kinds.
+    kinds = any(line.endswith("]") and " [" in line for line in got)
+    want = [f"lint_refusing.conf:{line}: {text}" + (f" [{kind}]" if kinds else "") for line, text, kind in refusing]
+    problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
+    for line, want_line in zip(got + [None] * len(want), want + [None] * len(got)):
+        if line != want_line:
+            problems.append(f"got {line!r}, want {want_line!r}")
+    runner.verdict("lint: rules that can never match or that the library gives up on", problems + expect_stderr(err, None))
+    rc, out, err = runner.run(["--config", "lint_refusing.conf", "--to", "a" * 17 + "!"])
+    problems = [] if rc == 2 else [f"exit: got {rc}, want 2"]
+    said = b"\n".join(err)
+    if b"lint_refusing.conf:6:" not in said or b"gave up" not in said:
+        problems.append(f"got {err!r}, want the library giving up on line 6")
+    runner.verdict("lint: the library does give up on the entry the lint names", problems)
+
     for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf", SAMPLE]:
         rc, out, err = runner.run(["--config", conf, "--lint"])
         problems = [] if (rc, out) == (0, b"") else [f"got exit {rc} and {out!r}, want 0 and nothing"]
