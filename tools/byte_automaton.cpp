@@ -23,21 +23,35 @@ void checkBudget(std::size_t states)
 }
 
 // Bytes that every state sends to the same place, as one class each; the
-// minimisation then looks at one byte per class.
-std::vector<int> byteClasses(const std::vector<State>& table, std::size_t states, std::vector<int>& representatives)
+// minimisation then looks at one byte per class. Refined state by state:
+// two bytes stay together while every state so far sends them alike.
+void byteClasses(const std::vector<State>& table, std::size_t states, std::vector<int>& representatives)
 {
-    std::map<std::vector<State>, int> ids;
-    std::vector<int> classOf(256);
+    std::vector<std::uint64_t> classOf(256, 0);
+    std::unordered_map<std::uint64_t, std::uint64_t> ids;
+    for (std::size_t s = 0; s < states; ++s) {
+        ids.clear();
+        for (int b = 0; b < 256; ++b) {
+            const std::uint64_t key = (classOf[b] << 32) | table[s * 256 + b];
+            classOf[b] = ids.emplace(key, ids.size()).first->second;
+        }
+        if (ids.size() == 256) break;
+    }
+    std::unordered_map<std::uint64_t, int> seen;
     representatives.clear();
     for (int b = 0; b < 256; ++b) {
-        std::vector<State> column(states);
-        for (std::size_t s = 0; s < states; ++s) column[s] = table[s * 256 + b];
-        auto [it, added] = ids.emplace(std::move(column), static_cast<int>(ids.size()));
-        if (added) representatives.push_back(b);
-        classOf[b] = it->second;
+        if (seen.emplace(classOf[b], b).second) representatives.push_back(b);
     }
-    return classOf;
 }
+
+struct SignatureHash {
+    std::size_t operator()(const std::vector<State>& v) const
+    {
+        std::uint64_t h = 1469598103934665603ull;
+        for (State x : v) h = (h ^ x) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
+    }
+};
 
 }  // namespace
 
@@ -75,12 +89,13 @@ ByteAutomaton ByteAutomaton::fromTable(std::vector<State> table, std::vector<cha
     for (std::size_t s = 0; s < states; ++s) block[s] = reachedAccepting[s] ? 1 : 0;
     std::size_t blocks = 0;
     while (true) {
-        std::map<std::vector<State>, State> ids;
+        std::unordered_map<std::vector<State>, State, SignatureHash> ids;
         std::vector<State> next(states);
+        std::vector<State> signature;
         for (std::size_t s = 0; s < states; ++s) {
-            std::vector<State> signature{block[s]};
+            signature.assign(1, block[s]);
             for (int b : representatives) signature.push_back(block[reached[s * 256 + b]]);
-            next[s] = ids.emplace(std::move(signature), static_cast<State>(ids.size())).first->second;
+            next[s] = ids.emplace(signature, static_cast<State>(ids.size())).first->second;
         }
         const bool stable = ids.size() == blocks;
         blocks = ids.size();
@@ -206,6 +221,24 @@ ByteAutomaton determinize(std::vector<std::uint32_t> start, Step step, Close clo
 }
 
 }  // namespace
+
+bool ByteAutomaton::intersects(const ByteAutomaton& a, const ByteAutomaton& b)
+{
+    std::unordered_map<std::uint64_t, char> seen;
+    std::vector<std::pair<State, State>> todo{{a.start(), b.start()}};
+    seen.emplace((static_cast<std::uint64_t>(a.start()) << 32) | b.start(), 1);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (a.isAccepting(x) && b.isAccepting(y)) return true;
+        for (int c = 0; c < 256; ++c) {
+            const State nx = a.next(x, static_cast<unsigned char>(c));
+            const State ny = b.next(y, static_cast<unsigned char>(c));
+            if (seen.emplace((static_cast<std::uint64_t>(nx) << 32) | ny, 1).second) todo.emplace_back(nx, ny);
+        }
+    }
+    return false;
+}
 
 ByteAutomaton ByteAutomaton::intersect(const ByteAutomaton& a, const ByteAutomaton& b)
 {

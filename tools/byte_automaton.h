@@ -49,6 +49,8 @@ public:
     static ByteAutomaton upToLength(const ByteAutomaton& a, std::size_t length);
 
     bool isEmpty() const;
+    // True when some text is in both; cheaper than intersect(a, b).isEmpty().
+    static bool intersects(const ByteAutomaton& a, const ByteAutomaton& b);
     bool accepts(const std::string& text) const;
 
     // A member with the fewest bytes; among those the most readable, byte by

@@ -191,9 +191,50 @@ std::optional<std::string> confirmed(const Pattern& compiled, const std::string&
     return std::nullopt;
 }
 
-}  // namespace
+// A text that leads from `head` back to it (one way will do), or nothing.
+std::optional<std::string> loop(const PatternNfa& nfa, const std::vector<std::vector<Edge>>& edges, int head)
+{
+    const std::size_t n = nfa.nodes.size();
+    std::vector<int> parent(n * 2, -2);
+    std::vector<short> via(n * 2, -1);
+    const std::size_t start = static_cast<std::size_t>(head) * 2;
+    const std::size_t goal = start + 1;
+    parent[start] = -1;
+    std::deque<std::size_t> queue{start};
+    while (!queue.empty() && parent[goal] == -2) {
+        const std::size_t state = queue.front();
+        queue.pop_front();
+        for (const Edge& e : edges[state / 2]) {
+            const int byte = e.byte ? readableByte(nfa.sets[e.set]) : -1;
+            if (e.byte && byte < 0) continue;
+            const std::size_t to = static_cast<std::size_t>(e.to) * 2 + (e.byte ? 1 : state % 2);
+            if (parent[to] != -2) continue;
+            parent[to] = static_cast<int>(state);
+            via[to] = static_cast<short>(byte);
+            queue.push_back(to);
+        }
+    }
+    if (parent[goal] == -2) return std::nullopt;
+    std::string text;
+    for (std::size_t at = goal; at != start; at = static_cast<std::size_t>(parent[at])) {
+        if (via[at] >= 0) text.insert(text.begin(), static_cast<char>(via[at]));
+    }
+    return text;
+}
 
-std::optional<std::string> givesUpEntry(const std::string& source, const Pattern& compiled)
+int unboundedRepeats(const RegexNode& node)
+{
+    int count = node.kind == RegexNode::Kind::Repeat && node.max == REPEAT_NO_LIMIT ? 1 : 0;
+    for (const RegexNode& child : node.children) count += unboundedRepeats(child);
+    return count;
+}
+
+struct Witness {
+    std::string entry;
+    bool nested;  // two ways around one loop; else loops one after another
+};
+
+std::optional<Witness> findWitness(const std::string& source, const Pattern& compiled)
 {
     const PatternTree tree = parsePatternTree(source);
     if (!tree.parsed) return std::nullopt;
@@ -206,25 +247,54 @@ std::optional<std::string> givesUpEntry(const std::string& source, const Pattern
     const PatternNfa& nfa = build.nfa;
     if (nfa.nodes.size() > NODE_LIMIT) return std::nullopt;
     const std::vector<std::vector<Edge>> edges = edgesOf(nfa);
+    // Exponential first: two ways around one place.
     for (std::size_t head = 0; head < nfa.nodes.size(); ++head) {
         if (edges[head].size() < 2) continue;  // no choice, no second way
         const std::optional<std::string> w = pump(nfa, edges, static_cast<int>(head));
         if (!w || w->empty()) continue;
         const std::optional<std::string> in = wayIn(nfa, edges, static_cast<int>(head));
         if (!in) continue;
-        if (auto entry = confirmed(compiled, *in, *w)) return entry;
+        if (auto entry = confirmed(compiled, *in, *w)) return Witness{*entry, true};
+    }
+    // Then a high polynomial degree: loops one after another that read the
+    // same text, each repetition multiplying the ways to share it out. Two
+    // loops share an entry of 254 bytes in some 30000 ways, which the
+    // library's budget allows; it takes three.
+    if (unboundedRepeats(tree.root) < 3) return std::nullopt;
+    for (std::size_t head = 0; head < nfa.nodes.size(); ++head) {
+        if (edges[head].size() < 2) continue;
+        const std::optional<std::string> w = loop(nfa, edges, static_cast<int>(head));
+        if (!w || w->empty()) continue;
+        const std::optional<std::string> in = wayIn(nfa, edges, static_cast<int>(head));
+        if (!in) continue;
+        if (auto entry = confirmed(compiled, *in, *w)) return Witness{*entry, false};
     }
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> givesUpEntry(const std::string& source, const Pattern& compiled)
+{
+    const std::optional<Witness> witness = findWitness(source, compiled);
+    if (!witness) return std::nullopt;
+    return witness->entry;
+}
+
 std::optional<std::string> givesUp(const std::string& source, const Pattern& compiled, OutputEncoding encoding)
 {
-    const std::optional<std::string> entry = givesUpEntry(source, compiled);
-    if (!entry) return std::nullopt;
+    const std::optional<Witness> witness = findWitness(source, compiled);
+    if (!witness) return std::nullopt;
+    const std::string& entry = witness->entry;
+    const std::string hint =
+        witness->nested
+            ? "The search tries every way of sharing such a text between a repeat and a repeat around it (nested "
+              "repetition): write one repeat of a set of all the bytes instead, for example \"[a-z0-9._-]+\" for "
+              "\"([a-z0-9]+[._-]?)+\""
+            : "The search tries every way of sharing such a text among repeats one after another that take the same "
+              "bytes: keep one of them, or make the bytes they take differ, for example \"[a-z]+[0-9]*\" for "
+              "\"[a-z0-9]*[a-z0-9]*\"";
     return patternLabel(source, true, encoding) + " makes the pattern library give up on some entries, such as the " +
-           std::to_string(entry->size()) + "-byte entry \"" + quoteForMessage(*entry, encoding) +
-           "\"; a rule the library gives up on refuses the send before the rules after it are tried. The search "
-           "tries every way of sharing such a text between a repeat and a repeat around it (nested repetition): "
-           "write one repeat of a set of all the bytes instead, for example \"[a-z0-9._-]+\" for "
-           "\"([a-z0-9]+[._-]?)+\"";
+           std::to_string(entry.size()) + "-byte entry \"" + quoteForMessage(entry, encoding) +
+           "\"; a rule the library gives up on refuses the send before the rules after it are tried. " + hint;
 }

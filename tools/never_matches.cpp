@@ -48,8 +48,7 @@ std::optional<bool> matchesSomeEntry(const std::string& pattern)
 {
     const SearchAutomaton search = buildSearchAutomaton(pattern);
     if (!search.analysed) return std::nullopt;
-    if (writtenForAddresses(pattern)) return !ByteAutomaton::intersect(search.texts, possibleEntries()).isEmpty();
-    return !ByteAutomaton::intersect(search.texts, possibleLines()).isEmpty();
+    return ByteAutomaton::intersects(search.texts, writtenForAddresses(pattern) ? possibleEntries() : possibleLines());
 }
 
 bool repairMatches(const std::string& repaired)

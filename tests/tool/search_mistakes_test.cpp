@@ -59,6 +59,22 @@ TEST(GivesUp, FindsAnEntryTheEngineGivesUpOn)
     }
 }
 
+TEST(GivesUp, FindsRepeatsOneAfterAnother)
+{
+    // Polynomial: each added repeat multiplies the ways to share the a's.
+    const char* source = "^a*a*a*a*a*a*b";
+    const auto compiled = compilePattern(source);
+    const std::optional<std::string> message = givesUp(source, *compiled, OutputEncoding::Utf8);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->find("repeats one after another"), std::string::npos) << *message;
+    const std::optional<std::string> entry = givesUpEntry(source, *compiled);
+    ASSERT_TRUE(entry);
+    EXPECT_THROW(patternFound(*compiled, *entry), std::exception) << *entry;
+    // Two such repeats are quadratic at most: the library finishes.
+    const auto two = compilePattern("^a*a*b");
+    EXPECT_FALSE(givesUpEntry("^a*a*b", *two));
+}
+
 TEST(GivesUp, LeavesPatternsTheEngineFinishesAlone)
 {
     for (const char* source : {"^[^@\\s]+@example\\.com$", "^(bob|alice)@example\\.com$",
