@@ -8,6 +8,7 @@
 #include "allow_list_config.h"
 #include "config_parse.h"
 #include "gives_up.h"
+#include "mail_reach.h"
 #include "never_matches.h"
 #include "pattern_hints.h"
 #include "pattern_label.h"
@@ -58,12 +59,14 @@ public:
         // Mistakes that refuse mail the rule was written for.
         if (auto text = neverMatches(rule.source, encoding_)) mistake(rule.line, std::move(*text), "never-matches");
         if (auto text = givesUp(rule.source, *rule.pattern, encoding_)) mistake(rule.line, std::move(*text), "gives-up");
-        for (std::string& text : patternHints(rule.source, *rule.pattern, true, encoding_)) hint(rule.line, text);
+        reach(rule.line, rule.source, *rule.pattern, true);
+        for (std::string& text : patternHints(rule.source, true, encoding_)) hint(rule.line, text);
     }
 
     void sectionAdded(const SenderRule& section) override
     {
-        for (std::string& text : patternHints(section.name, *section.sender, false, encoding_)) {
+        reach(section.line, section.name, *section.sender, false);
+        for (std::string& text : patternHints(section.name, false, encoding_)) {
             hint(section.line, text);
         }
     }
@@ -143,6 +146,14 @@ private:
     }
 
     void hint(unsigned line, std::string text) { add(line, std::move(text), true); }
+
+    // Where the pattern's mail can go, before the other hints on it.
+    void reach(unsigned line, const std::string& source, const Pattern& compiled, bool addressPattern)
+    {
+        for (ReachFinding& f : mailReach(source, compiled, addressPattern, encoding_)) {
+            mistake(line, std::move(f.text), f.kind.c_str());
+        }
+    }
 
     void add(unsigned line, std::string text, bool isHint = false)
     {

@@ -45,7 +45,8 @@ ByteAutomaton caseless(const std::string& text)
 
 ByteSet domainBytes() { return ~addressBoundaryBytes(); }
 
-// Domains covered by `domains`: one of them, or any text ending in "." and one.
+// Domains covered by `domains`: one of them, or any text ending in "." and
+// one; either with the root's dot after it.
 ByteAutomaton coveredDomains(const std::set<std::string>& domains)
 {
     const ByteAutomaton anyDomainText = ByteAutomaton::star(anyOf(domainBytes()));
@@ -55,7 +56,7 @@ ByteAutomaton coveredDomains(const std::set<std::string>& domains)
         covered = ByteAutomaton::unite(covered, name);
         covered = ByteAutomaton::unite(covered, seq({anyDomainText, anyOf(only('.')), name}));
     }
-    return covered;
+    return ByteAutomaton::concat(covered, optional(anyOf(only('.'))));
 }
 
 // What may follow a domain or a mailbox: the end, or a boundary byte and anything.
@@ -133,15 +134,20 @@ private:
         bool empty = true;        // nothing after the '@' yet
         std::string exact;        // the domain so far, while a named domain starts so; else "\x01"
         std::string tail;         // the longest end that starts "." and a named domain
+        bool coveredBeforeDot = false;  // the last byte is a dot after a covered domain
 
         std::string key() const
         {
             return std::string(1, static_cast<char>(phase)) + (returnLast ? "r" : "-") + (innerAt ? "@" : "-") +
-                   (empty ? "e" : "-") + exact + '\0' + tail;
+                   (empty ? "e" : "-") + (coveredBeforeDot ? "." : "-") + exact + '\0' + tail;
         }
     };
 
-    bool covered(const Scan& s) const
+    // A domain written with the root's dot at its end ("example.com.") is
+    // the same domain.
+    bool covered(const Scan& s) const { return s.coveredBeforeDot || coveredAsWritten(s); }
+
+    bool coveredAsWritten(const Scan& s) const
     {
         for (const std::string& d : dotted_) {
             if (s.tail == d) return true;
@@ -179,16 +185,17 @@ private:
 
     Scan step(Scan s, unsigned char byte) const
     {
-        if (byte == '\n' || s.phase == Phase::Dead) return Scan{Phase::Dead, false, false, true, "", ""};
+        if (byte == '\n' || s.phase == Phase::Dead) return Scan{Phase::Dead, false, false, true, "", "", false};
         s.returnLast = byte == '\r';
         if (s.phase == Phase::Uncovered) return s;
         if (s.phase == Phase::Outside) {
-            if (byte == '@') return Scan{Phase::Domain, false, false, true, "", ""};
-            return Scan{Phase::Outside, s.returnLast, false, true, "", ""};
+            if (byte == '@') return Scan{Phase::Domain, false, false, true, "", "", false};
+            return Scan{Phase::Outside, s.returnLast, false, true, "", "", false};
         }
         if (addressBoundaryBytes()[byte]) {
-            return Scan{uncoveredEnd(s) ? Phase::Uncovered : Phase::Outside, s.returnLast, false, true, "", ""};
+            return Scan{uncoveredEnd(s) ? Phase::Uncovered : Phase::Outside, s.returnLast, false, true, "", "", false};
         }
+        s.coveredBeforeDot = byte == '.' && !s.empty && coveredAsWritten(s);
         s.empty = false;
         if (byte == '@') {
             s.innerAt = true;

@@ -11,7 +11,8 @@
 
 // Entries (one line of a recipient field: no line feed, no carriage return at
 // the end) with an '@' whose domain is not empty and is neither one of
-// `domains` nor a subdomain of one, ASCII case ignored. The domain runs from
+// `domains` nor a subdomain of one, ASCII case ignored (and a dot at its end,
+// the root's, changes nothing). The domain runs from
 // the '@' to the first addressBoundaryBytes() byte or the end.
 ByteAutomaton uncoveredEntries(const std::set<std::string>& domains);
 

@@ -227,10 +227,11 @@ USAGE_CASES = [
 
 # Lint of lint.conf: (line, phrase) in output order; nothing else may appear.
 LINT_EXPECTED = [
-    (3, 'pattern "ann@office\\.example" neither starts with ^ nor ends with $'),
-    (4, 'pattern "^list@lists\\.example" does not end with $'),
+    (3, 'pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it does not name'),
+    (4, 'pattern "^list@lists\\.example" allows "list@lists.examplea", mail to a domain that it does not name'),
+    (5, 'pattern "^[a-z]+@office.example$" names no domain and allows mail to any, for example the entry'),
     (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"'),
-    (6, 'pattern ".*" matches the empty text'),
+    (6, 'pattern ".*" names no domain and allows mail to any, for example the entry "a@a"'),
     (7, 'pattern "(" does not compile ('),
     (8, 'unknown key "FROM"'),
     (9, 'needs "=" followed by a value'),
@@ -243,6 +244,8 @@ LINT_EXPECTED = [
     (16, 'a comment must start with "#" in the first column'),
     (18, 'section "empty section" has no rule that counts'),
     (19, 'section name "(" does not compile ('),
+    (21, 'section name "^Boss <boss@office.example>$" selects the sender text "Boss <boss@officeaexample>", which'
+         ' holds a mailbox that it does not name (it names none)'),
     (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"'),
     (23, 'has a carriage return after it'),
 ]
@@ -255,27 +258,41 @@ LINT_CLASSES_EXPECTED = [
     (5, 'section name "^[\\w.]{1,64} <boss@office\\.example>$": "\\w' + CLASS_HINT),
 ]
 
-# Lint of lint_reach.conf: patterns and section names that let through more
-# than they name, each message whole, with the text it lets through; the
-# anchored lines between them give nothing.
+# Lint of lint_reach.conf: where each pattern's mail can go, each message
+# whole with the example the engine confirmed; the tight forms and the
+# guide's section name give nothing.
+ELSEWHERE = ', mail to a domain that it does not name (it names example.com and their subdomains)'
 LINT_REACH_EXPECTED = [
+    (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" allows "a@a"' + ELSEWHERE),
     (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" has an empty alternative (nothing before or after a'
-        ' "|"), which is found in every entry: it allows "evil@attacker.net" too; remove the stray "|"'),
-    (3, 'pattern "^bob@example\\.com$|^alice@example\\.com": its alternative "^alice@example\\.com" does not end'
-        ' with $: it allows any entry that merely begins with a match, such as "alice@example.com.attacker.net"'),
-    (4, 'pattern "(^[^@\\s]+@example\\.com$)*" matches the empty text, which is found in every entry: it allows'
-        ' "evil@attacker.net" too'),
-    (5, 'pattern "^[^@\\s]+@[^@\\s]+$" allows "evil@attacker.net", an address of a domain that it does not name'),
-    (7, 'section name "taro@example\\.com" neither starts with ^ nor ends with $: it selects any sender text that'
-        ' merely contains a match, such as "taro@example.com <evil@attacker.net>"; write ^...$ to demand the whole'
-        ' sender text'),
-    (9, 'section name "(^|[<\\s"])taro@example\\.com>?$" does not start with ^: it selects any sender text that'
-        ' merely ends with a match, such as "evil taro@example.com", which a long display name cut short by the'
-        ' plug-in can leave'),
-    (11, 'section name "^.*<taro@example\\.com>$" also selects a sender text of 539 bytes'
-         ' ("xxxxxxxxxxxxxxxx...xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<taro@example.com>"), longer than any sender line:'
-         ' where the plug-in cuts a long window text short, a display name cut there can read like that; bound the'
-         ' free part (for example {1,64} in place of * or +) or write the name out'),
+        ' "|"), which is found in every entry; remove the stray "|"'),
+    (3, 'pattern "^bob@example\\.com$|^alice@example\\.com" allows "alice@example.coma"' + ELSEWHERE),
+    (4, 'pattern "(^[^@\\s]+@example\\.com$)*" allows "a@a"' + ELSEWHERE),
+    (5, 'pattern "^[^@\\s]+@[^@\\s]+$" names no domain and allows mail to any, for example the entry "a@a"'),
+    (6, 'pattern "^.*example\\.com.*$" names no domain and allows mail to any, for example the entry "example.com@a"'),
+    (7, 'pattern "^[^@\\s]+@.*example\\.com$" allows "a@aexample.com"' + ELSEWHERE),
+    (8, 'pattern "^bob@example\\.com.*$" allows "bob@example.coma"' + ELSEWHERE),
+    (9, 'pattern "^bob@example\\.com\\S*$" allows "bob@example.coma"' + ELSEWHERE),
+    (10, 'pattern "^bob@(example\\.com|.+)$" allows "bob@a"' + ELSEWHERE),
+    (11, 'pattern "^[^@\\s]+@example\\.com(\\.[a-z.]+)?$" allows "a@example.com.a"' + ELSEWHERE),
+    (12, 'pattern "^[^<>]*<?[^@\\s<>]+@example\\.com>?$" allows "a@a,a@example.com"' + ELSEWHERE),
+    (13, 'pattern "(?x) ^ bob@example\\.com # allow bob $" allows "bob@example.coma"' + ELSEWHERE),
+    (14, 'pattern "^bob@example\\.com(*ACCEPT)$" allows "bob@example.coma"' + ELSEWHERE),
+    (15, 'pattern "^bob@example\\.com(?![.\\s,])" was not analysed for where its mail can go: a look-ahead (?!...)'
+         ' tests the text around a match, which the analysis does not follow'),
+    (15, 'pattern "^bob@example\\.com(?![.\\s,])" allows "bob@example.coma"' + ELSEWHERE),
+    (16, 'pattern "^.*$(?#attacker intruder elsewhere)" names no domain and allows mail to any, for example the entry'
+         ' "a@a"'),
+    (17, 'pattern "^[^@\\s]+@[a-z]+\\.co\\.jp$" names no domain and allows mail to any, for example the entry'
+         ' "a@a.co.jp"'),
+    (18, 'pattern "^(bob)@example\\.com\\1$" was not analysed for where its mail can go: a back-reference (\\1)'
+         ' matches what a group matched, which no finite automaton follows'),
+    (27, 'section name "(?x) ^ taro@example\\.com # Taro only $" selects the sender text "taro@example.coma", which'
+         ' holds a mailbox that it does not name (it names taro@example.com)'),
+    (29, 'section name "taro@example\\.com" selects the sender text "ataro@example.com", which holds a mailbox that'
+         ' it does not name (it names taro@example.com)'),
+    (31, 'section name "^.*<taro@example\\.com>$" selects the sender text "a@a<taro@example.com>", which holds a'
+         ' mailbox that it does not name (it names taro@example.com)'),
 ]
 
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
