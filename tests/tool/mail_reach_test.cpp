@@ -75,6 +75,9 @@ TEST(MailReach, WideLinesAreReportedWithAConfirmedExample)
         {"an unescaped dot in the domain", "^[a-z]+@example.com$", true, {"any-domain"}},
         {"a section name without anchors", "boss@office\\.example", false, {"other-sender"}},
         {"a section name open at the end", "^taro@example\\.com", false, {"other-sender"}},
+        // 511 bytes of window text, less "From: " and the byte after it.
+        {"the longest sender the window holds", "^[a-z]{502}@[a-z]+$", false, {"other-sender"}},
+        {"an entry has no such bound", "^[a-z]{503}@[a-z]+$", true, {"any-domain"}},
         // A display name free enough to hold an address of its own.
         {"a bounded display name", "^([^\"<>]{1,64} <)?taro@example\\.com>?$", false, {"other-sender"}},
         {"a display name before one address", "(^|[<\\s\"])taro@example\\.com>?$", false, {"other-sender"}},
@@ -104,6 +107,8 @@ TEST(MailReach, TightFormsAreClean)
          "^([^<>@,;\"]*<[^@\\s<>,;]+@example\\.com>|[^@\\s<>,;]+@example\\.com)$", true, {}},
         {"the empty sender", "^$", false, {}},
         {"one mailbox at any host of a domain", "^taro@[a-z]+\\.example\\.com$", false, {}},
+        // No window text holds a sender this long after "From: ".
+        {"senders too long for the window", "^[a-z]{503}@[a-z]+$", false, {}},
         {"a Shift_JIS display name", "^(taro@example\\.com|\"?\x8E\x52\x93\x63\"? <taro@example\\.com>)$", false, {}},
     };
     for (const Case& c : cases) expectFindings(c);
