@@ -18,3 +18,4 @@ void registerCase(const std::string& name, Subject* subject, void (*run)(benchma
 void registerCheckBenchmarks();
 void registerLoadBenchmarks();
 void registerReloadBenchmarks();
+void registerLintBenchmarks();

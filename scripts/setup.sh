@@ -23,7 +23,7 @@ PACKAGES=(
     clang libclang-rt-14-dev valgrind
     wine wine32:i386 wine64 xvfb xauth x11-utils imagemagick
     fonts-ipafont-gothic fonts-ipafont-mincho fonts-wine locales
-    zip unzip file python3
+    zip unzip file python3 publicsuffix
 )
 
 missing=()

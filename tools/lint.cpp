@@ -11,6 +11,9 @@
 #include "header_mistake.h"
 #include "lint_accept.h"
 #include "lint_file.h"
+#include "gives_up.h"
+#include "mail_reach.h"
+#include "never_matches.h"
 #include "pattern_hints.h"
 #include "pattern_label.h"
 
@@ -38,13 +41,18 @@ public:
 
     void ruleAdded(const PatternRule& rule) override
     {
-        for (std::string& text : patternHints(rule.source, *rule.pattern, true, encoding_)) hint(rule.line, text);
+        // Mistakes that refuse mail the rule was written for.
+        if (auto text = neverMatches(rule.source, encoding_)) mistake(rule.line, std::move(*text), "never-matches");
+        if (auto text = givesUp(rule.source, *rule.pattern, encoding_)) mistake(rule.line, std::move(*text), "gives-up");
+        reach(rule.line, rule.source, *rule.pattern, true);
+        for (std::string& text : patternHints(rule.source, true, encoding_)) hint(rule.line, text);
     }
 
     void sectionAdded(const SenderRule& section) override
     {
         headers_.push_back(Header{section.line, section.name, false});
-        for (std::string& text : patternHints(section.name, *section.sender, false, encoding_)) {
+        reach(section.line, section.name, *section.sender, false);
+        for (std::string& text : patternHints(section.name, false, encoding_)) {
             hint(section.line, text);
         }
     }
@@ -158,7 +166,18 @@ private:
         std::string joinFix;  // for a line that is no header: the fix, after where its rules go
     };
 
+    // A finding about what a pattern does, sorted with the hints.
+    void mistake(unsigned line, std::string text, const char* kind) { add(line, std::move(text), kind, true); }
+
     void hint(unsigned line, std::string text) { add(line, std::move(text), "pattern-hint", true); }
+
+    // Where the pattern's mail can go, before the other hints on it.
+    void reach(unsigned line, const std::string& source, const Pattern& compiled, bool addressPattern)
+    {
+        for (ReachFinding& f : mailReach(source, compiled, addressPattern, encoding_)) {
+            mistake(line, std::move(f.text), f.kind.c_str());
+        }
+    }
 
     void add(unsigned line, std::string text, const char* kind = "skipped-line", bool isHint = false)
     {

@@ -8,10 +8,9 @@
 #include <cstdio>
 
 #include "class_hints.h"
-#include "pattern.h"
 #include "pattern_label.h"
-#include "pattern_reach.h"
 #include "pattern_syntax.h"
+#include "regex_tree.h"
 
 namespace {
 
@@ -109,11 +108,30 @@ std::vector<std::string> shiftJisHints(const std::string& pattern, bool addressP
 
 namespace {
 
-std::vector<std::string> hintsOn(const std::string& pattern, const Pattern* compiled, bool addressPattern,
-                                 OutputEncoding encoding)
+// A stray "|" at either end or doubled: that alternative matches the empty
+// text, so the pattern is found in everything. The finding on where its mail
+// can go shows what gets through; this one names the cause.
+std::string emptyAlternativeHint(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+{
+    const PatternTree tree = parsePatternTree(pattern);
+    if (!tree.parsed || tree.root.kind != RegexNode::Kind::Alternate) return "";
+    for (const RegexNode& alternative : tree.root.children) {
+        if (alternative.kind == RegexNode::Kind::Concat && alternative.children.empty()) {
+            return patternLabel(pattern, addressPattern, encoding) +
+                   " has an empty alternative (nothing before or after a \"|\"), which is found in every " +
+                   patternRole(addressPattern).item + "; remove the stray \"|\"";
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
 {
     std::vector<std::string> hints;
-    if (compiled) hints = reachHints(pattern, *compiled, addressPattern, encoding);
+    std::string empty = emptyAlternativeHint(pattern, addressPattern, encoding);
+    if (!empty.empty()) hints.push_back(empty);
     if (pattern.find('\r') != std::string::npos) {
         // Left by a line that ends in CR CR LF: the first CR stays in the value.
         hints.push_back(patternLabel(pattern, addressPattern, encoding) +
@@ -127,22 +145,4 @@ std::vector<std::string> hintsOn(const std::string& pattern, const Pattern* comp
         hints.push_back(patternLabel(pattern, addressPattern, encoding) + ": " + reason);
     }
     return hints;
-}
-
-}  // namespace
-
-std::vector<std::string> patternHints(const std::string& pattern, const Pattern& compiled, bool addressPattern,
-                                      OutputEncoding encoding)
-{
-    return hintsOn(pattern, &compiled, addressPattern, encoding);
-}
-
-std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
-{
-    std::unique_ptr<const Pattern> compiled;
-    try {
-        compiled = compilePattern(pattern);
-    } catch (const boost::regex_error&) {
-    }
-    return hintsOn(pattern, compiled.get(), addressPattern, encoding);
 }

@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "encoding.h"
-#include "pattern.h"
 
-// Warnings about `pattern`, whose compiled form is `compiled`, each a one-line
-// message. `addressPattern` is true for ALL/TO/CC/BCC values, false for
-// section names; both are expected to be anchored at both ends (see
-// pattern_reach.h), and the messages speak of entries or of sender texts
-// accordingly.
-std::vector<std::string> patternHints(const std::string& pattern, const Pattern& compiled, bool addressPattern,
-                                      OutputEncoding encoding);
-
-// The same for a pattern that is compiled here; one that does not compile
-// gets the warnings that need no compiled form.
+// Warnings about `pattern`, each a one-line message: ways in which a
+// pattern that compiles still means something else than its writer meant
+// (where its mail can go is decided apart, in mail_reach.h). `addressPattern`
+// is true for ALL/TO/CC/BCC values, false for section names, and the messages
+// speak of entries or of sender texts accordingly. A pattern that does not
+// compile gets the warnings that need no compiled form.
 std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding);
 
 // Only the Shift_JIS warning: for values that did not compile or that sit on

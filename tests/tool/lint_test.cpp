@@ -26,7 +26,8 @@ TEST(Lint, DroppedSectionGetsOnlyTheShiftJisHint)
           "section name \"^a.b\xE8\xA1\xA8$(\": the Shift_JIS"}},
         {"a section without rules", "[^a.b\\w$]\n", {NO_RULES, "section \"^a.b\\w$\" has no rule that counts"}},
         {"a kept section gets every hint", "[^a.b\\w$]\nTO=^x$\n",
-         {"section name \"^a.b\\w$\": the unescaped \".\"", "section name \"^a.b\\w$\": \"\\w\" also matches"}},
+         {"section name \"^a.b\\w$\" selects the sender text \"a@ba\"", "section name \"^a.b\\w$\": the unescaped \".\"",
+          "section name \"^a.b\\w$\": \"\\w\" also matches"}},
     };
     for (const Case& c : cases) {
         const std::vector<LintMessage> got = lintConfig(c.config, OutputEncoding::Utf8);

@@ -1,6 +1,6 @@
-// The lint's pattern heuristics together: reach (see pattern_reach_test.cpp),
-// unescaped dots between letters or digits, and Shift_JIS characters whose
-// second byte is a regex special.
+// The lint's pattern heuristics together: empty alternatives, unescaped dots
+// between letters or digits, and Shift_JIS characters whose second byte is a
+// regex special. Where a pattern's mail can go is mail_reach_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,15 +21,11 @@ TEST(PatternHints, Table)
 {
     const Case cases[] = {
         {"anchored and escaped: nothing", "^[a-z]+@office\\.example$", true, {}},
-        {"no anchors", "office\\.example", true, {"pattern \"office\\.example\" neither starts with ^ nor ends with $"}},
-        {"no start anchor", "@office\\.example$", true, {"does not start with ^:"}},
-        {"no end anchor", "^ann@office\\.example", true, {"does not end with $:"}},
-        {"buffer anchors count", "\\Aann@office\\.example\\z", true, {}},
-        {"^ inside a set is no anchor", "[^@]+@x\\.example$", true, {"does not start with ^:"}},
-        {"escaped $ is no anchor", "^price\\$", true, {"does not end with $:"}},
-        {"a pattern that allows everything says so", ".*", true, {"it allows \"evil@attacker.net\" too"}},
-        {"section names need anchors too", "boss@office\\.example", false,
-         {"section name \"boss@office\\.example\" neither starts with ^ nor ends with $"}},
+        {"a stray | at the end", "^bob@x\\.example$|", true,
+         {"pattern \"^bob@x\\.example$|\" has an empty alternative (nothing before or after a \"|\"), which is found in every entry"}},
+        {"a doubled | in a section name", "^taro@x\\.example$||^hanako@x\\.example$", false,
+         {"which is found in every sender text; remove the stray"}},
+        {"an empty alternative inside a group is an optional part", "^(bob|)@x\\.example$", true, {}},
         {"dot between letters", "^a@example.com$", true,
          {"the unescaped \".\" in \"example.com\" matches any character, so it also allows \"exampleXcom\""}},
         {"dot between digits", "^a@10.0\\.0\\.1$", true, {"in \"10.0\" matches any character, so it also allows \"10X0\""}},
@@ -39,7 +35,7 @@ TEST(PatternHints, Table)
         {"dot in a section name", "^Boss <b@office.example>$", false,
          {"section name \"^Boss <b@office.example>$\": the unescaped \".\" in \"office.example\""}},
         {"kanji ending in a backslash", "^\x95\x5C@x\\.example$", true, {"write the character as \\x95\\x5C"}},
-        {"katakana so escapes the $", "^\x83\x5C$", true, {"does not end with $:", "(it escapes the character after it)"}},
+        {"katakana so escapes the $", "^\x83\x5C$", true, {"(it escapes the character after it)"}},
         {"two specials, one message each", "^\x94\x5C\x83\x7B$", true, {"\\x94\\x5C", "(it opens a repeat count)"}},
         {"a doubled backslash after the kanji is the old workaround", "^\x95\x5C\\@x\\.example$", true, {}},
         {"safe kanji", "^\x8E\x52\x93\x63@x\\.example$", true, {}},

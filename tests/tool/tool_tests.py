@@ -299,24 +299,27 @@ HELP_SHELL_FORMS = [
 
 # Lint of lint.conf: (line, phrase, kind) in output order; nothing else may appear.
 LINT_EXPECTED = [
-    (3, 'pattern "ann@office\\.example" neither starts with ^ nor ends with $', "pattern-hint"),
-    (4, 'pattern "^list@lists\\.example" does not end with $', "pattern-hint"),
-    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"', "pattern-hint"),
-    (6, 'pattern ".*" matches the empty text', "pattern-hint"),
-    (7, 'pattern "(" does not compile (', "skipped-line"),
-    (8, 'unknown key "FROM"', "skipped-line"),
-    (9, 'needs "=" followed by a value', "skipped-line"),
-    (10, "one of them is empty", "skipped-line"),
-    (11, "one of them is empty", "skipped-line"),
-    (12, 'not one: blanks stand before "["', "not-a-header"),
-    (13, 'not one: a blank stands after "]"', "not-a-header"),
-    (14, '"[]" has no name between the brackets', "not-a-header"),
-    (15, 'does not end with "]"', "not-a-header"),
-    (16, 'a comment must start with "#" in the first column', "skipped-line"),
-    (18, 'section "empty section" has no rule that counts', "skipped-line"),
-    (19, 'section name "(" does not compile (', "skipped-line"),
-    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"', "pattern-hint"),
-    (23, 'a carriage return stands after "]"', "not-a-header"),
+    (3, 'pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it does not name'),
+    (4, 'pattern "^list@lists\\.example" allows "list@lists.examplea", mail to a domain that it does not name'),
+    (5, 'pattern "^[a-z]+@office.example$" names no domain and allows mail to any, for example the entry'),
+    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"'),
+    (6, 'pattern ".*" names no domain and allows mail to any, for example the entry "a@a"'),
+    (7, 'pattern "(" does not compile ('),
+    (8, 'unknown key "FROM"'),
+    (9, 'needs "=" followed by a value'),
+    (10, "one of them is empty"),
+    (11, "one of them is empty"),
+    (12, 'must start with "[" in the first column'),
+    (13, 'has a blank after it'),
+    (14, '"[]" is not a section header'),
+    (15, 'does not end with "]"'),
+    (16, 'a comment must start with "#" in the first column'),
+    (18, 'section "empty section" has no rule that counts'),
+    (19, 'section name "(" does not compile ('),
+    (21, 'section name "^Boss <boss@office.example>$" selects the sender text "Boss <boss@officeaexample>", which'
+         ' holds a mailbox that it does not name (it names none)'),
+    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"'),
+    (23, 'has a carriage return after it'),
 ]
 
 # Lint of classes.conf: classes that also match bytes of Japanese characters.
@@ -328,27 +331,41 @@ LINT_CLASSES_EXPECTED = [
     (5, 'section name "^[\\w.]{1,64} <boss@office\\.example>$": "\\w' + CLASS_HINT, "pattern-hint"),
 ]
 
-# Lint of lint_reach.conf: patterns and section names that let through more
-# than they name, each message whole, with the text it lets through; the
-# anchored lines between them give nothing.
+# Lint of lint_reach.conf: where each pattern's mail can go, each message
+# whole with the example the engine confirmed; the tight forms and the
+# guide's section name give nothing.
+ELSEWHERE = ', mail to a domain that it does not name (it names example.com and their subdomains)'
 LINT_REACH_EXPECTED = [
+    (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" allows "a@a"' + ELSEWHERE),
     (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" has an empty alternative (nothing before or after a'
-        ' "|"), which is found in every entry: it allows "evil@attacker.net" too; remove the stray "|"'),
-    (3, 'pattern "^bob@example\\.com$|^alice@example\\.com": its alternative "^alice@example\\.com" does not end'
-        ' with $: it allows any entry that merely begins with a match, such as "alice@example.com.attacker.net"'),
-    (4, 'pattern "(^[^@\\s]+@example\\.com$)*" matches the empty text, which is found in every entry: it allows'
-        ' "evil@attacker.net" too'),
-    (5, 'pattern "^[^@\\s]+@[^@\\s]+$" allows "evil@attacker.net", an address of a domain that it does not name'),
-    (7, 'section name "taro@example\\.com" neither starts with ^ nor ends with $: it selects any sender text that'
-        ' merely contains a match, such as "taro@example.com <evil@attacker.net>"; write ^...$ to demand the whole'
-        ' sender text'),
-    (9, 'section name "(^|[<\\s"])taro@example\\.com>?$" does not start with ^: it selects any sender text that'
-        ' merely ends with a match, such as "evil taro@example.com", which a long display name cut short by the'
-        ' plug-in can leave'),
-    (11, 'section name "^.*<taro@example\\.com>$" also selects a sender text of 539 bytes'
-         ' ("xxxxxxxxxxxxxxxx...xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<taro@example.com>"), longer than any sender line:'
-         ' where the plug-in cuts a long window text short, a display name cut there can read like that; bound the'
-         ' free part (for example {1,64} in place of * or +) or write the name out'),
+        ' "|"), which is found in every entry; remove the stray "|"'),
+    (3, 'pattern "^bob@example\\.com$|^alice@example\\.com" allows "alice@example.coma"' + ELSEWHERE),
+    (4, 'pattern "(^[^@\\s]+@example\\.com$)*" allows "a@a"' + ELSEWHERE),
+    (5, 'pattern "^[^@\\s]+@[^@\\s]+$" names no domain and allows mail to any, for example the entry "a@a"'),
+    (6, 'pattern "^.*example\\.com.*$" names no domain and allows mail to any, for example the entry "example.com@a"'),
+    (7, 'pattern "^[^@\\s]+@.*example\\.com$" allows "a@aexample.com"' + ELSEWHERE),
+    (8, 'pattern "^bob@example\\.com.*$" allows "bob@example.coma"' + ELSEWHERE),
+    (9, 'pattern "^bob@example\\.com\\S*$" allows "bob@example.coma"' + ELSEWHERE),
+    (10, 'pattern "^bob@(example\\.com|.+)$" allows "bob@a"' + ELSEWHERE),
+    (11, 'pattern "^[^@\\s]+@example\\.com(\\.[a-z.]+)?$" allows "a@example.com.a"' + ELSEWHERE),
+    (12, 'pattern "^[^<>]*<?[^@\\s<>]+@example\\.com>?$" allows "a@a,a@example.com"' + ELSEWHERE),
+    (13, 'pattern "(?x) ^ bob@example\\.com # allow bob $" allows "bob@example.coma"' + ELSEWHERE),
+    (14, 'pattern "^bob@example\\.com(*ACCEPT)$" allows "bob@example.coma"' + ELSEWHERE),
+    (15, 'pattern "^bob@example\\.com(?![.\\s,])" was not analysed for where its mail can go: a look-ahead (?!...)'
+         ' tests the text around a match, which the analysis does not follow'),
+    (15, 'pattern "^bob@example\\.com(?![.\\s,])" allows "bob@example.coma"' + ELSEWHERE),
+    (16, 'pattern "^.*$(?#attacker intruder elsewhere)" names no domain and allows mail to any, for example the entry'
+         ' "a@a"'),
+    (17, 'pattern "^[^@\\s]+@[a-z]+\\.co\\.jp$" names no domain and allows mail to any, for example the entry'
+         ' "a@a.co.jp"'),
+    (18, 'pattern "^(bob)@example\\.com\\1$" was not analysed for where its mail can go: a back-reference (\\1)'
+         ' matches what a group matched, which no finite automaton follows'),
+    (27, 'section name "(?x) ^ taro@example\\.com # Taro only $" selects the sender text "taro@example.coma", which'
+         ' holds a mailbox that it does not name (it names taro@example.com)'),
+    (29, 'section name "taro@example\\.com" selects the sender text "ataro@example.com", which holds a mailbox that'
+         ' it does not name (it names taro@example.com)'),
+    (31, 'section name "^.*<taro@example\\.com>$" selects the sender text "a@a<taro@example.com>", which holds a'
+         ' mailbox that it does not name (it names taro@example.com)'),
 ]
 
 # The everyday mistakes, each named with its line and kind: name, file, exit
@@ -701,6 +718,44 @@ def main():
     runner.verdict("lint: full-width characters quoted in code page 932 bytes", problems + expect_stderr(err, None))
 
     check_write_sjis(runner)
+
+    # Rules that refuse the mail they were written for (lint_refusing.conf):
+    # the cause and the fix named, and an entry the library gives up on.
+    never = ' can never match an address entry (one with an ASCII "@" and no full-width "@" or "$"), so this rule' \
+        ' allows nothing: '
+    refusing = [
+        (2, 'pattern "^archive@example\\.com$  # 保管用"' + never + 'the text "  # 保管用" after the end anchor "$" can'
+            ' never match, because the entry has ended there; a comment after a rule is part of the pattern: put it on'
+            ' a line of its own that starts with "#"', "never-matches"),
+        (3, 'pattern "^[^@\\s]+＠example\\.com$"' + never + 'it has a full-width "＠" (0x81 0x97) where an address has'
+            ' the ASCII "@", typed in Japanese input mode; type the ASCII "@" instead', "never-matches"),
+        (4, 'pattern "^[^@\\s]+@example\\.com$　"' + never + 'it has a full-width space (0x81 0x40), which no address'
+            ' holds, typed in Japanese input mode; delete it', "never-matches"),
+        (5, 'pattern "^bob@example\\.com＄"' + never + 'it has a full-width "＄" (0x81 0x90) where the end anchor "$" was'
+            ' meant, typed in Japanese input mode; type the ASCII "$" instead', "never-matches"),
+        (6, 'pattern "^([a-z0-9]+[._-]?)+@example\\.com$" makes the pattern library give up on some entries, such as'
+            ' the 18-byte entry "aaaaaaaaaaaaaaaaa!"; a rule the library gives up on refuses the send before the rules'
+            ' after it are tried. The search tries every way of sharing such a text between a repeat and a repeat'
+            ' around it (nested repetition): write one repeat of a set of all the bytes instead, for example'
+            ' "[a-z0-9._-]+" for "([a-z0-9]+[._-]?)+"', "gives-up"),
+    ]
+    rc, out, err = runner.run(["--config", "lint_refusing.conf", "--lint", "--encoding", "utf-8"])
+    got = [line for line in out.decode("utf-8", "replace").split("\n")
+           if "can never match an address entry" in line or "give up on some entries" in line]
+    # Findings carry their kind as " [KIND]" where the tool prints kinds.
+    kinds = any(line.endswith("]") and " [" in line for line in got)
+    want = [f"lint_refusing.conf:{line}: {text}" + (f" [{kind}]" if kinds else "") for line, text, kind in refusing]
+    problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
+    for line, want_line in zip(got + [None] * len(want), want + [None] * len(got)):
+        if line != want_line:
+            problems.append(f"got {line!r}, want {want_line!r}")
+    runner.verdict("lint: rules that can never match or that the library gives up on", problems + expect_stderr(err, None))
+    rc, out, err = runner.run(["--config", "lint_refusing.conf", "--to", "a" * 17 + "!"])
+    problems = [] if rc == 2 else [f"exit: got {rc}, want 2"]
+    said = b"\n".join(err)
+    if b"lint_refusing.conf:6:" not in said or b"gave up" not in said:
+        problems.append(f"got {err!r}, want the library giving up on line 6")
+    runner.verdict("lint: the library does give up on the entry the lint names", problems)
 
     for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf", SAMPLE]:
         rc, out, err = runner.run(["--config", conf, "--lint"])

@@ -1,0 +1,126 @@
+// Where a pattern's mail can go: the attacker's lines each get a finding whose
+// example the engine confirms, and the tight forms that offices write get
+// none. The example's text is checked on the engine here once more.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mail_reach.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string pattern;
+    bool address;
+    std::vector<std::string> kinds;  // of the findings, in order
+};
+
+// The text between the first pair of quotes after "allows " or "selects the
+// sender text " in a finding: its example.
+std::string exampleOf(const std::string& text)
+{
+    for (const std::string lead : {"allows \"", "the entry \"", "the sender text \""}) {
+        const std::size_t at = text.find(lead);
+        if (at == std::string::npos) continue;
+        const std::size_t start = at + lead.size();
+        return text.substr(start, text.find('"', start) - start);
+    }
+    return "";
+}
+
+void expectFindings(const Case& c)
+{
+    const std::unique_ptr<const Pattern> compiled = compilePattern(c.pattern);
+    const std::vector<ReachFinding> got = mailReach(c.pattern, *compiled, c.address, OutputEncoding::Utf8);
+    std::string shown;
+    for (const ReachFinding& f : got) shown += "\n  [" + f.kind + "] " + f.text;
+    ASSERT_EQ(got.size(), c.kinds.size()) << c.name << ": got" << shown;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].kind, c.kinds[i]) << c.name << ": got" << shown;
+        if (got[i].kind == "not-analysed") continue;
+        // The examples here are plain ASCII, so the message shows their bytes.
+        const std::string example = exampleOf(got[i].text);
+        ASSERT_FALSE(example.empty()) << c.name << ": no example in " << got[i].text;
+        EXPECT_TRUE(patternFound(*compiled, example)) << c.name << ": the engine refutes " << example;
+        EXPECT_NE(example.find('@'), std::string::npos) << c.name << ": " << example;
+    }
+}
+
+TEST(MailReach, WideLinesAreReportedWithAConfirmedExample)
+{
+    const Case cases[] = {
+        {"dot-star around the domain", "^.*example\\.com.*$", true, {"any-domain"}},
+        {"anything before the domain", "^[^@\\s]+@.*example\\.com$", true, {"other-domain"}},
+        {"anything after the domain", "^bob@example\\.com.*$", true, {"other-domain"}},
+        {"non-blanks after the domain", "^bob@example\\.com\\S*$", true, {"other-domain"}},
+        {"an alternative of anything", "^bob@(example\\.com|.+)$", true, {"other-domain"}},
+        {"an optional tail", "^[^@\\s]+@example\\.com(\\.[a-z.]+)?$", true, {"other-domain"}},
+        {"a display name before", "^[^<>]*<?[^@\\s<>]+@example\\.com>?$", true, {"other-domain"}},
+        {"the $ in an extended-mode comment", "(?x) ^ bob@example\\.com # allow bob $", true, {"other-domain"}},
+        {"accept before the $", "^bob@example\\.com(*ACCEPT)$", true, {"other-domain"}},
+        {"a lookahead for an end", "^bob@example\\.com(?![.\\s,])", true, {"not-analysed", "other-domain"}},
+        {"everything, with a comment", "^.*$(?#attacker intruder elsewhere)", true, {"any-domain"}},
+        {"a public suffix names nothing", "^[^@\\s]+@[a-z]+\\.co\\.jp$", true, {"any-domain"}},
+        {"no anchors at all", "bob@example\\.com", true, {"other-domain"}},
+        {"an empty alternative", "^bob@example\\.com$|", true, {"other-domain"}},
+        {"no start anchor", "@office\\.example$", true, {"other-domain"}},
+        {"no end anchor", "^ann@office\\.example", true, {"other-domain"}},
+        {"^ inside a set is no anchor", "[^@]+@x\\.example$", true, {"other-domain"}},
+        {"one alternative without $", "^bob@example\\.com$|^alice@example\\.com", true, {"other-domain"}},
+        {"a repeated group matches the empty text", "(^[^@\\s]+@example\\.com$)*", true, {"other-domain"}},
+        {"any domain", "^[^@\\s]+@[^@\\s]+$", true, {"any-domain"}},
+        {"any name before any address", "^[^<]*<[^>]+>$", true, {"any-domain"}},
+        {"an unescaped dot in the domain", "^[a-z]+@example.com$", true, {"any-domain"}},
+        {"a section name without anchors", "boss@office\\.example", false, {"other-sender"}},
+        {"a section name open at the end", "^taro@example\\.com", false, {"other-sender"}},
+        // 511 bytes of window text, less "From: " and the byte after it.
+        {"the longest sender the window holds", "^[a-z]{502}@[a-z]+$", false, {"other-sender"}},
+        {"an entry has no such bound", "^[a-z]{503}@[a-z]+$", true, {"any-domain"}},
+        // A display name free enough to hold an address of its own.
+        {"a bounded display name", "^([^\"<>]{1,64} <)?taro@example\\.com>?$", false, {"other-sender"}},
+        {"a display name before one address", "(^|[<\\s\"])taro@example\\.com>?$", false, {"other-sender"}},
+        {"a section in extended mode", "(?x) ^ taro@example\\.com # Taro only $", false, {"other-sender"}},
+        {"a section of any sender", "^.*Taro.*$", false, {"other-sender"}},
+        {"a section of a domain, unanchored at the end", "^[^@\\s]+@example\\.com", false, {"other-sender"}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(MailReach, TightFormsAreClean)
+{
+    const Case cases[] = {
+        {"any mailbox of one domain", "^[^@\\s]+@example\\.com$", true, {}},
+        {"two mailboxes", "^(bob|alice)@example\\.com$", true, {}},
+        {"two domains", "^[^@\\s]+@(example\\.com|partner\\.example\\.net)$", true, {}},
+        {"subdomains", "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$", true, {}},
+        {"buffer anchors", "\\A[^@\\s]+@example\\.com\\z", true, {}},
+        {"any case", "(?i)^[^@\\s]+@EXAMPLE\\.COM$", true, {}},
+        {"the guide's display-name form", "^(taro@example\\.com|\"?Taro Yamada\"? <taro@example\\.com>)$", false, {}},
+        {"a section of one domain", "^[^@\\s]+@example\\.com$", false, {}},
+        {"entries without an '@' stay out", "^[a-z]+$", true, {}},
+        {"a section of one mailbox in any case", "(?i)^taro@example\\.com$", false, {}},
+        {"a domain the pattern names", "^[^@\\s]+@attacker\\.net$", true, {}},
+        {"every alternative anchored", "(^bob|^alice)@example\\.com$", true, {}},
+        {"name and address or the bare address",
+         "^([^<>@,;\"]*<[^@\\s<>,;]+@example\\.com>|[^@\\s<>,;]+@example\\.com)$", true, {}},
+        {"the empty sender", "^$", false, {}},
+        {"one mailbox at any host of a domain", "^taro@[a-z]+\\.example\\.com$", false, {}},
+        // No window text holds a sender this long after "From: ".
+        {"senders too long for the window", "^[a-z]{503}@[a-z]+$", false, {}},
+        {"a Shift_JIS display name", "^(taro@example\\.com|\"?\x8E\x52\x93\x63\"? <taro@example\\.com>)$", false, {}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(MailReach, WhatCannotBeAnalysedIsSaid)
+{
+    const Case cases[] = {
+        {"a back-reference", "^(bob)@example\\.com\\1$", true, {"not-analysed"}},
+        {"a back-reference that widens", "^([a-z]+)@\\1\\.example\\.com$", true, {"not-analysed"}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+}  // namespace

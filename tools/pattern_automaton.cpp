@@ -1,0 +1,274 @@
+// The search automaton: the subset construction over the pattern's
+// conditioned automaton, run as the search runs. At every position a new
+// attempt starts; the conditions are judged with the byte before (kept in
+// the state) and the byte about to be read; once an attempt has matched,
+// every continuation of the text is found, so that state takes everything.
+#include "pattern_automaton.h"
+
+#include <algorithm>
+#include <map>
+
+#include "pattern.h"
+#include "pattern_nfa.h"
+
+namespace {
+
+using Condition = PatternNfa::Condition;
+using State = ByteAutomaton::State;
+
+constexpr int AT_END = -1;
+
+// Where the search stands between two bytes.
+struct Position {
+    bool atStart = false;
+    bool afterWord = false;
+    int next = AT_END;  // the byte about to be read, or AT_END
+};
+
+class SearchBuilder {
+public:
+    // `onlyListedBreaks`: \Z holds before a byte only when it is CR or LF,
+    // the line breaks the library lists for \Z in its tables of where a
+    // match can go on (see buildSearchAutomaton).
+    SearchBuilder(const PatternNfa& nfa, const PatternTree& tree, bool onlyListedBreaks)
+        : nfa_(nfa), tree_(tree), onlyListedBreaks_(onlyListedBreaks)
+    {
+        const char w = 'w';
+        const auto mask = traits_.lookup_classname(&w, &w + 1);
+        for (int b = 0; b < 256; ++b) word_[b] = traits_.isctype(static_cast<char>(b), mask);
+        tail_ = static_cast<std::uint32_t>(2 * nfa_.nodes.size());
+        classify();
+    }
+
+    ByteAutomaton run()
+    {
+        // State 0 of the table is the text's start; `matched` takes every
+        // continuation.
+        std::vector<std::uint32_t> startKey{1u};  // flags: at start, no word before
+        idOf(startKey);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            const std::vector<std::uint32_t> key = keys_[i];
+            const Position here{(key[0] & 1u) != 0, (key[0] & 2u) != 0, AT_END};
+            std::vector<State> row(256);
+            std::vector<State> byClass(representatives_.size());
+            for (std::size_t k = 0; k < representatives_.size(); ++k) {
+                byClass[k] = step(key, here, representatives_[k]);
+            }
+            for (int b = 0; b < 256; ++b) row[b] = byClass[classOf_[b]];
+            table_.insert(table_.end(), row.begin(), row.end());
+            accepting_.push_back(acceptsAtEnd(key, here) ? 1 : 0);
+        }
+        return ByteAutomaton::fromTable(std::move(table_), std::move(accepting_));
+    }
+
+private:
+    // Bytes that every set, the word class, the line breaks and the search's
+    // start positions treat alike.
+    void classify()
+    {
+        std::map<std::vector<bool>, int> ids;
+        for (int b = 0; b < 256; ++b) {
+            std::vector<bool> signature;
+            for (const ByteSet& set : nfa_.sets) signature.push_back(set.test(b));
+            signature.push_back(nfa_.usesWords && word_[b]);
+            signature.push_back(nfa_.usesBreaks && nfa_.breakBytes.test(b));
+            signature.push_back(tree_.startBytes.test(b));
+            signature.push_back(nfa_.usesBreaks && (b == '\n' || b == '\r'));
+            auto [it, added] = ids.emplace(signature, static_cast<int>(ids.size()));
+            if (added) representatives_.push_back(b);
+            classOf_[b] = it->second;
+        }
+    }
+
+    bool holds(const PatternNfa::Move& move, const Position& at) const
+    {
+        const bool nextWord = at.next != AT_END && word_[at.next];
+        const bool boundary = nextWord != at.afterWord;
+        switch (move.condition) {
+        case Condition::None:
+        case Condition::BreaksToEnd:
+            return true;
+        case Condition::TextStart:
+            return at.atStart;
+        case Condition::TextEnd:
+            return at.next == AT_END;
+        case Condition::WordBoundary:
+            return boundary;
+        case Condition::NotWordBoundary:
+            return !boundary;
+        case Condition::WordStart:
+            return nextWord && !at.afterWord;
+        case Condition::WordEnd:
+            return !at.atStart && at.afterWord && !nextWord;
+        case Condition::NextNotIn:
+            return at.next == AT_END || !nfa_.sets[move.set].test(at.next);
+        }
+        return false;
+    }
+
+    // Threads are node*2 + (1 when a \Z still needs the rest of the text to
+    // be line breaks); `tail_` is a match that waits only for that.
+    // Returns true when an attempt matched outright.
+    bool close(std::vector<std::uint32_t>& threads, const Position& at)
+    {
+        // `seen_` holds this round's number for every thread reached.
+        if (seen_.empty()) seen_.assign(tail_ + 1, 0);
+        const std::uint32_t round = ++round_;
+        auto seen = [&](std::uint32_t t) {
+            if (seen_[t] == round) return true;
+            seen_[t] = round;
+            return false;
+        };
+        std::vector<std::uint32_t> todo;
+        for (std::uint32_t t : threads) {
+            if (!seen(t)) todo.push_back(t);
+        }
+        threads.clear();
+        while (!todo.empty()) {
+            const std::uint32_t t = todo.back();
+            todo.pop_back();
+            threads.push_back(t);
+            if (t == tail_) continue;
+            const int node = static_cast<int>(t / 2);
+            const bool waiting = (t & 1u) != 0;
+            if (node == nfa_.final) {
+                if (!waiting) return true;
+                if (!seen(tail_)) todo.push_back(tail_);
+                continue;
+            }
+            for (const PatternNfa::Move& move : nfa_.nodes[node].moves) {
+                if (!holds(move, at)) continue;
+                bool nowWaiting = waiting;
+                if (move.condition == Condition::BreaksToEnd && at.next != AT_END) {
+                    if (!nfa_.breakBytes.test(at.next)) continue;
+                    if (onlyListedBreaks_ && move.exposed && at.next != '\n' && at.next != '\r') continue;
+                    nowWaiting = true;
+                }
+                const std::uint32_t to = static_cast<std::uint32_t>(move.to) * 2 + (nowWaiting ? 1u : 0u);
+                if (!seen(to)) todo.push_back(to);
+            }
+        }
+        return false;
+    }
+
+    // The threads of `key`, and a new attempt where the library tries one.
+    std::vector<std::uint32_t> withNewAttempt(const std::vector<std::uint32_t>& key, const Position& at) const
+    {
+        std::vector<std::uint32_t> threads(key.begin() + 1, key.end());
+        const bool tried = (at.atStart && tree_.triesTextStart) ||
+                           (at.next == AT_END ? tree_.startsAtEnd : tree_.startBytes.test(at.next));
+        if (tried) threads.push_back(static_cast<std::uint32_t>(nfa_.start) * 2);
+        return threads;
+    }
+
+    bool acceptsAtEnd(const std::vector<std::uint32_t>& key, Position at)
+    {
+        if (key[0] & 4u) return true;
+        std::vector<std::uint32_t> threads = withNewAttempt(key, at);
+        if (close(threads, at)) return true;
+        return std::find(threads.begin(), threads.end(), tail_) != threads.end();
+    }
+
+    State step(const std::vector<std::uint32_t>& key, Position at, int byte)
+    {
+        if (key[0] & 4u) return matchedState();
+        at.next = byte;
+        std::vector<std::uint32_t> threads = withNewAttempt(key, at);
+        if (close(threads, at)) return matchedState();
+        const bool isBreak = nfa_.breakBytes.test(byte);
+        std::vector<std::uint32_t> next;
+        for (std::uint32_t t : threads) {
+            if (t == tail_) {
+                if (isBreak) next.push_back(tail_);
+                continue;
+            }
+            const bool waiting = (t & 1u) != 0;
+            const PatternNfa::Node& node = nfa_.nodes[t / 2];
+            if (node.set < 0 || !nfa_.sets[node.set].test(byte)) continue;
+            if (waiting && !isBreak) continue;
+            next.push_back(static_cast<std::uint32_t>(node.byteTo) * 2 + (waiting ? 1u : 0u));
+        }
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        std::vector<std::uint32_t> nextKey{(nfa_.usesWords && word_[byte]) ? 2u : 0u};
+        nextKey.insert(nextKey.end(), next.begin(), next.end());
+        return idOf(nextKey);
+    }
+
+    State matchedState() { return idOf({4u}); }
+
+    State idOf(const std::vector<std::uint32_t>& key)
+    {
+        auto [it, added] = ids_.emplace(key, static_cast<State>(keys_.size()));
+        if (added) {
+            keys_.push_back(key);
+            if (keys_.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
+        }
+        return it->second;
+    }
+
+    const PatternNfa& nfa_;
+    const PatternTree& tree_;
+    bool onlyListedBreaks_;
+    boost::regex_traits_wrapper<PatternTraits> traits_;
+    bool word_[256] = {};
+    std::uint32_t tail_ = 0;
+    int classOf_[256] = {};
+    std::vector<int> representatives_;
+    std::map<std::vector<std::uint32_t>, State> ids_;
+    std::vector<std::vector<std::uint32_t>> keys_;
+    std::vector<State> table_;
+    std::vector<char> accepting_;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t round_ = 0;
+};
+
+// True when \Z could hold before a byte other than CR and LF.
+bool breaksBeyondTables(const PatternNfa& nfa)
+{
+    if (!nfa.usesBreaks) return false;
+    ByteSet others = nfa.breakBytes;
+    others.reset('\n');
+    others.reset('\r');
+    return others.any();
+}
+
+}  // namespace
+
+SearchAutomaton buildSearchAutomaton(const PatternTree& tree)
+{
+    SearchAutomaton result;
+    if (!tree.parsed) {
+        result.whyNot = "the pattern does not compile (" + tree.error + ")";
+        return result;
+    }
+    try {
+        const NfaBuild build = buildPatternNfa(tree.root);
+        result.texts = SearchBuilder(build.nfa, tree, false).run();
+        result.analysed = build.inexact.empty();
+        result.whyNot = build.inexact;
+        if (result.analysed && breaksBeyondTables(build.nfa)) {
+            // The library's tables of where a match can go on list only CR
+            // and LF for \Z, and it may consult them where a \Z comes first
+            // after a branch, a repeat or the start: there, before another
+            // line break (FF, or a byte folded to one), \Z may fail. When
+            // failing there makes no difference to what is found, the
+            // answer is exact either way.
+            const ByteAutomaton listed = SearchBuilder(build.nfa, tree, true).run();
+            if (!ByteAutomaton::minus(result.texts, listed).isEmpty()) {
+                result.analysed = false;
+                result.whyNot = "\\Z before a form feed holds in some places of this pattern and not in others, "
+                                "which the analysis does not follow";
+            }
+        }
+        result.widened = !result.analysed;
+    } catch (const AutomatonOverBudget&) {
+        result = SearchAutomaton();
+        result.overBudget = true;
+        result.whyNot = "its automaton would need more than " + std::to_string(AUTOMATON_STATE_BUDGET) +
+                        " states, the analysis' limit";
+    }
+    return result;
+}
+
+SearchAutomaton buildSearchAutomaton(const std::string& pattern) { return buildSearchAutomaton(parsePatternTree(pattern)); }
