@@ -131,23 +131,23 @@ TEST(LintMistakes, Utf8FileIsSaidOnceWithTheLinesThatWillNotMatch)
 
 TEST(LintMistakes, AcceptedFindingsAreLeftOutAndStaleAcceptancesReported)
 {
-    const std::string dot = "TO=^a@example.com$\n";  // an unescaped dot: [pattern-hint]
+    const std::string dot = "TO=^\\w+@example\\.com$\n";  // \w takes Japanese bytes: [pattern-hint]
     const std::string unknown = "FROM=^a$\n";        // [skipped-line]
     const Case cases[] = {
         {"accepted on the line above", RULE + "# quorvex-check: accept pattern-hint\n" + dot, {}},
         {"only the named kind", RULE + "# quorvex-check: accept skipped-line\n" + dot,
-         {{2, "unused-accept", "\"accept skipped-line\" accepts nothing: line 3"}, {3, "pattern-hint", "unescaped"}}},
+         {{2, "unused-accept", "\"accept skipped-line\" accepts nothing: line 3"}, {3, "pattern-hint", "Japanese"}}},
         {"several kinds, with commas and blanks", RULE + "#quorvex-check:  accept skipped-line ,pattern-hint\r\n" + dot,
          {{2, "unused-accept", "\"accept skipped-line\""}}},
         {"every finding of the kind on the line",
-         RULE + "# quorvex-check: accept pattern-hint\nTO=^a.b@example.com\n", {}},
+         RULE + "# quorvex-check: accept pattern-hint\nTO=^\\w+[[:alpha:]]@example\\.com$\n", {}},
         {"a blank line between", RULE + "# quorvex-check: accept pattern-hint\n\n" + dot,
-         {{2, "unused-accept", "line 3 has no finding [pattern-hint]"}, {4, "pattern-hint", "unescaped"}}},
-        {"a section header accepted", RULE + "# quorvex-check: accept pattern-hint\n[^a@x.example$]\n" + RULE, {}},
+         {{2, "unused-accept", "line 3 has no finding [pattern-hint]"}, {4, "pattern-hint", "Japanese"}}},
+        {"a section header accepted", RULE + "# quorvex-check: accept pattern-hint\n[^\\w+@x\\.example$]\n" + RULE, {}},
         {"no kind named", RULE + "# quorvex-check: accept\n" + unknown,
          {{2, "unused-accept", "names no finding"}, {3, "skipped-line", "unknown key"}}},
         {"a plain comment that mentions the tool", RULE + "# quorvex-check: accepted pattern-hint\n" + dot,
-         {{3, "pattern-hint", "unescaped"}}},
+         {{3, "pattern-hint", "Japanese"}}},
         {"an acceptance after a Ctrl-Z is not read", RULE + "\x1a# quorvex-check: accept x\n",
          {{2, "ctrl-z", "nothing after it"}}},
         {"the acceptance is not itself acceptable",

@@ -299,27 +299,28 @@ HELP_SHELL_FORMS = [
 
 # Lint of lint.conf: (line, phrase, kind) in output order; nothing else may appear.
 LINT_EXPECTED = [
-    (3, 'pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it does not name'),
-    (4, 'pattern "^list@lists\\.example" allows "list@lists.examplea", mail to a domain that it does not name'),
-    (5, 'pattern "^[a-z]+@office.example$" names no domain and allows mail to any, for example the entry'),
-    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"'),
-    (6, 'pattern ".*" names no domain and allows mail to any, for example the entry "a@a"'),
-    (7, 'pattern "(" does not compile ('),
-    (8, 'unknown key "FROM"'),
-    (9, 'needs "=" followed by a value'),
-    (10, "one of them is empty"),
-    (11, "one of them is empty"),
-    (12, 'must start with "[" in the first column'),
-    (13, 'has a blank after it'),
-    (14, '"[]" is not a section header'),
-    (15, 'does not end with "]"'),
-    (16, 'a comment must start with "#" in the first column'),
-    (18, 'section "empty section" has no rule that counts'),
-    (19, 'section name "(" does not compile ('),
+    (3, 'pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it does not name', "other-domain"),
+    (4, 'pattern "^list@lists\\.example" allows "list@lists.examplea", mail to a domain that it does not name',
+     "other-domain"),
+    (5, 'pattern "^[a-z]+@office.example$" names no domain and allows mail to any, for example the entry', "any-domain"),
+    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"', "pattern-hint"),
+    (6, 'pattern ".*" names no domain and allows mail to any, for example the entry "a@a"', "any-domain"),
+    (7, 'pattern "(" does not compile (', "skipped-line"),
+    (8, 'unknown key "FROM"', "skipped-line"),
+    (9, 'needs "=" followed by a value', "skipped-line"),
+    (10, "one of them is empty", "skipped-line"),
+    (11, "one of them is empty", "skipped-line"),
+    (12, 'not one: blanks stand before "["', "not-a-header"),
+    (13, 'not one: a blank stands after "]"', "not-a-header"),
+    (14, '"[]" has no name between the brackets', "not-a-header"),
+    (15, 'does not end with "]"', "not-a-header"),
+    (16, 'a comment must start with "#" in the first column', "skipped-line"),
+    (18, 'section "empty section" has no rule that counts', "skipped-line"),
+    (19, 'section name "(" does not compile (', "skipped-line"),
     (21, 'section name "^Boss <boss@office.example>$" selects the sender text "Boss <boss@officeaexample>", which'
-         ' holds a mailbox that it does not name (it names none)'),
-    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"'),
-    (23, 'has a carriage return after it'),
+         ' holds a mailbox that it does not name (it names none)', "other-sender"),
+    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"', "pattern-hint"),
+    (23, 'a carriage return stands after "]"', "not-a-header"),
 ]
 
 # Lint of classes.conf: classes that also match bytes of Japanese characters.
@@ -335,6 +336,17 @@ LINT_CLASSES_EXPECTED = [
 # whole with the example the engine confirmed; the tight forms and the
 # guide's section name give nothing.
 ELSEWHERE = ', mail to a domain that it does not name (it names example.com and their subdomains)'
+
+
+def reach_kind(text):
+    """The kind of a finding of LINT_REACH_EXPECTED, told by its words."""
+    for words, kind in [("was not analysed", "not-analysed"), ("names no domain", "any-domain"),
+                        ("holds a mailbox", "other-sender"), ("does not name", "other-domain")]:
+        if words in text:
+            return kind
+    return "pattern-hint"
+
+
 LINT_REACH_EXPECTED = [
     (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" allows "a@a"' + ELSEWHERE),
     (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" has an empty alternative (nothing before or after a'
@@ -390,6 +402,7 @@ LINT_MISTAKE_CASES = [
     ("a reviewed finding accepted on the line above lints clean", "accept.conf", 0, []),
     ("acceptances that accept nothing are findings", "accept_stale.conf", 3,
      [(3, '"accept pattern-hint" accepts nothing: line 4 has no finding', "unused-accept"),
+      (5, 'pattern "^[^@\\s]+@partner.example$" names no domain', "any-domain"),
       (5, 'the unescaped "." in "partner.example"', "pattern-hint"),
       (6, '"accept skiped-line" accepts nothing', "unused-accept")]),
 ]
@@ -678,7 +691,7 @@ def main():
         runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
 
     rc, out, err = runner.run(["--config", "lint_reach.conf", "--lint"])
-    want = "".join(f"lint_reach.conf:{line}: {text} [pattern-hint]\n" for line, text in LINT_REACH_EXPECTED).encode()
+    want = "".join(f"lint_reach.conf:{line}: {text} [{reach_kind(text)}]\n" for line, text in LINT_REACH_EXPECTED).encode()
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: what over-wide patterns and section names let through", problems + expect_stderr(err, None))
 
