@@ -5,6 +5,7 @@
 #include <string>
 
 #include "encoding.h"
+#include "recipient_fields.h"
 
 // One of the four texts of a send: given on the command line, read from a
 // file, or not given (empty).
@@ -23,7 +24,8 @@ struct CheckOptions {
     std::string configPath;
     std::string testPath;     // --test: the policy test file
     std::string comparePath;  // --compare: the configuration before the edit
-    TextSource from, to, cc, bcc;
+    TextSource from;
+    TextSource fields[RECIPIENT_FIELD_COUNT];  // in RECIPIENT_FIELDS order
     OutputEncoding encoding = OutputEncoding::Utf8;
 };
 
