@@ -101,8 +101,16 @@ TEST_F(Explain, FitsTheVerdictOnGeneratedCases)
         std::string shown = "configuration:\n" + configText + "from " + from + "\nlines:\n";
         for (const std::string& line : lines) shown += line + "\n";
 
-        ASSERT_EQ(lines.size(), countEntries(to) + countEntries(cc) + countEntries(bcc)) << shown;
-        for (const std::string& line : lines) {
+        // One line per entry, and the sender's when sections were tried.
+        const std::size_t entries = countEntries(to) + countEntries(cc) + countEntries(bcc);
+        const bool senderTold = !config.senderRules.empty() && (!verdict || !record.selected.empty());
+        ASSERT_EQ(lines.size(), entries + (senderTold ? 1 : 0)) << shown;
+        if (senderTold) {
+            EXPECT_EQ(lines.back().rfind("sender \"", 0), 0u) << shown;
+            EXPECT_EQ(contains(lines.back(), "selects no section"), record.selected.empty()) << shown;
+        }
+        for (std::size_t i = 0; i < entries; ++i) {
+            const std::string& line = lines[i];
             if (verdict) {
                 EXPECT_TRUE(contains(line, ": allowed by ")) << shown;
                 EXPECT_FALSE(contains(line, "but that section")) << shown;
@@ -136,6 +144,7 @@ TEST_F(Explain, NamesListPatternAndLines)
         "bcc \"b@y\": allowed by section \"S1\" (line 3): BCC pattern \"^b@y$\" (line 4), but that section does not "
         "allow every entry",
         "bcc \"q@q\": not allowed by any rule",
+        "sender \"S1\": selects section \"S1\" (line 3)",
     };
     EXPECT_EQ(explainRecord(config, "S1", record, OutputEncoding::Utf8), want);
 }
@@ -170,10 +179,13 @@ TEST_F(Explain, NamesEachSearchThatGaveUp)
         CheckRecord record;
         checkRecipients(config, c.from, c.to, c.cc, "", &record);
         const std::vector<std::string> lines = explainRecord(config, c.from, record, OutputEncoding::Utf8);
-        const std::size_t entries = countEntries(c.to) + countEntries(c.cc);
-        ASSERT_EQ(lines.size(), entries + c.want.size()) << c.name;
+        ASSERT_GE(lines.size(), c.want.size()) << c.name;
+        const std::size_t first = lines.size() - c.want.size();
+        for (std::size_t i = 0; i < first; ++i) {
+            EXPECT_FALSE(contains(lines[i], "gave up")) << c.name << ": " << lines[i];
+        }
         for (std::size_t i = 0; i < c.want.size(); ++i) {
-            const std::string& got = lines[entries + i];
+            const std::string& got = lines[first + i];
             EXPECT_EQ(got.substr(0, c.want[i].size()), c.want[i]) << c.name;
             EXPECT_TRUE(contains(got, "complexity")) << c.name << ": " << got;
         }

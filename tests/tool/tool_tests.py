@@ -118,7 +118,8 @@ CHECK_CASES = [
     ("a sender pattern gives up: its section is not selected, a later one is and allows",
      ["--config", "gives_up_later.conf", "--from", "a" * 40 + "!", "--to", "b@partner.example", "--explain"], 0,
      ALLOWED + ('to "b@partner.example": allowed by section "^a" (line 9): TO pattern "^b@partner\\.example$"'
-                ' (line 10)\nsender "' + "a" * 40 + '!": the pattern library gave up on the sender pattern of section'
+                ' (line 10)\nsender "' + "a" * 40 + '!": selects section "^a" (line 9)\n'
+                'sender "' + "a" * 40 + '!": the pattern library gave up on the sender pattern of section'
                 ' "^(a+)+$" (line 7) (' + COMPLEXITY + '); it counts as not found, so the section is not selected\n'
                 ).encode(),
      rb'gives_up_later\.conf:7: section name "\^\(a\+\)\+\$": .*so the section is not selected$'),
@@ -166,11 +167,14 @@ EXACT_CASES = [
 FAIL_EXPLAINED = (
     b"policy_fail.txt:3: expected allowed, got refused with the general notice\n"
     b"    to \"zed@evil.example\": not allowed by any rule (no section's sender pattern is found in the sender text)\n"
+    b"    sender \"Nobody <n@x.example>\": selects no section\n"
     b"policy_fail.txt:4: expected refused listing \"other@evil.example\", got refused listing"
     b" \"zed@evil.example\", \"bob@partner.example\"\n"
     b"    to \"bob@partner.example\": allowed by section \"^Boss <boss@office\\.example>$\" (line 4): TO pattern"
     b" \"^[a-z]+@partner\\.example$\" (line 5), but that section does not allow every entry\n"
     b"    to \"zed@evil.example\": not allowed by any rule\n"
+    b"    sender \"Boss <boss@office.example>\": selects section \"^Boss <boss@office\\.example>$\" (line 4),"
+    b" section \"^(Boss|Chief) <boss@office\\.example>$\" (line 7)\n"
     b"policy_fail.txt: 3 cases, 1 passed, 2 failed\n")
 POLICY_CASES = [
     ("UTF-8 with BOM and CR LF, several entries in a field, listed names",
@@ -190,7 +194,9 @@ POLICY_CASES = [
     ("a case on which a search gives up names the case and the pattern",
      ["--config", "gives_up.conf", "--test", "policy_gives_up.txt"], 2,
      b"policy_gives_up.txt:3: expected allowed, got refused with the general notice\n"
-     + ('    cc "' + "x" * 40 + '": not allowed by any rule\n    cc "' + "x" * 40 + '": the pattern library gave up on'
+     + ('    cc "' + "x" * 40 + '": not allowed by any rule\n'
+        '    sender "boss@office.example": selects section "^boss@office\\.example$" (line 6)\n'
+        '    cc "' + "x" * 40 + '": the pattern library gave up on'
         ' CC pattern "(x+x+)+y" (line 8) of section "^boss@office\\.example$" (line 6) (' + COMPLEXITY +
         '); it counts as not found\n').encode()
      + b"policy_gives_up.txt: 2 cases, 1 passed, 1 failed\n",
@@ -224,6 +230,7 @@ POLICY_CASES = [
      b'    partner.conf: to "mallory@evil.example": not allowed by any rule\n'
      b'    partner.conf: cc "ann@office.example": allowed by the default rules: ALL pattern'
      b' "^[a-z]+@office\\.example$" (line 2)\n'
+     b'    partner.conf: sender "Boss <boss@office.example>": selects section "^Boss <boss@office\\.example>$" (line 3)\n'
      b'    partner_deleted.conf: to "mallory@evil.example": not allowed by any rule (the configuration has no sender'
      b' sections)\n'
      b'    partner_deleted.conf: cc "ann@office.example": allowed by the default rules: ALL pattern'
@@ -326,6 +333,7 @@ LINT_REACH_EXPECTED = [
 
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
 SECTION4 = 'section "^Boss <boss@office\\.example>$" (line 4)'
+SECTION7 = 'section "^(Boss|Chief) <boss@office\\.example>$" (line 7)'
 EXPLAIN_CASES = [
     ("allowed by default and by a section, per entry",
      ["--from", BOSS, "--to", "ann@office.example\nbob@partner.example", "--cc", "list@lists.example",
@@ -333,23 +341,46 @@ EXPLAIN_CASES = [
      ['to "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)',
       'to "bob@partner.example": allowed by ' + SECTION4 + ': TO pattern "^[a-z]+@partner\\.example$" (line 5)',
       'cc "list@lists.example": allowed by the default rules: CC pattern "^list@lists\\.example$" (line 3)',
-      'bcc "archive@backup.example": allowed by ' + SECTION4 + ': BCC pattern "^archive@backup\\.example$" (line 6)']),
+      'bcc "archive@backup.example": allowed by ' + SECTION4 + ': BCC pattern "^archive@backup\\.example$" (line 6)',
+      'sender "' + BOSS + '": selects ' + SECTION4]),
     ("refused: a partial section and an entry nothing allows",
      ["--from", BOSS, "--to", "bob@partner.example\nzed@evil.example"], 2,
      ['to "bob@partner.example": allowed by ' + SECTION4 + ': TO pattern "^[a-z]+@partner\\.example$" (line 5),'
       ' but that section does not allow every entry',
-      'to "zed@evil.example": not allowed by any rule']),
+      'to "zed@evil.example": not allowed by any rule',
+      'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
     ("no section found for the sender",
      ["--from", "Nobody <n@x.example>", "--cc", "zed@evil.example"], 2,
-     ['cc "zed@evil.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)']),
+     ['cc "zed@evil.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)',
+      'sender "Nobody <n@x.example>": selects no section']),
     ("allowed through the second section",
      ["--from", CHIEF, "--to", "cust@customer.example", "--cc", "ann@office.example"], 0,
-     ['to "cust@customer.example": allowed by section "^(Boss|Chief) <boss@office\\.example>$" (line 7):'
-      ' TO pattern "^[a-z]+@customer\\.example$" (line 8)',
-      'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
+     ['to "cust@customer.example": allowed by ' + SECTION7 + ': TO pattern "^[a-z]+@customer\\.example$" (line 8)',
+      'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)',
+      'sender "' + CHIEF + '": selects ' + SECTION7]),
     ("entries shown with a carriage return escaped",
      ["--from", CHIEF, "--to", "cust@customer.example\rx"], 2,
-     ['to "cust@customer.example\\rx": not allowed by any rule']),
+     ['to "cust@customer.example\\rx": not allowed by any rule',
+      'sender "' + CHIEF + '": selects ' + SECTION7]),
+    ("a sender file with CR LF: the sender shown as used, and the section it misses",
+     ["--from-file", "from_crlf.txt", "--to", "bob@partner.example"], 2,
+     ['to "bob@partner.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)',
+      'sender "' + BOSS + '\\r\\n": selects no section; ' + SECTION4 +
+      ' would select it without the trailing "\\r\\n"']),
+    ("a sender that misses a section only by case",
+     ["--from", BOSS.lower(), "--to", "bob@partner.example"], 2,
+     ['to "bob@partner.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)',
+      'sender "' + BOSS.lower() + '": selects no section; ' + SECTION4 +
+      ' would select it ignoring case, but case matters']),
+    ("a byte that is no Shift_JIS character is shown as an escape",
+     ["--from", BOSS, "--to-file", "to_bad_byte.txt"], 2,
+     ['to "bob\\xEFexample.com": not allowed by any rule',
+      'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
+    ("an entry that a rule allows ignoring case",
+     ["--from", BOSS, "--to", "Bob@Partner.example"], 2,
+     ['to "Bob@Partner.example": not allowed by any rule; TO pattern "^[a-z]+@partner\\.example$" (line 5) of '
+      + SECTION4 + ' would allow it ignoring case, but case matters',
+      'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
 ]
 
 
