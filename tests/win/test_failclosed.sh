@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A check that ends without a verdict refuses the send (cases/failclosed).
+# Searches the pattern library gives up on count as not found, and a refused
+# send on which one gave up shows the general notice (cases/failclosed).
 set -u
 . "$(dirname "$0")/lib.sh"
 run_cases failclosed
