@@ -32,6 +32,12 @@ public:
                CheckRecord* record)
         : config_(config), from_(from), record_(record)
     {
+        // At most one entry per line: one allocation for all of them.
+        std::size_t lines = 0;
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+            lines += static_cast<std::size_t>(std::count(texts[f]->begin(), texts[f]->end(), '\n')) + 1;
+        }
+        entries_.reserve(lines);
         for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
             begin_[f] = entries_.size();
             hasText_[f] = !texts[f]->empty();
