@@ -20,7 +20,8 @@ struct EntryDecision {
 
 // A search that the pattern library gave up on. It counted as "not found".
 struct GaveUpSearch {
-    const SenderRule* section = nullptr;  // the section of the rule, or whose sender pattern it was; null: default rules
+    // The section of the rule, or whose sender pattern it was; null: the default rules.
+    const SenderRule* section = nullptr;
     const PatternRule* rule = nullptr;    // null: the search was the section's sender pattern in the sender text
     bool allList = false;                 // `rule` is on the ALL list
     std::size_t field = 0;                // index into RECIPIENT_FIELDS, for a rule

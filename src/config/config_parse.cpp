@@ -79,7 +79,9 @@ CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListe
     section.rules.reset(new (std::nothrow) RuleSet);
     if (!section.rules) return CommitResult::OutOfMemory;
     moveRules(pending.rules.all, section.rules->all);
-    for (const RecipientField& field : RECIPIENT_FIELDS) moveRules(pending.rules.*field.own, (*section.rules).*field.own);
+    for (const RecipientField& field : RECIPIENT_FIELDS) {
+        moveRules(pending.rules.*field.own, (*section.rules).*field.own);
+    }
     if (pending.name.empty()) {
         config.defaultRules = std::move(section.rules);
         return CommitResult::Committed;

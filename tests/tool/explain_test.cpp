@@ -167,9 +167,11 @@ TEST_F(Explain, NamesEachSearchThatGaveUp)
          {"cc \"" + xs + "\": the pattern library gave up on ALL pattern \"(x+x+)+y\" (line 1) of the default rules (",
           "cc \"" + xs + "\": the pattern library gave up on CC pattern \"(x+x+)+y\" (line 2) of the default rules ("}},
         {"a section's own list", "TO=^ok$\n[^s$]\nALL=^ok$\nTO=^(x+x+)+y$\n", "s", xs, "",
-         {"to \"" + xs + "\": the pattern library gave up on TO pattern \"^(x+x+)+y$\" (line 4) of section \"^s$\" (line 2) ("}},
+         {"to \"" + xs + "\": the pattern library gave up on TO pattern \"^(x+x+)+y$\" (line 4) of section \"^s$\" "
+          "(line 2) ("}},
         {"a sender pattern", "TO=^ok$\n[^(a+)+$]\nTO=.*\n", as, "x", "",
-         {"sender \"" + as + "\": the pattern library gave up on the sender pattern of section \"^(a+)+$\" (line 2) ("}},
+         {"sender \"" + as + "\": the pattern library gave up on the sender pattern of section \"^(a+)+$\" "
+          "(line 2) ("}},
         {"a section never reached: the default rules allow", "TO=^x+$\n[^(a+)+$]\nTO=.*\n", as, xs, "", {}},
         {"every search ends", "TO=^ok$\n", "s", xs, "", {}},
     };

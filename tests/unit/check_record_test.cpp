@@ -39,7 +39,8 @@ std::string describe(const CheckRecord& record)
     for (const SenderRule* section : record.selected) out += " sel" + std::to_string(section->line);
     out += " |";
     for (const GaveUpSearch& g : record.gaveUp) {
-        out += g.rule ? " gave-up:" + std::to_string(g.rule->line) : " gave-up:[" + std::to_string(g.section->line) + "]";
+        out += g.rule ? " gave-up:" + std::to_string(g.rule->line)
+                      : " gave-up:[" + std::to_string(g.section->line) + "]";
         if (!g.judged) out += "*";
     }
     out += " |";
@@ -59,7 +60,8 @@ struct RecordCase {
 
 const RecordCase CASES[] = {
     // What decided each entry.
-    {"default ALL and own lists", "ALL=^a$\nCC=^c$\n", "s", "a", "c\na", "", "allowed to:a=ALL1 cc:c=CC2 cc:a=ALL1 | | |"},
+    {"default ALL and own lists", "ALL=^a$\nCC=^c$\n", "s", "a", "c\na", "",
+     "allowed to:a=ALL1 cc:c=CC2 cc:a=ALL1 | | |"},
     {"the allowing section's rules, the defaults' for the rest", "ALL=^a$\n[s]\nTO=^b$\n[s]\nALL=^b$\n", "s", "a\nb",
      "", "", "allowed to:a=ALL1 to:b=TO3@2 | sel2 | |"},
     {"a refusing section is named for what it allowed", "[s]\nTO=^b$\n", "s", "b\nz", "", "",

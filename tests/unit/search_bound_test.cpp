@@ -265,8 +265,8 @@ const EntryPoint ENTRY_POINTS[] = {
          return seen;
      },
      false},
-    {"CheckDefaultRules", [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); },
-     true},
+    {"CheckDefaultRules",
+     [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); }, true},
     {"CheckSectionRules",
      [](const std::string& p, const std::string& t) { return checkWith("[.*]\nTO=" + p + "\n", "s", t); }, true},
     {"CheckSectionAllList",
