@@ -10,6 +10,8 @@
 
 #include <boost/regex.hpp>
 
+#include "recipient_fields.h"
+
 namespace workload {
 
 namespace {
@@ -145,8 +147,9 @@ std::vector<std::string> compiledSources(const AllowListConfig& config)
 {
     std::vector<std::string> sources;
     auto addRules = [&sources](const RuleSet& rules) {
-        for (const PatternList* list : {&rules.all, &rules.to, &rules.cc, &rules.bcc}) {
-            for (const PatternRule& r : *list) sources.push_back(r.source);
+        for (const PatternRule& r : rules.all) sources.push_back(r.source);
+        for (const RecipientField& field : RECIPIENT_FIELDS) {
+            for (const PatternRule& r : rules.*field.own) sources.push_back(r.source);
         }
     };
     if (config.defaultRules) addRules(*config.defaultRules);
@@ -203,7 +206,7 @@ BareEvaluator::BareEvaluator(const AllowListConfig& config, const CheckInput& in
     fields_[0] = splitEntries(input.to);
     fields_[1] = splitEntries(input.cc);
     fields_[2] = splitEntries(input.bcc);
-    for (int f = 0; f < 3; ++f) remainder_[f].reserve(fields_[f].size());
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) remainder_[f].reserve(fields_[f].size());
     scratch_.reserve(fields_[0].size() + fields_[1].size() + fields_[2].size());
 }
 
@@ -221,13 +224,13 @@ bool BareEvaluator::defaultPass()
     const RuleSet* rules = config_.defaultRules.get();
     if (!rules) {
         // Without default rules the sections see the fields as they came.
-        for (int f = 0; f < 3; ++f) remainder_[f] = fields_[f];
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) remainder_[f] = fields_[f];
         return false;
     }
     bool passed = true;
-    for (int f = 0; f < 3; ++f) {
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         remainder_[f].clear();
-        const PatternList& own = f == 0 ? rules->to : f == 1 ? rules->cc : rules->bcc;
+        const PatternList& own = (*rules).*RECIPIENT_FIELDS[f].own;
         scratch_.clear();
         for (const Span& e : fields_[f]) {
             if (!found(rules->all, e)) scratch_.push_back(e);
@@ -242,9 +245,9 @@ bool BareEvaluator::defaultPass()
 
 bool BareEvaluator::sectionAllows(const RuleSet& rules)
 {
-    for (int f = 0; f < 3; ++f) {
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         if (remainder_[f].empty()) continue;
-        const PatternList& own = f == 0 ? rules.to : f == 1 ? rules.cc : rules.bcc;
+        const PatternList& own = rules.*RECIPIENT_FIELDS[f].own;
         scratch_.clear();
         for (const Span& e : remainder_[f]) {
             if (!found(rules.all, e)) scratch_.push_back(e);

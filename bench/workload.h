@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "allow_list_config.h"
+#include "recipient_fields.h"
 
 namespace workload {
 
@@ -87,8 +88,8 @@ private:
 
     const AllowListConfig& config_;
     const CheckInput& input_;
-    std::vector<Span> fields_[3];
-    std::vector<Span> remainder_[3];
+    std::vector<Span> fields_[RECIPIENT_FIELD_COUNT];
+    std::vector<Span> remainder_[RECIPIENT_FIELD_COUNT];
     std::vector<Span> scratch_;
     std::size_t searches_ = 0;
 };

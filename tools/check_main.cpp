@@ -14,7 +14,6 @@
 #include "binary_output.h"
 #include "config_finding.h"
 #include "exit_status.h"
-#include "explain.h"
 #include "lint.h"
 #include "options.h"
 #include "platform.h"
@@ -57,10 +56,12 @@ bool readText(const CheckOptions& options, const TextSource& source, const char*
 
 bool readSend(const CheckOptions& options, Send& send)
 {
-    return readText(options, options.from, "--from", "--from-file", send.from) &&
-           readText(options, options.to, "--to", "--to-file", send.to) &&
-           readText(options, options.cc, "--cc", "--cc-file", send.cc) &&
-           readText(options, options.bcc, "--bcc", "--bcc-file", send.bcc);
+    if (!readText(options, options.from, "--from", "--from-file", send.from)) return false;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const RecipientField& field = RECIPIENT_FIELDS[f];
+        if (!readText(options, options.fields[f], field.inlineOption, field.fileOption, send.fields[f])) return false;
+    }
+    return true;
 }
 
 bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
@@ -130,26 +131,14 @@ int runCheck(const CheckOptions& options, const Send& send)
     }
 
     const SendVerdict verdict = judgeSend(send, options.encoding);
-    if (verdict.stopped) complain(verdict.error);
+    for (const std::string& warning : verdict.warnings) complain(warning);
     if (verdict.allowed) {
         writeOut("allowed\n");
     } else {
         writeOut("refused\n" + encodeForOutput(verdict.notice, options.encoding) + "\n");
     }
-
-    // After an error the explanation would only meet the same error again.
-    if (options.explain && !verdict.stopped) {
-        try {
-            const Explanation explanation =
-                explainCheck(*config, send.from, send.to, send.cc, send.bcc, options.encoding);
-            for (const std::string& line : explanation.lines) writeOut(line + "\n");
-            const bool checked = !send.to.empty() || !send.cc.empty() || !send.bcc.empty();
-            if (explanation.allowed != verdict.allowed && checked) {
-                complain("the explanation does not agree with the verdict; please report this configuration");
-            }
-        } catch (const std::exception& error) {
-            complain(std::string("the explanation stopped with an error: ") + error.what());
-        }
+    if (options.explain) {
+        for (const std::string& line : verdict.explanation) writeOut(line + "\n");
     }
     return verdict.allowed ? EXIT_ALLOWED : EXIT_REFUSED;
 }

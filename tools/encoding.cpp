@@ -58,13 +58,17 @@ std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding)
     std::string shown;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        std::string character;
         if (isCp932LeadByte(byte) && i + 1 < bytes.size() &&
-                   isCp932TrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
+            isCp932TrailByte(static_cast<unsigned char>(bytes[i + 1])) &&
+            convertCp932Pair(byte, static_cast<unsigned char>(bytes[i + 1]), character)) {
             // Keep a double-byte character whole, whatever its second byte.
             shown += bytes[i];
             shown += bytes[++i];
         } else if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD || isCp932LeadByte(byte)) {
-            // A byte that forms no character is shown by its value: left raw,
+            // A byte that forms no character (a lead byte whose pair the code
+            // page does not define included) is shown by its value, and the
+            // byte after it stands on its own: "bob\xEFexample.com". Left raw,
             // a lead byte would pair with the backslash of a following escape.
             shown += "\\x";
             shown += HEX[byte >> 4];

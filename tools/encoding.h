@@ -35,6 +35,7 @@ std::string encodeForOutput(const std::string& bytes, OutputEncoding encoding);
 
 // For quoting configuration or entry text inside a one-line message: control
 // bytes are shown as \r, \n, \t or \xHH so that the message stays one line,
-// and so are bytes that form no Shift_JIS character; then the text is encoded
-// like encodeForOutput.
+// and so are bytes that form no Shift_JIS character (a lead byte whose pair
+// the code page leaves undefined is shown as \xHH, the next byte as itself);
+// then the text is encoded like encodeForOutput.
 std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding);

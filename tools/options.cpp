@@ -16,16 +16,21 @@ namespace {
 struct TextOption {
     const char* inlineName;
     const char* fileName;
-    TextSource CheckOptions::*source;
+    TextSource* source;
     bool repeatable;  // a recipient field takes one more entry per repetition
 };
 
-const TextOption TEXT_OPTIONS[] = {
-    {"--from", "--from-file", &CheckOptions::from, false},
-    {"--to", "--to-file", &CheckOptions::to, true},
-    {"--cc", "--cc-file", &CheckOptions::cc, true},
-    {"--bcc", "--bcc-file", &CheckOptions::bcc, true},
-};
+constexpr std::size_t TEXT_COUNT = 1 + RECIPIENT_FIELD_COUNT;
+
+// The sender's options, then the recipient fields'.
+std::vector<TextOption> textOptions(CheckOptions& options)
+{
+    std::vector<TextOption> list = {{"--from", "--from-file", &options.from, false}};
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        list.push_back({RECIPIENT_FIELDS[f].inlineOption, RECIPIENT_FIELDS[f].fileOption, &options.fields[f], true});
+    }
+    return list;
+}
 
 const char* const FLAGS[] = {"--lint", "--explain", "--exact"};
 
@@ -87,18 +92,18 @@ bool single(const Values& values, const std::string& name, std::string& value, s
     return true;
 }
 
-// For a mode that takes no send texts and no --explain: false, with the
-// message, when one of them was given. `dropTexts` is followed by the name
+// For a mode that takes no send texts (and no --explain, unless
+// `dropExplain` is null): false, with the message, when one was given. `dropTexts` is followed by the name
 // of the first text given.
-bool takesNoSend(const CheckOptions& options, const char* dropTexts, const char* dropExplain, std::string& error)
+bool takesNoSend(CheckOptions& options, const char* dropTexts, const char* dropExplain, std::string& error)
 {
-    for (const TextOption& option : TEXT_OPTIONS) {
-        if ((options.*option.source).kind != TextSource::Kind::Absent) {
+    for (const TextOption& option : textOptions(options)) {
+        if (option.source->kind != TextSource::Kind::Absent) {
             error = std::string(dropTexts) + option.inlineName + " and the other texts";
             return false;
         }
     }
-    if (options.explain) {
+    if (options.explain && dropExplain) {
         error = dropExplain;
         return false;
     }
@@ -116,7 +121,8 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     app.set_help_flag();  // --help prints usageText(), not the library's own text
     app.allow_extras();   // an unknown argument gets this tool's message
     Values config, test, compare, encoding, writeSjis;
-    Values texts[4][2];
+    const std::vector<TextOption> sources = textOptions(options);
+    Values texts[TEXT_COUNT][2];
     const auto takeAll = [&app](const std::string& name, Values& values) {
         // One value per occurrence: a second word is no value of the option.
         app.add_option(name, values)
@@ -129,9 +135,9 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     takeAll("--compare", compare);
     takeAll("--encoding", encoding);
     takeAll("--write-sjis", writeSjis);
-    for (std::size_t i = 0; i < 4; ++i) {
-        takeAll(TEXT_OPTIONS[i].inlineName, texts[i][0]);
-        takeAll(TEXT_OPTIONS[i].fileName, texts[i][1]);
+    for (std::size_t i = 0; i < TEXT_COUNT; ++i) {
+        takeAll(sources[i].inlineName, texts[i][0]);
+        takeAll(sources[i].fileName, texts[i][1]);
     }
     app.add_flag("-h,--help");
     for (const char* flag : FLAGS) app.add_flag(flag);
@@ -194,8 +200,8 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         return false;
     }
 
-    for (std::size_t i = 0; i < 4; ++i) {
-        const TextOption& option = TEXT_OPTIONS[i];
+    for (std::size_t i = 0; i < TEXT_COUNT; ++i) {
+        const TextOption& option = sources[i];
         const Values& inlineValues = texts[i][0];
         const Values& fileValues = texts[i][1];
         if (!inlineValues.empty() && !fileValues.empty()) {
@@ -207,7 +213,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             error = std::string(fileValues.empty() ? option.inlineName : option.fileName) + " given twice";
             return false;
         }
-        TextSource& source = options.*option.source;
+        TextSource& source = *option.source;
         if (!inlineValues.empty()) {
             source.kind = TextSource::Kind::Inline;
             for (const std::string& value : inlineValues) {
@@ -246,11 +252,9 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     }
     if (!options.testPath.empty() &&
         !takesNoSend(options, "--test takes its sends from the file; drop ",
-                     "--test explains every failing case itself; drop --explain", error)) {
-        return false;
-    }
-    if (!options.comparePath.empty() && options.explain) {
-        error = "--compare and --explain cannot be used together";
+                     options.comparePath.empty() ? "--test explains every failing case itself; drop --explain"
+                                                 : nullptr,
+                     error)) {
         return false;
     }
     return true;
@@ -264,7 +268,7 @@ std::string usageText()
         "  quorvex-check --config PATH [--from TEXT|--from-file PATH] [--to TEXT|--to-file PATH]\n"
         "                [--cc TEXT|--cc-file PATH] [--bcc TEXT|--bcc-file PATH]\n"
         "                [--exact] [--encoding utf-8|cp932] [--explain] [--compare OLD.conf]\n"
-        "  quorvex-check --config PATH --test FILE [--compare OLD.conf] [--encoding utf-8|cp932]\n"
+        "  quorvex-check --config PATH --test FILE [--compare OLD.conf [--explain]] [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --lint [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --write-sjis NEW.conf\n"
         "\n"
@@ -292,7 +296,10 @@ std::string usageText()
         "                  is UTF-8 bytes\n"
         "  --explain       after the verdict, one line per entry telling which rule\n"
         "                  allowed it (default rules or a section, the list, the\n"
-        "                  pattern and its line), or that nothing allowed it\n"
+        "                  pattern and its line), or that nothing allowed it; then\n"
+        "                  the sender text as used and the sections it selected, and\n"
+        "                  each search the pattern library gave up on (it counts as\n"
+        "                  not found)\n"
         "  --lint          do not check a send; report every configuration line that\n"
         "                  the plug-in skips or that has no effect, as\n"
         "                  PATH:LINE: message [KIND] (a comment \"# quorvex-check: accept\n"
@@ -315,14 +322,17 @@ std::string usageText()
         "                  a summary\n"
         "  --compare OLD.conf\n"
         "                  judge the send (or every case of --test) under OLD.conf and\n"
-        "                  under the --config file, and show which verdicts changed\n"
+        "                  under the --config file, and show what the user would see\n"
+        "                  under each: a send whose verdict or notice (general text, or\n"
+        "                  the entries it lists) differs is CHANGED; with --explain,\n"
+        "                  the --explain lines under both\n"
         "  --help          this text\n"
         "\n"
         "Output: the first line is \"allowed\" or \"refused\"; after \"refused\" comes the\n"
         "text of the notice the user would see, then a line feed.\n"
         "Exit status: 0 allowed, 2 refused, 1 bad arguments or an unreadable file,\n"
         "3 --lint reported something (0 when it found nothing); --test: 0 all passed,\n"
-        "2 a case failed; --compare: 0 nothing changed, 2 a verdict changed.\n"
+        "2 a case failed; --compare: 0 nothing changed, 2 a verdict or notice changed.\n"
         "\n"
         "Vetting a configuration in a minute:\n" +
         forms.examples +

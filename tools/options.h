@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "recipient_fields.h"
 
 // A text typed on the command line, as the bytes main got.
 struct TypedText {
@@ -32,7 +33,8 @@ struct CheckOptions {
     std::string testPath;     // --test: the policy test file
     std::string comparePath;  // --compare: the configuration before the edit
     std::string writeSjisPath;  // --write-sjis: where the Shift_JIS copy of a UTF-8 configuration goes
-    TextSource from, to, cc, bcc;
+    TextSource from;
+    TextSource fields[RECIPIENT_FIELD_COUNT];  // in RECIPIENT_FIELDS order
     OutputEncoding encoding = OutputEncoding::Utf8;
 };
 

@@ -206,9 +206,10 @@ bool parseCase(const std::vector<std::vector<std::string>>& fields, PolicyCase& 
     }
     policyCase.wantAllowed = verdict == "allowed";
     policyCase.send.from = joinEntries(fields[1]);
-    policyCase.send.to = joinEntries(fields[2]);
-    if (fields.size() > 3) policyCase.send.cc = joinEntries(fields[3]);
-    if (fields.size() > 4) policyCase.send.bcc = joinEntries(fields[4]);
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const std::size_t column = RECIPIENT_FIELDS[f].policyColumn;
+        if (fields.size() > column) policyCase.send.fields[f] = joinEntries(fields[column]);
+    }
     if (fields.size() > 5 && !fields[5].empty()) {
         if (policyCase.wantAllowed) {
             reason = "lists refused entries for a send that must be allowed";

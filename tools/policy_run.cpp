@@ -6,7 +6,6 @@
 
 #include "allow_list_config.h"
 #include "exit_status.h"
-#include "explain.h"
 #include "tool_output.h"
 
 namespace {
@@ -14,24 +13,6 @@ namespace {
 const char* verdictWord(bool allowed)
 {
     return allowed ? "allowed" : "refused";
-}
-
-std::string quotedList(const std::vector<std::string>& entries, OutputEncoding encoding)
-{
-    std::string list;
-    for (const std::string& entry : entries) {
-        list += (list.empty() ? "\"" : ", \"") + quoteForMessage(entry, encoding) + "\"";
-    }
-    return list;
-}
-
-// The verdict as the test file would write it, with the entries listed.
-std::string describe(const SendVerdict& verdict, OutputEncoding encoding)
-{
-    if (verdict.allowed) return "allowed";
-    const std::vector<std::string> listed = listedEntries(verdict.notice);
-    if (listed.empty()) return "refused with the general notice";
-    return "refused listing " + quotedList(listed, encoding);
 }
 
 std::vector<std::string> sorted(std::vector<std::string> entries)
@@ -43,7 +24,15 @@ std::vector<std::string> sorted(std::vector<std::string> entries)
 bool passes(const PolicyCase& policyCase, const SendVerdict& verdict)
 {
     if (verdict.allowed != policyCase.wantAllowed) return false;
-    return !policyCase.listedGiven || sorted(listedEntries(verdict.notice)) == sorted(policyCase.listed);
+    return !policyCase.listedGiven || sorted(verdict.listed) == sorted(policyCase.listed);
+}
+
+// What the user sees changed: the verdict, general text against a listing,
+// or the entries listed (their order aside, which only the order of the
+// sections decides).
+bool userSeesAChange(const SendVerdict& before, const SendVerdict& after)
+{
+    return before.allowed != after.allowed || sorted(before.listed) != sorted(after.listed);
 }
 
 std::string expectation(const PolicyCase& policyCase, OutputEncoding encoding)
@@ -52,16 +41,9 @@ std::string expectation(const PolicyCase& policyCase, OutputEncoding encoding)
     return "refused listing " + quotedList(policyCase.listed, encoding);
 }
 
-void printExplanation(const PolicyCase& policyCase, OutputEncoding encoding)
+void printExplanation(const SendVerdict& verdict, const std::string& prefix)
 {
-    try {
-        const Send& send = policyCase.send;
-        const Explanation explanation =
-            explainCheck(*AllowListConfig::instance(), send.from, send.to, send.cc, send.bcc, encoding);
-        for (const std::string& line : explanation.lines) writeOut("    " + line + "\n");
-    } catch (const std::exception& error) {
-        complain(std::string("the explanation stopped with an error: ") + error.what());
-    }
+    for (const std::string& line : verdict.explanation) writeOut("    " + prefix + line + "\n");
 }
 
 std::string caseName(const std::string& path, const PolicyCase& policyCase)
@@ -94,10 +76,12 @@ int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& c
         const SendVerdict verdict = judgeSend(policyCase.send, options.encoding);
         if (passes(policyCase, verdict)) continue;
         ++failed;
-        if (verdict.stopped) complain(caseName(options.testPath, policyCase) + ": " + verdict.error);
+        for (const std::string& warning : verdict.warnings) {
+            complain(caseName(options.testPath, policyCase) + ": " + warning);
+        }
         writeOut(caseName(options.testPath, policyCase) + ": expected " + expectation(policyCase, options.encoding) +
-                 ", got " + describe(verdict, options.encoding) + "\n");
-        if (!verdict.stopped) printExplanation(policyCase, options.encoding);
+                 ", got " + describeVerdict(verdict, options.encoding) + "\n");
+        printExplanation(verdict, "");
     }
     const std::size_t total = cases.size();
     writeOut(argumentForOutput(options.testPath) + ": " + std::to_string(total) + (total == 1 ? " case, " : " cases, ") +
@@ -116,12 +100,16 @@ int runCompare(const CheckOptions& options, const std::string& name, const std::
     std::size_t changed = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         for (const SendVerdict* verdict : {&before[i], &after[i]}) {
-            if (verdict->stopped) complain(caseName(name, cases[i]) + ": " + verdict->error);
+            for (const std::string& warning : verdict->warnings) complain(caseName(name, cases[i]) + ": " + warning);
         }
-        const bool differs = before[i].allowed != after[i].allowed;
+        const bool differs = userSeesAChange(before[i], after[i]);
         if (differs) ++changed;
-        writeOut(caseName(name, cases[i]) + ": " + verdictWord(before[i].allowed) + " -> " +
-                 verdictWord(after[i].allowed) + (differs ? "  CHANGED\n" : "\n"));
+        writeOut(caseName(name, cases[i]) + ": " + describeVerdict(before[i], options.encoding) + " -> " +
+                 describeVerdict(after[i], options.encoding) + (differs ? "  CHANGED\n" : "\n"));
+        if (options.explain) {
+            printExplanation(before[i], options.comparePath + ": ");
+            printExplanation(after[i], options.configPath + ": ");
+        }
     }
     writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " + std::to_string(cases.size()) +
              (cases.size() == 1 ? " send, " : " sends, ") + std::to_string(changed) + " changed\n");

@@ -15,8 +15,10 @@
 int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& cases);
 
 // Runs every case under the configuration of options.comparePath, then under
-// options.configPath, and prints both verdicts per send. `name` tells where
-// the cases came from (the test file's path, or empty for one send of the
-// command line). EXIT_ALLOWED when no verdict changed, EXIT_REFUSED when one
-// did, EXIT_USAGE when a configuration cannot be read.
+// options.configPath, and prints per send what the user sees under each (the
+// verdict and the notice: general text, or the entries it lists), with the
+// --explain lines of both when asked. `name` tells where the cases came from
+// (the test file's path, or empty for one send of the command line).
+// EXIT_ALLOWED when the user sees no change, EXIT_REFUSED when a send's
+// verdict or notice changed, EXIT_USAGE when a configuration cannot be read.
 int runCompare(const CheckOptions& options, const std::string& name, const std::vector<PolicyCase>& cases);

@@ -2,13 +2,13 @@
 // comparison of two configurations.
 #include "send_check.h"
 
-#include <cstring>
 #include <exception>
 
 #include "allow_list_config.h"
+#include "check_record.h"
 #include "config_finding.h"
-#include "explain.h"
 #include "field_match.h"
+#include "explain.h"
 #include "pattern_label.h"
 #include "platform.h"
 #include "recipient_check.h"
@@ -18,21 +18,18 @@ namespace {
 
 const char STOPPED[] = "the check stopped with an error, so the send is refused: ";
 
-// The library's message on a search that it gave up on, with the pattern and
-// its line where the replay finds them.
-std::string gaveUpReason(const Send& send, const std::string& message, OutputEncoding encoding)
+// One search that the library gave up on, at its line of the configuration.
+std::string gaveUpWarning(const AllowListConfig& config, const GaveUpSearch& search, OutputEncoding encoding)
 {
-    const AllowListConfig* config = AllowListConfig::instance();
-    GaveUpSearch search;
-    try {
-        if (!config || !findSearchThatGivesUp(*config, send.from, send.to, send.cc, send.bcc, search)) return message;
-    } catch (const std::exception&) {
-        return message;  // the replay ran out of memory: the message alone
-    }
-    return atConfigLine(config->path, search.line,
-                        patternLabel(search.pattern, search.addressPattern, encoding) +
-                            ": the pattern library gave up on the search (" + quoteForMessage(search.message, encoding) +
-                            ")");
+    const bool rule = search.rule != nullptr;
+    const unsigned line = rule ? search.rule->line : search.section->line;
+    const std::string& pattern = rule ? search.rule->source : search.section->name;
+    const PatternRole role = patternRole(rule);
+    return atConfigLine(config.path, line,
+                        patternLabel(pattern, rule, encoding) + ": the pattern library gave up on the search (" +
+                            quoteForMessage(search.message, encoding) + ") in the " + role.item + " \"" +
+                            quoteForMessage(search.text, encoding) + "\"; it counts as not found" +
+                            (rule ? "" : ", so the section is not selected"));
 }
 
 }  // namespace
@@ -40,50 +37,57 @@ std::string gaveUpReason(const Send& send, const std::string& message, OutputEnc
 SendVerdict judgeSend(const Send& send, OutputEncoding encoding)
 {
     SendVerdict verdict;
-    if (send.to.empty() && send.cc.empty() && send.bcc.empty()) return verdict;
+    bool checked = false;
+    for (const std::string& field : send.fields) checked = checked || !field.empty();
+    if (!checked) return verdict;
 
+    const AllowListConfig* config = AllowListConfig::instance();
+    if (!config) {
+        verdict.allowed = false;
+        verdict.stopped = true;
+        verdict.notice = NOTICE_GENERIC_TEXT;
+        verdict.warnings.push_back(std::string(STOPPED) + "out of memory");
+        return verdict;
+    }
     // The box never opens: the notice text is kept instead.
     setNoticeReceiver([&verdict](const std::string& text, const std::string&) { verdict.notice = text; });
-    bool searchGaveUp = false;
+    CheckRecord record;
     try {
-        verdict.allowed = checkRecipients(send.from, send.to, send.cc, send.bcc);
-    } catch (const boost::regex_error& error) {
-        verdict.stopped = true;
-        searchGaveUp = true;
-        verdict.error = error.what();
+        verdict.allowed = checkRecipients(*config, send.from, send.fields[0], send.fields[1], send.fields[2], &record);
     } catch (const std::exception& error) {
         verdict.stopped = true;
-        verdict.error = std::string(STOPPED) + error.what();
+        verdict.warnings.push_back(std::string(STOPPED) + error.what());
     } catch (...) {
         verdict.stopped = true;
-        verdict.error = "the check stopped with an unknown error, so the send is refused";
+        verdict.warnings.push_back("the check stopped with an unknown error, so the send is refused");
     }
     setNoticeReceiver(nullptr);
     if (verdict.stopped) {
         verdict.allowed = false;
         verdict.notice = NOTICE_GENERIC_TEXT;
         rejectedAddresses.clear();  // what a stopped check recorded is not a verdict
+        return verdict;
     }
-    if (searchGaveUp) verdict.error = STOPPED + gaveUpReason(send, verdict.error, encoding);
+    verdict.listed = record.listed;
+    for (const GaveUpSearch& search : record.gaveUp) {
+        if (search.judged) verdict.warnings.push_back(gaveUpWarning(*config, search, encoding));
+    }
+    verdict.explanation = explainRecord(*config, send.from, record, encoding);
     return verdict;
 }
 
-std::vector<std::string> listedEntries(const std::string& notice)
+std::string quotedList(const std::vector<std::string>& entries, OutputEncoding encoding)
 {
-    std::vector<std::string> entries;
-    const std::string prefix = NOTICE_LIST_PREFIX;
-    const std::string ending = std::string(NOTICE_LIST_SUFFIX) + NOTICE_ADVICE;
-    if (notice.size() < prefix.size() + ending.size() || notice.compare(0, prefix.size(), prefix) != 0 ||
-        notice.compare(notice.size() - ending.size(), ending.size(), ending) != 0) {
-        return entries;
+    std::string list;
+    for (const std::string& entry : entries) {
+        list += (list.empty() ? "\"" : ", \"") + quoteForMessage(entry, encoding) + "\"";
     }
-    const std::string list = notice.substr(prefix.size(), notice.size() - prefix.size() - ending.size());
-    std::size_t start = 0;
-    while (start < list.size()) {
-        const std::size_t end = list.find(ENTRY_SEPARATOR, start);
-        if (end == std::string::npos) break;
-        entries.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return entries;
+    return list;
+}
+
+std::string describeVerdict(const SendVerdict& verdict, OutputEncoding encoding)
+{
+    if (verdict.allowed) return "allowed";
+    if (verdict.listed.empty()) return "refused with the general notice";
+    return "refused listing " + quotedList(verdict.listed, encoding);
 }

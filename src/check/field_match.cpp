@@ -5,10 +5,7 @@ std::string rejectedAddresses;
 
 const PatternRule* findAllowingRule(const PatternList& list, const char* first, const char* last)
 {
-    for (const PatternRule& rule : list) {
-        if (patternFound(*rule.pattern, first, last)) return &rule;
-    }
-    return nullptr;
+    return findAllowingRule(list, first, last, [](const PatternRule&, const char*) {});
 }
 
 bool collectRemainder(const PatternList& list, const std::string& field, std::string& remainder)

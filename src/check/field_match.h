@@ -38,7 +38,25 @@ unsigned forEachEntry(const std::string& field, Visit visit)
     return visited;
 }
 
-// The first rule of `list` whose pattern is found in the entry, or null.
+// The first rule of `list` whose pattern is found in the entry, or null. A
+// search that the pattern library gives up on counts as "not found" for its
+// rule and the next rule is tried: the verdict only grows with matches, so a
+// search that did not finish can never allow what a finished one refuses.
+// `gaveUp(rule, message)` hears of every such search.
+template <typename GaveUp>
+const PatternRule* findAllowingRule(const PatternList& list, const char* first, const char* last, GaveUp gaveUp)
+{
+    for (const PatternRule& rule : list) {
+        try {
+            if (patternFound(*rule.pattern, first, last)) return &rule;
+        } catch (const boost::regex_error& error) {
+            gaveUp(rule, error.what());
+        }
+    }
+    return nullptr;
+}
+
+// The same, for a caller that need not know which search gave up.
 const PatternRule* findAllowingRule(const PatternList& list, const char* first, const char* last);
 
 // Judges the entries of `field` against `list`.

@@ -1,70 +1,257 @@
-// Sender selection and rule evaluation.
+// Sender selection and rule evaluation, done once per send on the entries
+// where they stand in the check's own texts: the default pass marks what its
+// rules allow, then each section whose sender pattern is found judges what
+// is left. The same evaluation keeps a record of its reasons when asked.
 #include "recipient_check.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "allow_list_config.h"
+#include "check_record.h"
 #include "field_match.h"
 #include "rejection_notice.h"
 
 namespace {
 
-// Default pass on one field: ALL first, then the field's own list on what ALL
-// left; the field keeps the entries that neither allowed.
-bool collectField(const PatternList& all, const PatternList& own, std::string& field)
-{
-    if (checkField(all, field, true)) return true;
-    return checkField(own, field, true);
-}
+struct Entry {
+    const char* first;
+    const char* last;
+    bool open;  // no rule of the default pass allowed it
+};
 
-// Section pass on one field, which stays as it is: ALL collecting into
-// `scratch`, then the own list stopping at the first refused entry, which it
-// records. An empty ALL list would leave the field's text as it is, so the
-// own list then reads the field itself. `scratch` is shared by the three
-// fields of one section so that a section costs at most one allocation.
-bool judgeField(const PatternList& all, const PatternList& own, const std::string& field, std::string& scratch)
-{
-    if (all.empty()) return checkFieldStopping(own, field);
-    if (collectRemainder(all, field, scratch)) return true;
-    return checkFieldStopping(own, scratch);
-}
+// A section's choice for one entry, kept only while it is recorded.
+struct Choice {
+    const PatternRule* rule = nullptr;
+    bool allList = false;
+};
 
-// Judges the three recipient fields by one section's rules.
-// defaultPass true: collecting mode throughout, all three fields are judged
-// and rewritten to the entries that were not allowed.
-// defaultPass false: the fields are left as they are; the first refused
-// entry of the first failing field is recorded in rejectedAddresses.
-bool evaluateRules(const RuleSet& rules, std::string& toField, std::string& ccField, std::string& bccField,
-                   bool defaultPass)
-{
-    if (defaultPass) {
-        // All three fields are judged even after one fails, so every field
-        // is cut down to its remainder for the sections.
-        const bool toPassed = collectField(rules.all, rules.to, toField);
-        const bool ccPassed = collectField(rules.all, rules.cc, ccField);
-        const bool bccPassed = collectField(rules.all, rules.bcc, bccField);
-        return toPassed && ccPassed && bccPassed;
+class Evaluation {
+public:
+    Evaluation(const AllowListConfig& config, const std::string& from, const std::string* const texts[],
+               CheckRecord* record)
+        : config_(config), from_(from), record_(record)
+    {
+        // At most one entry per line: one allocation for all of them.
+        std::size_t lines = 0;
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+            lines += static_cast<std::size_t>(std::count(texts[f]->begin(), texts[f]->end(), '\n')) + 1;
+        }
+        entries_.reserve(lines);
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+            begin_[f] = entries_.size();
+            hasText_[f] = !texts[f]->empty();
+            forEachEntry(*texts[f], [this](const char* first, const char* last) {
+                entries_.push_back(Entry{first, last, true});
+                return true;
+            });
+        }
+        begin_[RECIPIENT_FIELD_COUNT] = entries_.size();
+        if (record_) {
+            *record_ = CheckRecord();
+            choices_.resize(entries_.size());
+            for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+                for (std::size_t i = begin_[f]; i < begin_[f + 1]; ++i) {
+                    record_->entries[f].push_back(EntryDecision{text(i), nullptr, nullptr, false});
+                }
+            }
+        }
     }
-    std::string scratch;
-    return judgeField(rules.all, rules.to, toField, scratch) && judgeField(rules.all, rules.cc, ccField, scratch) &&
-           judgeField(rules.all, rules.bcc, bccField, scratch);
-}
+
+    bool run()
+    {
+        rejectedAddresses.clear();
+        bool allowed = config_.defaultRules && defaultPass(*config_.defaultRules);
+        // One section must allow the whole remainder; the remainder stays as
+        // the default pass left it, so the order of the sections never
+        // changes the verdict, only the order of the names in the notice.
+        for (auto section = config_.senderRules.begin(); !allowed && section != config_.senderRules.end(); ++section) {
+            if (!selects(*section)) continue;
+            if (record_) record_->selected.push_back(&*section);
+            allowed = sectionAllows(*section);
+        }
+        // A search that gave up may have hidden a match anywhere: the names
+        // the check would list could be the wrong ones, and the fault may be
+        // the configuration's. The general text says both.
+        if (!allowed && gaveUp_) rejectedAddresses.clear();
+        if (record_) {
+            record_->allowed = allowed;
+            if (!allowed && gaveUp_) record_->listed.clear();
+        }
+        return allowed;
+    }
+
+private:
+    std::string text(std::size_t i) const { return std::string(entries_[i].first, entries_[i].last); }
+
+    EntryDecision& decision(std::size_t f, std::size_t i) { return record_->entries[f][i - begin_[f]]; }
+
+    void noteGaveUp(const SenderRule* section, const PatternRule* rule, bool allList, std::size_t f,
+                    std::string searched, const char* message)
+    {
+        if (!recordingOnly_) gaveUp_ = true;
+        if (record_) {
+            record_->gaveUp.push_back(
+                GaveUpSearch{section, rule, allList, f, std::move(searched), message, !recordingOnly_});
+        }
+    }
+
+    const PatternRule* search(const PatternList& list, std::size_t f, std::size_t i, const SenderRule* section,
+                              bool allList)
+    {
+        const Entry& e = entries_[i];
+        return findAllowingRule(list, e.first, e.last, [&](const PatternRule& rule, const char* message) {
+            noteGaveUp(section, &rule, allList, f, text(i), message);
+        });
+    }
+
+    // A sender pattern whose search gives up does not select its section.
+    bool selects(const SenderRule& section)
+    {
+        try {
+            return patternFound(*section.sender, from_);
+        } catch (const boost::regex_error& error) {
+            noteGaveUp(&section, nullptr, false, 0, from_, error.what());
+            return false;
+        }
+    }
+
+    // Default pass on one list of one field: every open entry is judged, and
+    // the field keeps those that the list did not allow. True when at least
+    // one entry was judged and all were allowed; an empty field passes.
+    bool collect(const PatternList& list, std::size_t f, bool allList)
+    {
+        if (!hasText_[f]) return true;
+        if (list.empty()) return false;
+        std::size_t tried = 0;
+        bool refused = false;
+        for (std::size_t i = begin_[f]; i < begin_[f + 1]; ++i) {
+            if (!entries_[i].open) continue;
+            ++tried;
+            if (const PatternRule* rule = search(list, f, i, nullptr, allList)) {
+                entries_[i].open = false;
+                if (record_) decision(f, i) = EntryDecision{text(i), rule, nullptr, allList};
+            } else {
+                refused = true;
+            }
+        }
+        hasText_[f] = refused;
+        return tried > 0 && !refused;
+    }
+
+    // All three fields are judged even after one fails, so that every field
+    // is cut down to its remainder for the sections.
+    bool defaultPass(const RuleSet& rules)
+    {
+        bool passed = true;
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+            if (collect(rules.all, f, true)) continue;
+            if (!collect(rules.*RECIPIENT_FIELDS[f].own, f, false)) passed = false;
+        }
+        return passed;
+    }
+
+    void choose(std::size_t i, const PatternRule* rule, bool allList)
+    {
+        if (record_) choices_[i] = Choice{rule, allList};
+    }
+
+    // Section pass on one field, which is not changed: the section's ALL
+    // judges every open entry, then the field's own list what ALL left,
+    // stopping at the first entry it refuses, which it records for the
+    // notice. Without an ALL list the own list reads the open entries.
+    bool judgeField(const SenderRule& section, std::size_t f)
+    {
+        if (!hasText_[f]) return true;
+        const RuleSet& rules = *section.rules;
+        const PatternList& own = rules.*RECIPIENT_FIELDS[f].own;
+        left_.clear();
+        for (std::size_t i = begin_[f]; i < begin_[f + 1]; ++i) {
+            if (!entries_[i].open) continue;
+            if (rules.all.empty()) {
+                left_.push_back(i);
+            } else if (const PatternRule* rule = search(rules.all, f, i, &section, true)) {
+                choose(i, rule, true);
+            } else {
+                left_.push_back(i);
+            }
+        }
+        if (!rules.all.empty() && left_.empty()) return true;
+        // An own list that is empty, or a field whose text holds no entry,
+        // refuses without naming one.
+        if (own.empty() || left_.empty()) return false;
+        bool passed = true;
+        for (const std::size_t i : left_) {
+            if (const PatternRule* rule = search(own, f, i, &section, false)) {
+                choose(i, rule, false);
+                continue;
+            }
+            if (!recordingOnly_) {
+                rejectedAddresses.append(entries_[i].first, entries_[i].last);
+                rejectedAddresses += ENTRY_SEPARATOR;
+                if (record_) record_->listed.push_back(text(i));
+            }
+            passed = false;
+            // The check stops here. A record goes on, to tell what else
+            // this section would have allowed; that changes nothing.
+            if (!record_) return false;
+            recordingOnly_ = true;
+        }
+        return passed;
+    }
+
+    bool sectionAllows(const SenderRule& section)
+    {
+        if (record_) std::fill(choices_.begin(), choices_.end(), Choice());
+        bool allowed = true;
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT && (allowed || record_); ++f) {
+            if (judgeField(section, f)) continue;
+            allowed = false;
+            recordingOnly_ = true;
+        }
+        recordingOnly_ = false;
+        if (record_) keepChoices(section, allowed);
+        return allowed;
+    }
+
+    // The allowing section's choices replace all others; a refusing one's
+    // fill only entries that no earlier section allowed.
+    void keepChoices(const SenderRule& section, bool allowed)
+    {
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+            for (std::size_t i = begin_[f]; i < begin_[f + 1]; ++i) {
+                if (!entries_[i].open) continue;
+                EntryDecision& d = decision(f, i);
+                if (allowed || (!d.rule && choices_[i].rule)) {
+                    d.rule = choices_[i].rule;
+                    d.section = choices_[i].rule ? &section : nullptr;
+                    d.allList = choices_[i].allList;
+                }
+            }
+        }
+    }
+
+    const AllowListConfig& config_;
+    const std::string& from_;
+    CheckRecord* record_;
+    std::vector<Entry> entries_;  // the entries of all fields, To first
+    std::size_t begin_[RECIPIENT_FIELD_COUNT + 1] = {};
+    bool hasText_[RECIPIENT_FIELD_COUNT] = {};  // the field's remainder is not the empty text
+    std::vector<std::size_t> left_;            // what a section's ALL did not allow in one field
+    std::vector<Choice> choices_;              // recorded only
+    bool gaveUp_ = false;                      // a search of the verdict gave up
+    bool recordingOnly_ = false;               // past the point where the check itself stops
+};
 
 }  // namespace
 
-bool checkRecipients(const AllowListConfig& config, std::string from, std::string to, std::string cc, std::string bcc)
+bool checkRecipients(const AllowListConfig& config, std::string from, std::string to, std::string cc, std::string bcc,
+                     CheckRecord* record)
 {
-    rejectedAddresses.clear();
-
-    if (config.defaultRules && evaluateRules(*config.defaultRules, to, cc, bcc, true)) return true;
-
-    // One section must allow the whole remainder; the fields stay as the
-    // default pass left them, so the order of the sections never changes the
-    // verdict, only the order of the names in the notice.
-    for (const SenderRule& section : config.senderRules) {
-        if (!patternFound(*section.sender, from)) continue;
-        if (evaluateRules(*section.rules, to, cc, bcc, false)) return true;
-    }
-    showRejectionNotice();
-    return false;
+    const std::string* const texts[RECIPIENT_FIELD_COUNT] = {&to, &cc, &bcc};
+    const bool allowed = Evaluation(config, from, texts, record).run();
+    if (!allowed) showRejectionNotice();
+    return allowed;
 }
 
 bool checkRecipients(std::string from, std::string to, std::string cc, std::string bcc)

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "allow_list_config.h"
+#include "recipient_fields.h"
 #include "text_utils.h"
 
 namespace {
@@ -16,15 +17,20 @@ namespace {
 struct PendingSection {
     std::string name;  // empty before the first header: the default rules
     unsigned line = 0;
-    PatternList all, to, cc, bcc;
+    RuleSet rules;
 
-    bool empty() const { return all.empty() && to.empty() && cc.empty() && bcc.empty(); }
+    bool empty() const
+    {
+        if (!rules.all.empty()) return false;
+        for (const RecipientField& field : RECIPIENT_FIELDS) {
+            if (!(rules.*field.own).empty()) return false;
+        }
+        return true;
+    }
     void clearRules()
     {
-        all.clear();
-        to.clear();
-        cc.clear();
-        bcc.clear();
+        rules.all.clear();
+        for (const RecipientField& field : RECIPIENT_FIELDS) (rules.*field.own).clear();
     }
 };
 
@@ -72,10 +78,10 @@ CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListe
     }
     section.rules.reset(new (std::nothrow) RuleSet);
     if (!section.rules) return CommitResult::OutOfMemory;
-    moveRules(pending.all, section.rules->all);
-    moveRules(pending.to, section.rules->to);
-    moveRules(pending.cc, section.rules->cc);
-    moveRules(pending.bcc, section.rules->bcc);
+    moveRules(pending.rules.all, section.rules->all);
+    for (const RecipientField& field : RECIPIENT_FIELDS) {
+        moveRules(pending.rules.*field.own, (*section.rules).*field.own);
+    }
     if (pending.name.empty()) {
         config.defaultRules = std::move(section.rules);
         return CommitResult::Committed;
@@ -87,20 +93,13 @@ CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListe
     return CommitResult::Committed;
 }
 
-// True when `key` is `word`, byte for byte and in full length. The length
-// is a constant, so the compiler compares the bytes in place.
-template <std::size_t N>
-bool keyIs(const std::string& key, const char (&word)[N])
-{
-    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
-}
-
+// Keys are compared byte for byte and in full length: case matters.
 PatternList* listForKey(PendingSection& pending, const std::string& key)
 {
-    if (keyIs(key, "ALL")) return &pending.all;
-    if (keyIs(key, "TO")) return &pending.to;
-    if (keyIs(key, "CC")) return &pending.cc;
-    if (keyIs(key, "BCC")) return &pending.bcc;
+    if (key == ALL_KEY) return &pending.rules.all;
+    for (const RecipientField& field : RECIPIENT_FIELDS) {
+        if (key == field.key) return &(pending.rules.*field.own);
+    }
     return nullptr;
 }
 

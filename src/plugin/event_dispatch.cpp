@@ -20,9 +20,10 @@ namespace {
 // The host may hand out a null address for a list; it counts as empty.
 const char* textOrEmpty(const char* text) { return text ? text : ""; }
 
-// The check ended without a verdict (the pattern library gave up, memory ran
-// out). An allow-list fails closed: the user gets the general notice and the
-// send is refused.
+// The check ended without a verdict (memory ran out; a search that the
+// pattern library gives up on is the check's own matter and no longer ends
+// here). An allow-list fails closed: the user gets the general notice and
+// the send is refused.
 void refuseWithoutVerdict()
 {
     rejectedAddresses.clear();

@@ -1,8 +1,10 @@
 // Fuzz target: a fuzzed configuration and four fuzzed texts through the
-// whole send check. An error from the pattern library counts as a refusal,
-// as the plug-in treats it. Checked besides the sanitizers: a verdict and its
-// notice agree, every listed name is an entry of a field, and the check never
-// allows a send that the rules, applied entry by entry, refuse.
+// whole send check. A search the pattern library gives up on counts as "not
+// found", in the check and in the rules written entry by entry alike.
+// Checked besides the sanitizers: a verdict and its notice agree, every
+// listed name is an entry of a field, the check never allows a send that the
+// rules, applied entry by entry, refuse, and keeping a record of the reasons
+// changes neither the verdict nor the notice.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -10,10 +12,12 @@
 #include <vector>
 
 #include "allow_list_config.h"
+#include "check_record.h"
 #include "config_parse.h"
 #include "field_match.h"
 #include "fuzz_support.h"
 #include "recipient_check.h"
+#include "recipient_fields.h"
 #include "rejection_notice.h"
 
 namespace {
@@ -25,7 +29,17 @@ bool allowedBy(const PatternList& list, const std::string& entry)
 
 const PatternList& ownList(const RuleSet& rules, int field)
 {
-    return field == 0 ? rules.to : field == 1 ? rules.cc : rules.bcc;
+    return rules.*RECIPIENT_FIELDS[field].own;
+}
+
+// A sender pattern whose search gives up selects nothing.
+bool senderFound(const SenderRule& section, const std::string& from)
+{
+    try {
+        return patternFound(*section.sender, from);
+    } catch (const boost::regex_error&) {
+        return false;
+    }
 }
 
 // The rules in plain words: allowed when the default rules allow every entry
@@ -47,7 +61,7 @@ bool allowedEntryByEntry(const AllowListConfig& config, const CheckInput& in)
     }
     if (all && config.defaultRules) return true;
     for (const SenderRule& section : config.senderRules) {
-        if (!patternFound(*section.sender, in.from)) continue;
+        if (!senderFound(section, in.from)) continue;
         bool sectionAllows = true;
         for (int f = 0; f < 3 && sectionAllows; ++f) {
             for (const std::string& e : left[f]) {
@@ -101,7 +115,7 @@ void checkNotice(const AllowListConfig& config, const CheckInput& in, const Noti
         for (const std::string& e : known) isEntry = isEntry || e == name;
         if (!isEntry) fuzzFailure("notice names something that is no entry of a field", name);
     }
-    for (const SenderRule& section : config.senderRules) found += patternFound(*section.sender, in.from) ? 1 : 0;
+    for (const SenderRule& section : config.senderRules) found += senderFound(section, in.from) ? 1 : 0;
     if (names > found) fuzzFailure("notice names more entries than there are found sections", listed);
 }
 
@@ -118,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         allowed = checkRecipients(config, in.from, in.to, in.cc, in.bcc);
     } catch (const std::exception&) {
-        // The library gave up on a search: the plug-in refuses such a send.
+        // Memory ran out: the plug-in refuses such a send.
         rejectedAddresses.clear();
         return 0;
     }
@@ -131,6 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzFailure("refused names left over after the notice", rejectedAddresses);
     }
     if (!allowed) checkNotice(config, in, log.notices[0]);
+
+    NoticeLog recordedLog;
+    CheckRecord record;
+    if (checkRecipients(config, in.from, in.to, in.cc, in.bcc, &record) != allowed || record.allowed != allowed) {
+        fuzzFailure("keeping a record changed the verdict");
+    }
+    if (recordedLog.notices.size() != log.notices.size() ||
+        (!allowed && recordedLog.notices[0].text != log.notices[0].text)) {
+        fuzzFailure("keeping a record changed the notice");
+    }
 
     bool plain = false;
     try {

@@ -68,6 +68,9 @@ TEST(Encoding, QuoteForMessage)
         {"a lead byte before an escape does not pair with its backslash", "\x95\r", "\\x95\\r"},
         {"bytes that form no character shown by value", "a\x80\xFF\x81", "a\\x80\\xFF\\x81"},
         {"backslashes of a pattern stay as written", "^a\\.b$", "^a\\.b$"},
+        // 0xEF 0x65 has the form of a pair, but the code page defines no
+        // character there: the lead byte by value, the "e" as itself.
+        {"a lead byte whose pair is undefined", "bob\xEF" "example.com", "bob\\xEFexample.com"},
     };
     expectEachText(cases, [](const std::string& text) { return quoteForMessage(text, OutputEncoding::Utf8); });
     EXPECT_EQ(quoteForMessage("\x95\x5C\r", OutputEncoding::Cp932), "\x95\x5C\\r");

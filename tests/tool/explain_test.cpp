@@ -1,5 +1,6 @@
-// --explain replays the check's two passes; on many generated configurations
-// and fields its verdict must be the check's, and its lines must fit it.
+// --explain tells the check's own record; on many generated configurations
+// and fields its lines must fit the verdict, and every rule it names must
+// really allow the entry it is named for.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "allow_list_config.h"
+#include "check_record.h"
 #include "config_parse.h"
 #include "explain.h"
 #include "field_match.h"
@@ -71,7 +73,18 @@ unsigned countEntries(const std::string& field)
 
 bool contains(const std::string& text, const char* phrase) { return text.find(phrase) != std::string::npos; }
 
-TEST_F(Explain, AgreesWithTheCheckOnGeneratedCases)
+// Searches the rule where the record says it allowed the entry: it must be
+// on the list named, of the rule set named, and find the entry.
+bool ruleAllows(const AllowListConfig& config, std::size_t f, const EntryDecision& d)
+{
+    const RuleSet& rules = d.section ? *d.section->rules : *config.defaultRules;
+    const PatternList& list = d.allList ? rules.all : rules.*RECIPIENT_FIELDS[f].own;
+    bool onList = false;
+    for (const PatternRule& rule : list) onList = onList || &rule == d.rule;
+    return onList && patternFound(*d.rule->pattern, d.entry);
+}
+
+TEST_F(Explain, FitsTheVerdictOnGeneratedCases)
 {
     std::mt19937 random(20261212);
     for (int round = 0; round < 20000; ++round) {
@@ -82,21 +95,34 @@ TEST_F(Explain, AgreesWithTheCheckOnGeneratedCases)
         const std::string to = randomField(random), cc = randomField(random), bcc = randomField(random);
 
         const bool verdict = checkRecipients(config, from, to, cc, bcc);
-        const Explanation explanation = explainCheck(config, from, to, cc, bcc, OutputEncoding::Utf8);
+        CheckRecord record;
+        ASSERT_EQ(checkRecipients(config, from, to, cc, bcc, &record), verdict) << configText;
+        const std::vector<std::string> lines = explainRecord(config, from, record, OutputEncoding::Utf8);
         std::string shown = "configuration:\n" + configText + "from " + from + "\nlines:\n";
-        for (const std::string& line : explanation.lines) shown += line + "\n";
+        for (const std::string& line : lines) shown += line + "\n";
 
-        ASSERT_EQ(explanation.allowed, verdict) << shown;
-        ASSERT_EQ(explanation.lines.size(), countEntries(to) + countEntries(cc) + countEntries(bcc)) << shown;
-        for (const std::string& line : explanation.lines) {
+        // One line per entry, and the sender's when sections were tried.
+        const std::size_t entries = countEntries(to) + countEntries(cc) + countEntries(bcc);
+        const bool senderTold = !config.senderRules.empty() && (!verdict || !record.selected.empty());
+        ASSERT_EQ(lines.size(), entries + (senderTold ? 1 : 0)) << shown;
+        if (senderTold) {
+            EXPECT_EQ(lines.back().rfind("sender \"", 0), 0u) << shown;
+            EXPECT_EQ(contains(lines.back(), "selects no section"), record.selected.empty()) << shown;
+        }
+        for (std::size_t i = 0; i < entries; ++i) {
+            const std::string& line = lines[i];
             if (verdict) {
-                // An allowed send: every entry was allowed or dropped out unjudged.
-                EXPECT_TRUE(contains(line, ": allowed by ") || contains(line, "drops out")) << shown;
+                EXPECT_TRUE(contains(line, ": allowed by ")) << shown;
                 EXPECT_FALSE(contains(line, "but that section")) << shown;
             } else {
                 // A refused send: no section allowed everything, so no line may
                 // claim a section as the decider without the reservation.
                 EXPECT_FALSE(contains(line, ": allowed by section") && !contains(line, "but that section")) << shown;
+            }
+        }
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+            for (const EntryDecision& d : record.entries[f]) {
+                if (d.rule) EXPECT_TRUE(ruleAllows(config, f, d)) << shown << "entry " << d.entry;
             }
         }
     }
@@ -110,61 +136,61 @@ TEST_F(Explain, NamesListPatternAndLines)
                 "[S1]\n"
                 "BCC=^b@y$\n",
                 config);
-    const Explanation got = explainCheck(config, "S1", "a@x\n", "c@z", "b@y\r\nq@q", OutputEncoding::Utf8);
+    CheckRecord record;
+    EXPECT_FALSE(checkRecipients(config, "S1", "a@x\n", "c@z", "b@y\r\nq@q", &record));
     const std::vector<std::string> want = {
         "to \"a@x\": allowed by the default rules: ALL pattern \"^a@x$\" (line 1)",
         "cc \"c@z\": allowed by the default rules: CC pattern \"^c@z$\" (line 2)",
         "bcc \"b@y\": allowed by section \"S1\" (line 3): BCC pattern \"^b@y$\" (line 4), but that section does not "
         "allow every entry",
         "bcc \"q@q\": not allowed by any rule",
+        "sender \"S1\": selects section \"S1\" (line 3)",
     };
-    EXPECT_FALSE(got.allowed);
-    EXPECT_EQ(got.lines, want);
+    EXPECT_EQ(explainRecord(config, "S1", record, OutputEncoding::Utf8), want);
 }
 
-// A check that stops with an error is replayed up to the search that gave
-// up: the first one in the check's order, not merely any pattern that would.
-TEST_F(Explain, NamesTheSearchThatGaveUp)
+// Each search that gave up on the way to the verdict is told after the
+// entries: the rule or the section, and what it was searched in.
+TEST_F(Explain, NamesEachSearchThatGaveUp)
 {
     const std::string xs(40, 'x');
+    const std::string as = std::string(40, 'a') + "!";
     struct Case {
         const char* name;
         std::string config;
         std::string from, to, cc;
-        bool gaveUp;
-        unsigned line;
-        std::string pattern;
-        bool addressPattern;
+        std::vector<std::string> want;  // the gave-up lines, each up to the library's message
     } cases[] = {
-        {"a default rule", "TO=(x+x+)+y\n", "s", xs, "", true, 1, "(x+x+)+y", true},
-        {"the Cc list, after a To rule that would give up too", "ALL=^ok$\nTO=(x+x+)+y\nCC=(x+x+)+y\n", "s", "ok",
-         xs, true, 3, "(x+x+)+y", true},
-        {"a section's own list, after the default rules refused",
-         "TO=^ok$\n[^s$]\nALL=^ok$\nTO=^(x+x+)+y$\n", "s", xs, "", true, 4, "^(x+x+)+y$", true},
-        {"a sender pattern", "TO=^ok$\n[^(a+)+$]\nTO=.*\n", std::string(40, 'a') + "!", "x", "", true, 2, "^(a+)+$",
-         false},
-        {"a section never reached: the default rules allow", "TO=^x+$\n[^(a+)+$]\nTO=.*\n",
-         std::string(40, 'a') + "!", xs, "", false, 0, "", true},
-        {"every search ends", "TO=^ok$\n", "s", xs, "", false, 0, "", true},
+        {"a default rule", "TO=(x+x+)+y\n", "s", xs, "",
+         {"to \"" + xs + "\": the pattern library gave up on TO pattern \"(x+x+)+y\" (line 1) of the default rules ("}},
+        {"the ALL list, then the Cc list", "ALL=(x+x+)+y\nCC=(x+x+)+y\n", "s", "", xs,
+         {"cc \"" + xs + "\": the pattern library gave up on ALL pattern \"(x+x+)+y\" (line 1) of the default rules (",
+          "cc \"" + xs + "\": the pattern library gave up on CC pattern \"(x+x+)+y\" (line 2) of the default rules ("}},
+        {"a section's own list", "TO=^ok$\n[^s$]\nALL=^ok$\nTO=^(x+x+)+y$\n", "s", xs, "",
+         {"to \"" + xs + "\": the pattern library gave up on TO pattern \"^(x+x+)+y$\" (line 4) of section \"^s$\" "
+          "(line 2) ("}},
+        {"a sender pattern", "TO=^ok$\n[^(a+)+$]\nTO=.*\n", as, "x", "",
+         {"sender \"" + as + "\": the pattern library gave up on the sender pattern of section \"^(a+)+$\" "
+          "(line 2) ("}},
+        {"a section never reached: the default rules allow", "TO=^x+$\n[^(a+)+$]\nTO=.*\n", as, xs, "", {}},
+        {"every search ends", "TO=^ok$\n", "s", xs, "", {}},
     };
     for (const Case& c : cases) {
         AllowListConfig config;
         parseConfig(c.config, config);
-        bool checkGaveUp = false;
-        try {
-            checkRecipients(config, c.from, c.to, c.cc, "");
-        } catch (const std::runtime_error&) {
-            checkGaveUp = true;
+        CheckRecord record;
+        checkRecipients(config, c.from, c.to, c.cc, "", &record);
+        const std::vector<std::string> lines = explainRecord(config, c.from, record, OutputEncoding::Utf8);
+        ASSERT_GE(lines.size(), c.want.size()) << c.name;
+        const std::size_t first = lines.size() - c.want.size();
+        for (std::size_t i = 0; i < first; ++i) {
+            EXPECT_FALSE(contains(lines[i], "gave up")) << c.name << ": " << lines[i];
         }
-        rejectedAddresses.clear();
-        ASSERT_EQ(checkGaveUp, c.gaveUp) << c.name << ": the check itself";
-        GaveUpSearch got;
-        ASSERT_EQ(findSearchThatGivesUp(config, c.from, c.to, c.cc, "", got), c.gaveUp) << c.name;
-        if (!c.gaveUp) continue;
-        EXPECT_EQ(got.line, c.line) << c.name;
-        EXPECT_EQ(got.pattern, c.pattern) << c.name;
-        EXPECT_EQ(got.addressPattern, c.addressPattern) << c.name;
-        EXPECT_NE(got.message.find("complexity"), std::string::npos) << c.name << ": " << got.message;
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            const std::string& got = lines[first + i];
+            EXPECT_EQ(got.substr(0, c.want[i].size()), c.want[i]) << c.name;
+            EXPECT_TRUE(contains(got, "complexity")) << c.name << ": " << got;
+        }
     }
 }
 

@@ -26,9 +26,9 @@ TEST(PolicyFile, FieldsBecomeTheTextsOfASend)
     EXPECT_EQ(first.line, 3);
     EXPECT_FALSE(first.wantAllowed);
     EXPECT_EQ(first.send.from, "Ann <a@x>");
-    EXPECT_EQ(first.send.to, "a@x\nb@x");  // empty entries dropped
-    EXPECT_EQ(first.send.cc, " c@x\t");    // escaped blanks stay
-    EXPECT_EQ(first.send.bcc, "\\d;e");
+    EXPECT_EQ(first.send.fields[0], "a@x\nb@x");  // empty entries dropped
+    EXPECT_EQ(first.send.fields[1], " c@x\t");    // escaped blanks stay
+    EXPECT_EQ(first.send.fields[2], "\\d;e");
     EXPECT_TRUE(first.listedGiven);
     EXPECT_EQ(first.listed, (std::vector<std::string>{"a@x", "b@x"}));
     // Full-width blanks around a field drop away like ASCII ones.
@@ -44,7 +44,7 @@ TEST(PolicyFile, ShiftJisFileKeepsDoubleByteCharactersWhole)
     const std::vector<PolicyCase> cases = parse("allowed | \x83\x7C;\x95\x5C | \x95\x5C@x; \\x81\\x40\n");
     ASSERT_EQ(cases.size(), 1u);
     EXPECT_EQ(cases[0].send.from, "\x83\x7C;\x95\x5C");
-    EXPECT_EQ(cases[0].send.to, "\x95\x5C@x\n\x81\x40");
+    EXPECT_EQ(cases[0].send.fields[0], "\x95\x5C@x\n\x81\x40");
 }
 
 TEST(PolicyFile, EveryLineEndStartsANewCase)

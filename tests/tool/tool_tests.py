@@ -34,6 +34,10 @@ def refused(notice, encoding="utf-8"):
 
 
 ALLOWED = b"allowed\n"
+# The pattern library's words when it gives up on a search.
+COMPLEXITY = ("The complexity of matching the regular expression exceeded predefined bounds.  Try refactoring the"
+              " regular expression to make each choice made by the state machine unambiguous.  This exception is"
+              " thrown to prevent \"eternal\" matches that take an indefinite period time to locate.")
 BOSS = "Boss <boss@office.example>"
 CHIEF = "Chief <boss@office.example>"
 
@@ -84,20 +88,25 @@ CHECK_CASES = [
     ("sender file read exactly: a trailing CR LF defeats the anchored section",
      ["--config", "basic.conf", "--from-file", "from_crlf.txt", "--to", "bob@partner.example"],
      2, refused(GENERIC), None),
-    ("a search the engine gives up on refuses with the general text",
-     ["--config", "complexity.conf", "--to", "x" * 40], 2, refused(GENERIC), rb"(?i)error.*complex"),
-    ("the same with --explain: one error line, no explanation",
-     ["--config", "complexity.conf", "--to", "x" * 40, "--explain"], 2, refused(GENERIC), rb"(?i)error.*complex"),
-    ("the search that gave up is named by its file line and pattern",
+    ("a search the engine gives up on counts as not found: refused with the general text",
+     ["--config", "complexity.conf", "--to", "x" * 40], 2, refused(GENERIC), rb"(?i)gave up.*complex.*not found"),
+    ("the same with --explain: the entry, and the rule that gave up",
+     ["--config", "complexity.conf", "--to", "x" * 40, "--explain"], 2,
+     refused(GENERIC) + ('to "' + "x" * 40 + '": not allowed by any rule (the configuration has no sender sections)\n'
+                         'to "' + "x" * 40 + '": the pattern library gave up on TO pattern "(x+x+)+y" (line 2) of the'
+                         ' default rules (' + COMPLEXITY + '); it counts as not found\n').encode(),
+     rb"(?i)gave up.*complex.*not found"),
+    ("the search that gave up is named by its file line, pattern and entry",
      ["--config", "complexity.conf", "--to", "x" * 40], 2, refused(GENERIC),
-     rb'the send is refused: complexity\.conf:2: pattern "\(x\+x\+\)\+y": the pattern library gave up on the search'
-     rb' \(.*complex'),
+     rb'^quorvex-check: complexity\.conf:2: pattern "\(x\+x\+\)\+y": the pattern library gave up on the search'
+     rb' \(.*complex.*\) in the entry "x{40}"; it counts as not found$'),
     ("a rule of a section that gives up is named",
      ["--config", "gives_up.conf", "--from", "boss@office.example", "--cc", "x" * 40], 2, refused(GENERIC),
      rb'gives_up\.conf:8: pattern "\(x\+x\+\)\+y": the pattern library gave up on the search \(.*complex'),
     ("a sender pattern that gives up is named as a section name",
      ["--config", "gives_up.conf", "--from", "a" * 40 + "!", "--to", "x@y.example"], 2, refused(GENERIC),
-     rb'gives_up\.conf:4: section name "\^\(a\+\)\+\$": the pattern library gave up on the search \(.*complex'),
+     rb'gives_up\.conf:4: section name "\^\(a\+\)\+\$": the pattern library gave up on the search \(.*complex'
+     rb'.*so the section is not selected'),
     ("a repeated --to and --cc add entries, all of which are checked",
      ["--config", "basic.conf", "--from", BOSS, "--to", "ann@office.example", "--to", "bob@partner.example",
       "--cc", "list@lists.example", "--cc", "ann@office.example"], 0, ALLOWED, None),
@@ -106,6 +115,22 @@ CHECK_CASES = [
      2, refused(listing("zed@evil.example")), None),
     ("-- as the value of --to is that text",
      ["--config", "basic.conf", "--from", CHIEF, "--to", "--"], 2, refused(listing("--")), None),
+    # A search that gives up blocks only what nothing else allows.
+    ("a search gives up, a later rule allows: allowed",
+     ["--config", "gives_up_later.conf", "--to", "a" * 40 + "@other.co.jp"], 0, ALLOWED,
+     rb'gives_up_later\.conf:3: pattern .*gave up on the search .* in the entry "a{40}@other\.co\.jp"; it counts as not'
+     rb' found$'),
+    ("a search gives up and nothing else allows: refused with the general text, not the section's listing",
+     ["--config", "gives_up_later.conf", "--from", "boss@office.example", "--to", "a" * 40 + "@evil.example"], 2,
+     refused(GENERIC), rb'gives_up_later\.conf:3: pattern .*gave up'),
+    ("a sender pattern gives up: its section is not selected, a later one is and allows",
+     ["--config", "gives_up_later.conf", "--from", "a" * 40 + "!", "--to", "b@partner.example", "--explain"], 0,
+     ALLOWED + ('to "b@partner.example": allowed by section "^a" (line 9): TO pattern "^b@partner\\.example$"'
+                ' (line 10)\nsender "' + "a" * 40 + '!": selects section "^a" (line 9)\n'
+                'sender "' + "a" * 40 + '!": the pattern library gave up on the sender pattern of section'
+                ' "^(a+)+$" (line 7) (' + COMPLEXITY + '); it counts as not found, so the section is not selected\n'
+                ).encode(),
+     rb'gives_up_later\.conf:7: section name "\^\(a\+\)\+\$": .*so the section is not selected$'),
     ("\\w takes half-width katakana, as in the Japanese locale of Windows",
      ["--config", "classes.conf", "--to-file", "to_katakana.txt"], 0, ALLOWED, None),
 ]
@@ -179,11 +204,14 @@ JAPANESE_NAME_CASES = [
 FAIL_EXPLAINED = (
     b"policy_fail.txt:3: expected allowed, got refused with the general notice\n"
     b"    to \"zed@evil.example\": not allowed by any rule (no section's sender pattern is found in the sender text)\n"
+    b"    sender \"Nobody <n@x.example>\": selects no section\n"
     b"policy_fail.txt:4: expected refused listing \"other@evil.example\", got refused listing"
     b" \"zed@evil.example\", \"bob@partner.example\"\n"
     b"    to \"bob@partner.example\": allowed by section \"^Boss <boss@office\\.example>$\" (line 4): TO pattern"
     b" \"^[a-z]+@partner\\.example$\" (line 5), but that section does not allow every entry\n"
     b"    to \"zed@evil.example\": not allowed by any rule\n"
+    b"    sender \"Boss <boss@office.example>\": selects section \"^Boss <boss@office\\.example>$\" (line 4),"
+    b" section \"^(Boss|Chief) <boss@office\\.example>$\" (line 7)\n"
     b"policy_fail.txt: 3 cases, 1 passed, 2 failed\n")
 POLICY_CASES = [
     ("UTF-8 with BOM and CR LF, several entries in a field, listed names",
@@ -208,11 +236,17 @@ POLICY_CASES = [
     ("a case on which a search gives up names the case and the pattern",
      ["--config", "gives_up.conf", "--test", "policy_gives_up.txt"], 2,
      b"policy_gives_up.txt:3: expected allowed, got refused with the general notice\n"
-     b"policy_gives_up.txt: 2 cases, 1 passed, 1 failed\n",
+     + ('    cc "' + "x" * 40 + '": not allowed by any rule\n'
+        '    sender "boss@office.example": selects section "^boss@office\\.example$" (line 6)\n'
+        '    cc "' + "x" * 40 + '": the pattern library gave up on'
+        ' CC pattern "(x+x+)+y" (line 8) of section "^boss@office\\.example$" (line 6) (' + COMPLEXITY +
+        '); it counts as not found\n').encode()
+     + b"policy_gives_up.txt: 2 cases, 1 passed, 1 failed\n",
      rb'policy_gives_up\.txt:3: .*gives_up\.conf:8: pattern "\(x\+x\+\)\+y": the pattern library gave up'),
     ("compare: the search that gave up is named in the configuration that has it",
      ["--config", "gives_up.conf", "--compare", "basic.conf", "--from", "boss@office.example", "--cc", "x" * 40], 0,
-     b"the send: refused -> refused\nbasic.conf -> gives_up.conf: 1 send, 0 changed\n",
+     b"the send: refused with the general notice -> refused with the general notice\n"
+     b"basic.conf -> gives_up.conf: 1 send, 0 changed\n",
      rb'the send: .*gives_up\.conf:8: pattern "\(x\+x\+\)\+y": the pattern library gave up'),
     ("unreadable test file", ["--config", "basic.conf", "--test", "no-such.txt"], 1, b"", rb"--test.*no-such\.txt"),
     ("unreadable old configuration", ["--config", "basic.conf", "--compare", "gone.conf", "--to", "x"], 1, b"",
@@ -222,9 +256,28 @@ POLICY_CASES = [
      b"the send: allowed -> allowed\nbasic.conf -> basic_edit.conf: 1 send, 0 changed\n", None),
     ("compare a test file: the changed send is marked",
      ["--config", "basic_edit.conf", "--compare", "basic.conf", "--test", "policy_pass.txt"], 2,
-     b"policy_pass.txt:2: allowed -> allowed\npolicy_pass.txt:3: allowed -> refused  CHANGED\n"
-     b"policy_pass.txt:4: refused -> refused\npolicy_pass.txt:7: refused -> refused\n"
+     b"policy_pass.txt:2: allowed -> allowed\n"
+     b"policy_pass.txt:3: allowed -> refused listing \"bob@partner.example\"  CHANGED\n"
+     b"policy_pass.txt:4: refused listing \"zed@evil.example\" -> refused listing \"zed@evil.example\"\n"
+     b"policy_pass.txt:7: refused with the general notice -> refused with the general notice\n"
      b"basic.conf -> basic_edit.conf: 4 sends, 1 changed\n", None),
+    ("compare: a listing that turns into the general notice is a change the user sees",
+     ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example"],
+     2, b'the send: refused listing "mallory@evil.example" -> refused with the general notice  CHANGED\n'
+        b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n", None),
+    ("compare with --explain: the explanation under each configuration",
+     ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example",
+      "--cc", "ann@office.example", "--explain"], 2,
+     b'the send: refused listing "mallory@evil.example" -> refused with the general notice  CHANGED\n'
+     b'    partner.conf: to "mallory@evil.example": not allowed by any rule\n'
+     b'    partner.conf: cc "ann@office.example": allowed by the default rules: ALL pattern'
+     b' "^[a-z]+@office\\.example$" (line 2)\n'
+     b'    partner.conf: sender "Boss <boss@office.example>": selects section "^Boss <boss@office\\.example>$" (line 3)\n'
+     b'    partner_deleted.conf: to "mallory@evil.example": not allowed by any rule (the configuration has no sender'
+     b' sections)\n'
+     b'    partner_deleted.conf: cc "ann@office.example": allowed by the default rules: ALL pattern'
+     b' "^[a-z]+@office\\.example$" (line 2)\n'
+     b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n", None),
 ]
 
 # Lines a test file cannot hold: the file's bytes after one good line, and
@@ -409,6 +462,7 @@ LINT_MISTAKE_CASES = [
 
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
 SECTION4 = 'section "^Boss <boss@office\\.example>$" (line 4)'
+SECTION7 = 'section "^(Boss|Chief) <boss@office\\.example>$" (line 7)'
 EXPLAIN_CASES = [
     ("allowed by default and by a section, per entry",
      ["--from", BOSS, "--to", "ann@office.example\nbob@partner.example", "--cc", "list@lists.example",
@@ -416,25 +470,48 @@ EXPLAIN_CASES = [
      ['to "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)',
       'to "bob@partner.example": allowed by ' + SECTION4 + ': TO pattern "^[a-z]+@partner\\.example$" (line 5)',
       'cc "list@lists.example": allowed by the default rules: CC pattern "^list@lists\\.example$" (line 3)',
-      'bcc "archive@backup.example": allowed by ' + SECTION4 + ': BCC pattern "^archive@backup\\.example$" (line 6)']),
+      'bcc "archive@backup.example": allowed by ' + SECTION4 + ': BCC pattern "^archive@backup\\.example$" (line 6)',
+      'sender "' + BOSS + '": selects ' + SECTION4]),
     ("refused: a partial section and an entry nothing allows",
      ["--from", BOSS, "--to", "bob@partner.example\nzed@evil.example"], 2,
      ['to "bob@partner.example": allowed by ' + SECTION4 + ': TO pattern "^[a-z]+@partner\\.example$" (line 5),'
       ' but that section does not allow every entry',
-      'to "zed@evil.example": not allowed by any rule']),
+      'to "zed@evil.example": not allowed by any rule',
+      'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
     ("no section found for the sender",
      ["--from", "Nobody <n@x.example>", "--cc", "zed@evil.example"], 2,
-     ['cc "zed@evil.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)']),
+     ['cc "zed@evil.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)',
+      'sender "Nobody <n@x.example>": selects no section']),
     ("allowed through the second section",
      ["--from", CHIEF, "--to", "cust@customer.example", "--cc", "ann@office.example"], 0,
-     ['to "cust@customer.example": allowed by section "^(Boss|Chief) <boss@office\\.example>$" (line 7):'
-      ' TO pattern "^[a-z]+@customer\\.example$" (line 8)',
-      'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
+     ['to "cust@customer.example": allowed by ' + SECTION7 + ': TO pattern "^[a-z]+@customer\\.example$" (line 8)',
+      'cc "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)',
+      'sender "' + CHIEF + '": selects ' + SECTION7]),
     ("a -- at the end ends the options", ["--to", "ann@office.example", "--"], 0,
      ['to "ann@office.example": allowed by the default rules: ALL pattern "^[a-z]+@office\\.example$" (line 2)']),
     ("entries shown with a carriage return escaped",
      ["--from", CHIEF, "--to", "cust@customer.example\rx"], 2,
-     ['to "cust@customer.example\\rx": not allowed by any rule']),
+     ['to "cust@customer.example\\rx": not allowed by any rule',
+      'sender "' + CHIEF + '": selects ' + SECTION7]),
+    ("a sender file with CR LF: the sender shown as used, and the section it misses",
+     ["--from-file", "from_crlf.txt", "--to", "bob@partner.example"], 2,
+     ['to "bob@partner.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)',
+      'sender "' + BOSS + '\\r\\n": selects no section; ' + SECTION4 +
+      ' would select it without the trailing "\\r\\n"']),
+    ("a sender that misses a section only by case",
+     ["--from", BOSS.lower(), "--to", "bob@partner.example"], 2,
+     ['to "bob@partner.example": not allowed by any rule (no section\'s sender pattern is found in the sender text)',
+      'sender "' + BOSS.lower() + '": selects no section; ' + SECTION4 +
+      ' would select it ignoring case, but case matters']),
+    ("a byte that is no Shift_JIS character is shown as an escape",
+     ["--from", BOSS, "--to-file", "to_bad_byte.txt"], 2,
+     ['to "bob\\xEFexample.com": not allowed by any rule',
+      'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
+    ("an entry that a rule allows ignoring case",
+     ["--from", BOSS, "--to", "Bob@Partner.example"], 2,
+     ['to "Bob@Partner.example": not allowed by any rule; TO pattern "^[a-z]+@partner\\.example$" (line 5) of '
+      + SECTION4 + ' would allow it ignoring case, but case matters',
+      'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
 ]
 
 

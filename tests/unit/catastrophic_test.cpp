@@ -9,6 +9,7 @@
 
 #include "field_match.h"
 #include "recipient_check.h"
+#include "rejection_notice.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -85,14 +86,17 @@ TEST(CatastrophicPatterns, AMatchFoundQuicklyStillAllows)
     }
 }
 
-TEST(CatastrophicPatterns, AnErrorLeavesNoTrace)
+TEST(CatastrophicPatterns, AGiveUpShowsTheGeneralTextAndLeavesNoTrace)
 {
     AllowListConfig config;
     parseText(config, "TO=^a$\n[.*]\nTO=(a+)+$\n");
     {
+        // The section would name the entry; the search that gave up makes
+        // the names unsure, so the notice is the general one.
         NoticeCatcher catcher;
-        EXPECT_ANY_THROW(checkRecipients(config, "s", repeated('a', 1000) + "!", "", ""));
-        EXPECT_TRUE(catcher.texts.empty()) << "the check itself shows nothing when it gives up";
+        EXPECT_FALSE(checkRecipients(config, "s", repeated('a', 1000) + "!", "", ""));
+        ASSERT_EQ(catcher.texts.size(), 1u);
+        EXPECT_EQ(catcher.texts[0], NOTICE_GENERIC_TEXT);
     }
     // The next check lists only its own refused entry.
     NoticeCatcher catcher;
@@ -102,14 +106,15 @@ TEST(CatastrophicPatterns, AnErrorLeavesNoTrace)
     EXPECT_EQ(catcher.texts[0].find("aaa"), std::string::npos) << "got a name from the earlier check";
 }
 
-TEST(CatastrophicPatterns, CollectingModeKeepsTheFieldWhenTheSearchGivesUp)
+TEST(CatastrophicPatterns, CollectingModeKeepsAnEntryWhoseSearchGaveUp)
 {
-    PatternList list;
-    list.push_back(PatternRule{compilePattern("(a+)+$"), "(a+)+$", 1});
-    const std::string original = "ok\n" + repeated('a', 1000) + "!\n";
-    std::string field = original;
-    EXPECT_ANY_THROW(checkField(list, field, true));
-    EXPECT_EQ(field, original) << "the field must not be half rewritten";
+    // The first pattern gives up on the long entry, which counts as not
+    // found; the second does not allow it either, so it stays.
+    const PatternList list = makeList({"(a+)+$", "^ok$"});
+    const std::string longEntry = repeated('a', 1000) + "!";
+    std::string field = "ok\n" + longEntry + "\n";
+    EXPECT_FALSE(checkField(list, field, true));
+    EXPECT_EQ(field, longEntry + "\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The send verdict: default pass, section pass, and what the notice lists.
 #include <gtest/gtest.h>
 
+#include "check_record.h"
 #include "field_match.h"
 #include "recipient_check.h"
 #include "rejection_notice.h"
@@ -133,6 +134,17 @@ TEST_F(RecipientCheck, Verdicts)
         EXPECT_EQ(check(c.from, c.to, c.cc, c.bcc), c.wantAllowed);
         EXPECT_EQ(notices, c.wantAllowed ? 0u : 1u) << "a refused check shows one notice, an allowed one none";
         EXPECT_EQ(notice, c.wantNotice);
+
+        // The same evaluation keeping a record: the same verdict and
+        // notice, and the record lists what the notice lists.
+        NoticeCatcher catcher;
+        CheckRecord record;
+        EXPECT_EQ(checkRecipients(config, c.from, c.to, c.cc, c.bcc, &record), c.wantAllowed) << "with a record";
+        EXPECT_EQ(record.allowed, c.wantAllowed);
+        EXPECT_EQ(catcher.texts.size(), notices) << "with a record";
+        std::string listed;
+        for (const std::string& entry : record.listed) listed += entry + "\n";
+        EXPECT_EQ(c.wantAllowed ? "" : listed.empty() ? "GENERAL" : listed, c.wantNotice) << "the record's list";
     }
 }
 
@@ -145,15 +157,6 @@ TEST_F(RecipientCheck, NoticeListsOnlyEntriesOfItsOwnCheck)
     EXPECT_EQ(notice, "Y\n");
     EXPECT_FALSE(check("b", "Z\n"));
     EXPECT_EQ(notice, "Z\n");
-}
-
-TEST_F(RecipientCheck, ChecksWorkOnTheirOwnCopies)
-{
-    parseText(config, "ALL=^a$\n");
-    std::string to = "a\nb\n";
-    NoticeCatcher catcher;
-    EXPECT_FALSE(checkRecipients(config, "me", to, "", ""));
-    EXPECT_EQ(to, "a\nb\n");
 }
 
 TEST_F(RecipientCheck, ProcessWideConfigurationIsUsedByTheShortForm)

@@ -79,16 +79,13 @@ TEST(RuleRemoval, NeverAllowsARefusedSend)
     EXPECT_GT(compared, 10000u) << "the enumeration compared too few refused sends";
 }
 
-TEST(RuleRemoval, APatternTheEngineGivesUpOnRefusedByError)
+TEST(RuleRemoval, APatternTheEngineGivesUpOnDoesNotHideALaterRule)
 {
-    // The first TO pattern makes the engine give up on this entry, and the
-    // check ends in an error that the plug-in turns into a refusal. Without
-    // it, the second pattern allows the entry, as it would have anyway.
+    // The first TO pattern makes the engine give up on this entry; that
+    // counts as not found, and the second pattern allows the entry, as it
+    // does without the first.
     const std::string entry(1000, 'x');
-    AllowListConfig config;
-    parseText(config, "TO=(x+x+)+y\nTO=^x+$\n");
-    NoticeCatcher catcher;
-    EXPECT_ANY_THROW(checkRecipients(config, "s", entry, "", ""));
+    EXPECT_TRUE(allowed("TO=(x+x+)+y\nTO=^x+$\n", "s", entry, ""));
     EXPECT_TRUE(allowed("TO=^x+$\n", "s", entry, ""));
 }
 

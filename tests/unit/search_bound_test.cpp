@@ -14,6 +14,7 @@
 
 #include "field_match.h"
 #include "past_the_cap.h"
+#include "check_record.h"
 #include "recipient_check.h"
 #include "test_support.h"
 
@@ -174,57 +175,104 @@ TEST(SearchBound, TheEntryPointCaseIsFoundOnlyPastTheCap)
     EXPECT_LE(capped.steps, CAP + PAST_THE_BUDGET);
 }
 
+// What an entry point made of the search: the library's error reaches the
+// caller only from patternFound; the others count a search that gave up as
+// "not found", and those that can tell say that one did.
+enum class Seen { ALLOWED, REFUSED, GAVE_UP };
+
+const char* nameOf(Seen s) { return s == Seen::ALLOWED ? "allowed" : s == Seen::REFUSED ? "refused" : "gave up"; }
+
 struct EntryPoint {
     const char* name;
-    // Runs the entry point on the pattern and the text; true when it
-    // allowed or found, false when it refused; throws when a search gave up.
-    bool (*run)(const std::string& pattern, const std::string& text);
+    Seen (*run)(const std::string& pattern, const std::string& text);
+    bool tellsGiveUp;  // false: a give-up shows only as a refusal
 };
 
-bool checkWith(const std::string& configText, const std::string& from, const std::string& to)
+Seen verdict(bool allowed) { return allowed ? Seen::ALLOWED : Seen::REFUSED; }
+
+// The check with a record: GAVE_UP when a search of the verdict gave up.
+Seen recorded(const AllowListConfig& config, const std::string& from, const std::string& to)
+{
+    NoticeCatcher catcher;
+    CheckRecord record;
+    const bool allowed = checkRecipients(config, from, to, "", "", &record);
+    for (const GaveUpSearch& search : record.gaveUp) {
+        if (search.judged && !allowed) return Seen::GAVE_UP;
+    }
+    return verdict(allowed);
+}
+
+Seen checkWith(const std::string& configText, const std::string& from, const std::string& to)
 {
     AllowListConfig config;
     parseText(config, configText);
-    NoticeCatcher catcher;
-    return checkRecipients(config, from, to, "", "");
+    return recorded(config, from, to);
 }
 
 const EntryPoint ENTRY_POINTS[] = {
     {"PatternFoundOnPointers",
      [](const std::string& p, const std::string& t) {
-         return patternFound(*compilePattern(p), t.data(), t.data() + t.size());
-     }},
+         try {
+             return verdict(patternFound(*compilePattern(p), t.data(), t.data() + t.size()));
+         } catch (const boost::regex_error& e) {
+             EXPECT_EQ(e.code(), boost::regex_constants::error_complexity) << e.what();
+             return Seen::GAVE_UP;
+         }
+     },
+     true},
     {"PatternFoundOnString",
-     [](const std::string& p, const std::string& t) { return patternFound(*compilePattern(p), t); }},
+     [](const std::string& p, const std::string& t) {
+         try {
+             return verdict(patternFound(*compilePattern(p), t));
+         } catch (const boost::regex_error& e) {
+             EXPECT_EQ(e.code(), boost::regex_constants::error_complexity) << e.what();
+             return Seen::GAVE_UP;
+         }
+     },
+     true},
     {"FindAllowingRule",
      [](const std::string& p, const std::string& t) {
-         return findAllowingRule(makeList({p.c_str()}), t.data(), t.data() + t.size()) != nullptr;
-     }},
+         bool gaveUp = false;
+         const bool found = findAllowingRule(makeList({p.c_str()}), t.data(), t.data() + t.size(),
+                                             [&gaveUp](const PatternRule&, const char*) { gaveUp = true; }) != nullptr;
+         return gaveUp && !found ? Seen::GAVE_UP : verdict(found);
+     },
+     true},
     {"CheckFieldCollecting",
      [](const std::string& p, const std::string& t) {
          std::string field = t;
-         return checkField(makeList({p.c_str()}), field, true);
-     }},
+         return verdict(checkField(makeList({p.c_str()}), field, true));
+     },
+     false},
     {"CheckFieldStopping",
      [](const std::string& p, const std::string& t) {
          std::string field = t;
-         return checkField(makeList({p.c_str()}), field, false);
-     }},
+         const Seen seen = verdict(checkField(makeList({p.c_str()}), field, false));
+         rejectedAddresses.clear();
+         return seen;
+     },
+     false},
     {"CollectRemainder",
      [](const std::string& p, const std::string& t) {
          std::string remainder;
-         return collectRemainder(makeList({p.c_str()}), t, remainder);
-     }},
+         return verdict(collectRemainder(makeList({p.c_str()}), t, remainder));
+     },
+     false},
     {"CheckFieldStoppingOnAReadOnlyField",
-     [](const std::string& p, const std::string& t) { return checkFieldStopping(makeList({p.c_str()}), t); }},
+     [](const std::string& p, const std::string& t) {
+         const Seen seen = verdict(checkFieldStopping(makeList({p.c_str()}), t));
+         rejectedAddresses.clear();
+         return seen;
+     },
+     false},
     {"CheckDefaultRules",
-     [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); }},
+     [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); }, true},
     {"CheckSectionRules",
-     [](const std::string& p, const std::string& t) { return checkWith("[.*]\nTO=" + p + "\n", "s", t); }},
+     [](const std::string& p, const std::string& t) { return checkWith("[.*]\nTO=" + p + "\n", "s", t); }, true},
     {"CheckSectionAllList",
-     [](const std::string& p, const std::string& t) { return checkWith("[.*]\nALL=" + p + "\n", "s", t); }},
+     [](const std::string& p, const std::string& t) { return checkWith("[.*]\nALL=" + p + "\n", "s", t); }, true},
     {"CheckSenderSelection",
-     [](const std::string& p, const std::string& t) { return checkWith("[" + p + "]\nALL=.*\n", t, "a"); }},
+     [](const std::string& p, const std::string& t) { return checkWith("[" + p + "]\nALL=.*\n", t, "a"); }, true},
     {"CheckWithTheProcessWideConfiguration",
      [](const std::string& p, const std::string& t) {
          AllowListConfig* config = AllowListConfig::instance();
@@ -234,34 +282,32 @@ const EntryPoint ENTRY_POINTS[] = {
              AllowListConfig* config;
              ~Emptied() { config->clear(); }
          } emptied{config};
-         return checkRecipients("s", t, "", "");
-     }},
+         // The short form tells only its verdict.
+         return verdict(checkRecipients("s", t, "", ""));
+     },
+     false},
 };
 
 void PrintTo(const EntryPoint& entry, std::ostream* out) { *out << entry.name; }
 
 class BoundedEntryPoints : public ::testing::TestWithParam<EntryPoint> {};
 
+// Unbounded, the library finds the pattern in the text; bounded, the search
+// gives up. An entry point that searched past the bound would allow.
 TEST_P(BoundedEntryPoints, GiveUpInsteadOfSearchingOn)
 {
     const EntryPoint& entry = GetParam();
-    bool allowed = false;
-    try {
-        allowed = entry.run(PAST_THE_CAP_PATTERN, PAST_THE_CAP_TEXT);
-    } catch (const boost::regex_error& e) {
-        EXPECT_EQ(e.code(), boost::regex_constants::error_complexity) << e.what();
-        rejectedAddresses.clear();
-        return;
-    }
-    ADD_FAILURE() << "the search ran past the cap and the entry point "
-                  << (allowed ? "allowed the text" : "refused without giving up");
+    const Seen got = entry.run(PAST_THE_CAP_PATTERN, PAST_THE_CAP_TEXT);
+    const Seen want = entry.tellsGiveUp ? Seen::GAVE_UP : Seen::REFUSED;
+    EXPECT_EQ(got, want) << "got " << nameOf(got) << ", want " << nameOf(want);
 }
 
 TEST_P(BoundedEntryPoints, StillFindWhatIsFoundUnderTheCap)
 {
     // The same entry point on a text found at once: the bound changes
     // nothing for searches that end under it.
-    EXPECT_TRUE(GetParam().run(PAST_THE_CAP_PATTERN, "z"));
+    const Seen got = GetParam().run(PAST_THE_CAP_PATTERN, "z");
+    EXPECT_EQ(got, Seen::ALLOWED) << "got " << nameOf(got);
 }
 
 INSTANTIATE_TEST_SUITE_P(SearchBound, BoundedEntryPoints, ::testing::ValuesIn(ENTRY_POINTS),
