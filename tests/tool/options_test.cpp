@@ -38,16 +38,16 @@ TEST(Options, RepeatedRecipientOptionsAddEntriesInOrder)
     const Parsed parsed = parse({"--config", "q.conf", "--to", "a@x", "--cc", "c@x", "--to=b@x", "--to", "a@x",
                                  "--bcc", "-d@x"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    EXPECT_EQ(parsed.options.to.kind, TextSource::Kind::Inline);
-    EXPECT_EQ(typedValues(parsed.options.to), (Words{"a@x", "b@x", "a@x"}));
-    EXPECT_EQ(typedValues(parsed.options.cc), (Words{"c@x"}));
-    EXPECT_EQ(typedValues(parsed.options.bcc), (Words{"-d@x"}));
+    EXPECT_EQ(parsed.options.fields[0].kind, TextSource::Kind::Inline);
+    EXPECT_EQ(typedValues(parsed.options.fields[0]), (Words{"a@x", "b@x", "a@x"}));
+    EXPECT_EQ(typedValues(parsed.options.fields[1]), (Words{"c@x"}));
+    EXPECT_EQ(typedValues(parsed.options.fields[2]), (Words{"-d@x"}));
     // Each text keeps its own place in main's argv (the program name is 0),
     // which the .exe uses to read it again as wide characters.
-    ASSERT_EQ(parsed.options.to.typed.size(), 3u);
-    EXPECT_EQ(parsed.options.to.typed[0].argument, 4);
-    EXPECT_EQ(parsed.options.to.typed[1].argument, 7);
-    EXPECT_EQ(parsed.options.cc.typed[0].argument, 6);
+    ASSERT_EQ(parsed.options.fields[0].typed.size(), 3u);
+    EXPECT_EQ(parsed.options.fields[0].typed[0].argument, 4);
+    EXPECT_EQ(parsed.options.fields[0].typed[1].argument, 7);
+    EXPECT_EQ(parsed.options.fields[1].typed[0].argument, 6);
 }
 
 TEST(Options, WhereTheOptionsEnd)
@@ -77,7 +77,7 @@ TEST(Options, WhereTheOptionsEnd)
                 << c.name << ": got \"" << parsed.error << "\", want it to hold \"" << c.error << "\"";
         } else {
             EXPECT_TRUE(parsed.ok) << c.name << ": " << parsed.error;
-            EXPECT_EQ(typedValues(parsed.options.to), c.to) << c.name;
+            EXPECT_EQ(typedValues(parsed.options.fields[0]), c.to) << c.name;
         }
     }
 }
@@ -95,7 +95,7 @@ TEST(Options, AFlagWithAValueIsRefusedNeverTakenAsGiven)
     const Parsed parsed = parse({"--config", "q.conf", "--to", "--lint=false"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
     EXPECT_FALSE(parsed.options.lint);
-    EXPECT_EQ(typedValues(parsed.options.to), (Words{"--lint=false"}));
+    EXPECT_EQ(typedValues(parsed.options.fields[0]), (Words{"--lint=false"}));
 }
 
 TEST(Options, OnceOnlyOptionsAndMixedFormsAreRefused)

@@ -68,7 +68,7 @@ TEST(PolicyFile, EveryLineEndStartsANewCase)
         std::vector<int> got;
         for (const PolicyCase& parsed : parse(c.bytes)) {
             got.push_back(parsed.line);
-            EXPECT_EQ(parsed.send.to.find_first_of("\r\n|"), std::string::npos)
+            EXPECT_EQ(parsed.send.fields[0].find_first_of("\r\n|"), std::string::npos)
                 << c.name << ": the To text of line " << parsed.line << " holds a line end or a field";
         }
         EXPECT_EQ(got, c.lines) << c.name;

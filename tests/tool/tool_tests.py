@@ -230,6 +230,7 @@ POLICY_CASES = [
      ["--config", "basic.conf", "--test", "policy_cr.txt"], 2,
      b"policy_cr.txt:2: expected allowed, got refused with the general notice\n"
      b"    to \"zed@evil.example\": not allowed by any rule (no section's sender pattern is found in the sender text)\n"
+     b'    sender "": selects no section\n'
      b"policy_cr.txt: 2 cases, 1 passed, 1 failed\n", None),
     ("the sample's test file passes against the sample", ["--config", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"],
      0, b"../../../examples/Quorvex-tests.txt: 13 cases, 13 passed, 0 failed\n", None),
