@@ -9,6 +9,7 @@
 #include "config_parse.h"
 #include "pattern_hints.h"
 #include "pattern_label.h"
+#include "search_blowup.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ public:
     void ruleAdded(const PatternRule& rule) override
     {
         for (std::string& text : patternHints(rule.source, *rule.pattern, true, encoding_)) hint(rule.line, text);
+        givesUp(rule.line, rule.source, *rule.pattern, true);
     }
 
     void sectionAdded(const SenderRule& section) override
@@ -61,6 +63,7 @@ public:
         for (std::string& text : patternHints(section.name, *section.sender, false, encoding_)) {
             hint(section.line, text);
         }
+        givesUp(section.line, section.name, *section.sender, false);
     }
 
     void lineSkipped(const ParseFinding& finding) override
@@ -133,6 +136,14 @@ private:
     };
 
     void hint(unsigned line, std::string text) { add(line, std::move(text), true); }
+
+    void givesUp(unsigned line, const std::string& source, const Pattern& pattern, bool addressPattern)
+    {
+        if (auto text = givesUpFinding(source, pattern, addressPattern, encoding_)) {
+            add(line, std::move(*text), true);
+            messages_.back().message.kind = "gives-up";
+        }
+    }
 
     void add(unsigned line, std::string text, bool isHint = false)
     {
