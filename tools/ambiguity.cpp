@@ -277,10 +277,71 @@ public:
                 }
             }
         }
+        if (loops.empty()) heavy(loops, limit);
         return loops;
     }
 
 private:
+    // Texts of one or two bytes repeated (the most readable byte of each
+    // step, and of each move) whose paths, counted byte by byte, pass
+    // HEAVY_PATH_COUNT.
+    void heavy(std::vector<AmbiguousLoop>& loops, std::size_t limit)
+    {
+        const std::size_t n = nfa_.size();
+        std::size_t edges = 0;
+        for (const auto& m : nfa_.moves) edges += m.size();
+        constexpr std::size_t PUMPS_TRIED = 12;
+        if (edges * AMBIGUITY_TEXT_BYTES * PUMPS_TRIED > 40 * AMBIGUITY_VISIT_BUDGET) return;
+        std::vector<std::string> pumps;
+        auto addPump = [&](std::string pump) {
+            if (pumps.size() < PUMPS_TRIED && std::find(pumps.begin(), pumps.end(), pump) == pumps.end()) {
+                pumps.push_back(std::move(pump));
+            }
+        };
+        for (std::size_t p = 1; p < n; ++p) addPump(std::string(1, static_cast<char>(readableByte(nfa_.at(p).bytes))));
+        for (std::size_t p = 1; p < n; ++p) {
+            for (const Move& m : nfa_.moves[p]) {
+                const char a = static_cast<char>(readableByte(nfa_.at(p).bytes));
+                const char b = static_cast<char>(readableByte(nfa_.at(m.to).bytes));
+                if (a != b) addPump(std::string{a, b});
+            }
+        }
+        for (const std::string& pump : pumps) {
+            if (loops.size() >= limit) return;
+            std::vector<double> now(n, 0.0);
+            now[0] = 1.0;
+            std::vector<char> live(n, 0);
+            double paths = 0;
+            const std::size_t count = (AMBIGUITY_TEXT_BYTES - 1) / pump.size();
+            for (std::size_t i = 0; i < count * pump.size(); ++i) {
+                const unsigned char c = static_cast<unsigned char>(pump[i % pump.size()]);
+                std::vector<double> next(n, 0.0);
+                for (std::size_t s = 0; s < n; ++s) {
+                    if (now[s] == 0) continue;
+                    for (const Move& m : nfa_.moves[s]) {
+                        if (nfa_.at(m.to).bytes.test(c)) next[m.to] = std::min(1e30, next[m.to] + now[s] * m.count);
+                    }
+                }
+                now.swap(next);
+                for (std::size_t s = 0; s < n; ++s) {
+                    paths += now[s];
+                    if (now[s] > 0) live[s] = 1;
+                }
+            }
+            if (paths <= HEAVY_PATH_COUNT) continue;
+            AmbiguousLoop loop;
+            loop.degree = AmbiguousLoop::Degree::Bounded;
+            loop.pump = pump;
+            loop.stoppers = stoppers(pump);
+            std::vector<int> walked;
+            for (std::size_t s = 1; s < n; ++s) {
+                if (live[s]) walked.push_back(static_cast<int>(s));
+            }
+            if (!walked.empty()) describe(walked, loop);
+            loops.push_back(std::move(loop));
+        }
+    }
+
     void spend()
     {
         if (++visits_ > AMBIGUITY_VISIT_BUDGET) throw OverBudget();

@@ -6,6 +6,7 @@
 // that walk it; whether the engine really gives up is for the caller to try.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct AmbiguousLoop {
     enum class Degree {
         Exponential,  // a state with two different paths to itself over `pump`
         Polynomial,   // two looping states p, q with p->p, p->q, q->q over `pump`
+        Bounded,      // no loop (bounded repeats), but the pump repeated has very many paths
     };
     Degree degree = Degree::Exponential;
     std::string prefix;  // a shortest text that reaches the loop from the start
@@ -35,8 +37,18 @@ struct AmbiguousLoop {
 constexpr std::size_t AMBIGUITY_POSITION_BUDGET = 600;
 // Most pairs or triples of states one search of the analysis may visit.
 constexpr std::size_t AMBIGUITY_VISIT_BUDGET = 400000;
+// Paths, summed over the bytes of a text, above which a text is worth
+// trying on the engine although the automaton has no ambiguous loop: bounded
+// repeats inside bounded repeats ((\w{1,20}\.?){1,10}) split a text in
+// finitely but very many ways. Well below what the engine allows a search.
+constexpr double HEAVY_PATH_COUNT = 1e5;
+// The longest text the analysis builds: the longest address a mail client
+// sends.
+constexpr std::size_t AMBIGUITY_TEXT_BYTES = 254;
 
-// The ambiguous loops of `root`, exponential ones first, at most `limit`.
+// The ambiguous loops of `root`, exponential ones first, then polynomial,
+// then (when there are none) pumps of bounded repeats with very many paths;
+// at most `limit`.
 // Constructs the analysis does not model are read as what can only find more
 // (a look-around as the empty text, a back-reference as any text, an atomic
 // group or a possessive repeat as a plain one), so a loop may be one the

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ambiguity.h"
-#include "pattern_automaton.h"
 #include "pattern_label.h"
 #include "regex_tree.h"
 
@@ -211,14 +210,6 @@ std::optional<GivesUpText> findGivesUpText(const std::string& source, const Patt
     if (!tree.parsed) return std::nullopt;
     const std::vector<AmbiguousLoop> loops = findAmbiguousLoops(tree.root, LOOPS_TRIED);
     if (loops.empty()) return std::nullopt;
-    // Where the search automaton is exact, a text it finds the pattern in is
-    // no candidate: the search succeeds there.
-    SearchAutomaton search;
-    try {
-        search = buildSearchAutomaton(tree);
-    } catch (...) {
-        search.analysed = false;
-    }
     for (const AmbiguousLoop& loop : loops) {
         std::vector<std::string> suffixes;
         for (std::size_t i = 0; i < loop.stoppers.size() && i < STOPPERS_TRIED; ++i) {
@@ -231,7 +222,8 @@ std::optional<GivesUpText> findGivesUpText(const std::string& source, const Patt
             const std::size_t most = (GIVES_UP_MAX_TEXT - fixed) / loop.pump.size();
             if (most == 0) continue;
             auto text = [&](std::size_t count) { return loop.prefix + repeated(loop.pump, count) + suffix; };
-            if (search.analysed && search.texts.accepts(text(most))) continue;
+            // A text the pattern is found in counts too: the engine can give
+            // up before it gets to the match.
             if (!engineGivesUp(compiled, text(most))) continue;
             // The shortest count that still gives up reads best: double up
             // to it, then halve the gap.

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "ambiguity.h"
 #include "encoding.h"
 #include "pattern.h"
 
-// The longest text the lint tries: the longest address a mail client sends.
-constexpr std::size_t GIVES_UP_MAX_TEXT = 254;
+// The longest text the lint tries.
+constexpr std::size_t GIVES_UP_MAX_TEXT = AMBIGUITY_TEXT_BYTES;
 
 struct GivesUpText {
     // text == prefix + pump repeated `count` times + suffix, and the engine

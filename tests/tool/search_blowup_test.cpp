@@ -45,12 +45,14 @@ TEST(AmbiguousLoops, DegreeAndPump)
         {"two repeats of one class in a row", "^a*a*$", true, D::Polynomial, "a"},
         {"repeats that share only some bytes", "^[a-z]+[0-9a-c]+@x$", true, D::Polynomial, "a"},
         {"the empty loop of a nullable body", "^(a*)*$", true, D::Exponential, "a"},
+        {"bounded repeat in a bounded repeat", "^(a{1,20}){1,10}$", true, D::Bounded, "a"},
         {"one class repeated", "^[^@\\s]+@example\\.com$", false, D::Exponential, ""},
         {"named mailboxes", "^(bob|alice)@example\\.com$", false, D::Exponential, ""},
         {"sub-domains", "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$", false, D::Exponential, ""},
         {"alternatives that part at once", "^(a|b)*$", false, D::Exponential, ""},
         {"repeats kept apart by a separator", "^[a-z]+\\.[a-z]+$", false, D::Exponential, ""},
         {"bounded repeat", "^a{2,5}$", false, D::Exponential, ""},
+        {"two long bounded repeats: few paths", "^[a-z]{1,200}[a-z]{1,200}@x$", false, D::Exponential, ""},
     };
     for (const Case& c : cases) {
         const PatternTree tree = parsePatternTree(c.pattern);
@@ -82,6 +84,8 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
         {"overlapping alternatives", "^(\\w|\\d)+@example\\.com$", "the alternatives \"\\w|\\d\""},
         {"three repeats in a row", "^[a-z]*[a-z]*[a-z]*@x$", "can both take the same text"},
         {"a section name", "^(\\w+\\s?)+<boss@example\\.com>$", "holds a repeat of its own"},
+        {"bounded repeats, nested", "^(\\w{1,20}\\.?){1,10}@example\\.com$", "holds a repeat of its own"},
+        {"bounded repeats of a wide class", "^([\\w.]{1,64}\\.?){1,8}@example\\.com$", "holds a repeat of its own"},
     };
     for (const Case& c : cases) {
         const auto compiled = compilePattern(c.pattern);
@@ -108,6 +112,8 @@ TEST(GivesUpText, TightPatternsStayClean)
         "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$",
         "^[a-z0-9._-]+@example\\.com$",
         "^.*<taro@example\\.com>$",
+        "^[\\w.+-]{1,64}@example\\.com$",
+        "^[a-z]{1,200}[a-z]{1,200}@example\\.com$",
         // Ambiguous, but only quadratic: the engine finishes every entry.
         "^[a-z]+[a-z0-9]*@example\\.com$",
         // Possessive and atomic: the engine never goes back into them.
