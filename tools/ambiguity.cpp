@@ -58,6 +58,8 @@ public:
     }
 
     std::size_t size() const { return positions_.size(); }
+    // True when a repeat with an upper bound above one was written out.
+    bool hasBoundedRepeat() const { return boundedRepeat_; }
     const Position& at(int i) const { return positions_[i]; }
     std::vector<std::vector<Move>> moves;
 
@@ -160,6 +162,7 @@ private:
             if (node.min == 0) loop.nullable = true;
             f = concat(f, loop);
         } else {
+            if (node.max > 1) boundedRepeat_ = true;
             for (unsigned i = 0; i < node.min; ++i) f = concat(f, build(body));
             // Each optional copy only after the one before it, as the
             // library counts them: (x(x(x)?)?)?.
@@ -175,6 +178,7 @@ private:
     std::vector<std::vector<int>> raw_;
     std::vector<const RegexNode*> around_;
     std::size_t links_ = 0;
+    bool boundedRepeat_ = false;
 };
 
 // Strongly connected components; `component[i]` numbers them, and
@@ -277,7 +281,9 @@ public:
                 }
             }
         }
-        if (loops.empty()) heavy(loops, limit);
+        // Without a bounded repeat every text has as few paths as the loops
+        // allow, and those are looked at above.
+        if (loops.empty() && nfa_.hasBoundedRepeat()) heavy(loops, limit);
         return loops;
     }
 
@@ -306,16 +312,17 @@ private:
                 if (a != b) addPump(std::string{a, b});
             }
         }
+        std::vector<double> now(n), next(n);
         for (const std::string& pump : pumps) {
             if (loops.size() >= limit) return;
-            std::vector<double> now(n, 0.0);
+            std::fill(now.begin(), now.end(), 0.0);
             now[0] = 1.0;
             std::vector<char> live(n, 0);
             double paths = 0;
             const std::size_t count = (AMBIGUITY_TEXT_BYTES - 1) / pump.size();
-            for (std::size_t i = 0; i < count * pump.size(); ++i) {
+            for (std::size_t i = 0; i < count * pump.size() && paths <= HEAVY_PATH_COUNT; ++i) {
                 const unsigned char c = static_cast<unsigned char>(pump[i % pump.size()]);
-                std::vector<double> next(n, 0.0);
+                std::fill(next.begin(), next.end(), 0.0);
                 for (std::size_t s = 0; s < n; ++s) {
                     if (now[s] == 0) continue;
                     for (const Move& m : nfa_.moves[s]) {
@@ -323,10 +330,13 @@ private:
                     }
                 }
                 now.swap(next);
+                double step = 0;
                 for (std::size_t s = 0; s < n; ++s) {
-                    paths += now[s];
+                    step += now[s];
                     if (now[s] > 0) live[s] = 1;
                 }
+                if (step == 0) break;  // every path has ended
+                paths += step;
             }
             if (paths <= HEAVY_PATH_COUNT) continue;
             AmbiguousLoop loop;
