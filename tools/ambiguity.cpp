@@ -243,9 +243,20 @@ class LoopFinder {
 public:
     explicit LoopFinder(const RegexNode& root) : nfa_(root), parts_(components(nfa_)) {}
 
+    // What was found before the budget ran out is kept.
     std::vector<AmbiguousLoop> find(std::size_t limit)
     {
         std::vector<AmbiguousLoop> loops;
+        try {
+            findInto(loops, limit);
+        } catch (const OverBudget&) {
+        }
+        return loops;
+    }
+
+private:
+    void findInto(std::vector<AmbiguousLoop>& loops, std::size_t limit)
+    {
         const int n = static_cast<int>(nfa_.size());
         // Exponential: one loop per component, the one with the shortest pump.
         std::vector<char> done(parts_.looping.size(), 0);
@@ -284,10 +295,8 @@ public:
         // Without a bounded repeat every text has as few paths as the loops
         // allow, and those are looked at above.
         if (loops.empty() && nfa_.hasBoundedRepeat()) heavy(loops, limit);
-        return loops;
     }
 
-private:
     // Texts of one or two bytes repeated (the most readable byte of each
     // step, and of each move) whose paths, counted byte by byte, pass
     // HEAVY_PATH_COUNT.
@@ -364,20 +373,20 @@ private:
     bool exponentialAt(int p, AmbiguousLoop& loop)
     {
         const int n = static_cast<int>(nfa_.size());
-        auto key = [n](int i, int j, int parted) { return (static_cast<long>(i) * n + j) * 2 + parted; };
+        auto key = [n](int i, int j, int parted) { return (static_cast<long long>(i) * n + j) * 2 + parted; };
         struct Step {
-            long from;
+            long long from;
             unsigned char byte;
         };
-        std::unordered_map<long, Step> parents;
-        std::deque<long> queue;
-        const long start = key(p, p, 0);
-        const long goal = key(p, p, 1);
+        std::unordered_map<long long, Step> parents;
+        std::deque<long long> queue;
+        const long long start = key(p, p, 0);
+        const long long goal = key(p, p, 1);
         queue.push_back(start);
         parents.emplace(start, Step{start, 0});
         bool found = false;
         while (!queue.empty() && !found) {
-            const long k = queue.front();
+            const long long k = queue.front();
             queue.pop_front();
             const int parted = static_cast<int>(k % 2);
             const int i = static_cast<int>((k / 2) / n);
@@ -393,7 +402,7 @@ private:
                     // makes in two ways (a repeat inside a repeat).
                     const bool twoWays = i == j && mi.to == mj.to && mi.count > 1;
                     const int nowParted = parted || mi.to != mj.to || twoWays ? 1 : 0;
-                    const long next = key(mi.to, mj.to, nowParted);
+                    const long long next = key(mi.to, mj.to, nowParted);
                     if (!parents.emplace(next, Step{k, readableByte(common)}).second) continue;
                     if (next == goal) {
                         found = true;
@@ -407,7 +416,7 @@ private:
         if (!found) return false;
         std::vector<int> walked;
         std::string pump;
-        for (long k = goal; k != start;) {
+        for (long long k = goal; k != start;) {
             const Step& step = parents.at(k);
             pump.insert(pump.begin(), static_cast<char>(step.byte));
             walked.push_back(static_cast<int>((k / 2) / n));
@@ -426,21 +435,21 @@ private:
     // over one text: triples walked in step from (p, p, q) to (p, q, q).
     bool polynomialAt(int p, int q, AmbiguousLoop& loop)
     {
-        const long n = static_cast<long>(nfa_.size());
+        const long long n = static_cast<long long>(nfa_.size());
         auto key = [n](int x, int y, int z) { return (x * n + y) * n + z; };
         struct Step {
-            long from;
+            long long from;
             unsigned char byte;
         };
-        std::unordered_map<long, Step> parents;
-        std::deque<long> queue;
-        const long start = key(p, p, q);
-        const long goal = key(p, q, q);
+        std::unordered_map<long long, Step> parents;
+        std::deque<long long> queue;
+        const long long start = key(p, p, q);
+        const long long goal = key(p, q, q);
         queue.push_back(start);
         parents.emplace(start, Step{start, 0});
         bool found = false;
         while (!queue.empty() && !found) {
-            const long k = queue.front();
+            const long long k = queue.front();
             queue.pop_front();
             const int x = static_cast<int>(k / (n * n));
             const int y = static_cast<int>((k / n) % n);
@@ -456,7 +465,7 @@ private:
                         const ByteSet common = nfa_.at(mx.to).bytes & nfa_.at(my.to).bytes & nfa_.at(mz.to).bytes;
                         if (common.none()) continue;
                         spend();
-                        const long next = key(mx.to, my.to, mz.to);
+                        const long long next = key(mx.to, my.to, mz.to);
                         if (!parents.emplace(next, Step{k, readableByte(common)}).second) continue;
                         if (next == goal) {
                             found = true;
@@ -471,7 +480,7 @@ private:
         }
         if (!found) return false;
         std::string pump;
-        for (long k = goal; k != start;) {
+        for (long long k = goal; k != start;) {
             const Step& step = parents.at(k);
             pump.insert(pump.begin(), static_cast<char>(step.byte));
             k = step.from;

@@ -5,6 +5,7 @@
 #include "search_blowup.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "ambiguity.h"
@@ -206,9 +207,17 @@ std::string hintFor(const std::string& source, const AmbiguousLoop& loop,
 std::optional<GivesUpText> findGivesUpText(const std::string& source, const Pattern& compiled,
                                            OutputEncoding encoding)
 {
-    const PatternTree tree = parsePatternTree(source);
-    if (!tree.parsed) return std::nullopt;
-    const std::vector<AmbiguousLoop> loops = findAmbiguousLoops(tree.root, LOOPS_TRIED);
+    // The finding is advice: an analysis that runs out of memory gives none
+    // rather than taking the lint down.
+    PatternTree tree;
+    std::vector<AmbiguousLoop> loops;
+    try {
+        tree = parsePatternTree(source);
+        if (!tree.parsed) return std::nullopt;
+        loops = findAmbiguousLoops(tree.root, LOOPS_TRIED);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     if (loops.empty()) return std::nullopt;
     for (const AmbiguousLoop& loop : loops) {
         std::vector<std::string> suffixes;
