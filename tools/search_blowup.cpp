@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ambiguity.h"
+#include "byte_automaton.h"  // readableByteOrder
 #include "pattern_label.h"
 #include "regex_tree.h"
 
@@ -223,6 +224,15 @@ std::optional<GivesUpText> findGivesUpText(const std::string& source, const Patt
         std::vector<std::string> suffixes;
         for (std::size_t i = 0; i < loop.stoppers.size() && i < STOPPERS_TRIED; ++i) {
             suffixes.push_back(std::string(1, loop.stoppers[i]));
+        }
+        // Where the automaton reads a construct as any text (a back-reference),
+        // every byte is taken; a byte the pump does not hold may still stop
+        // the engine.
+        for (unsigned char b : readableByteOrder()) {
+            if (loop.pump.find(static_cast<char>(b)) != std::string::npos) continue;
+            const std::string other(1, static_cast<char>(b));
+            if (std::find(suffixes.begin(), suffixes.end(), other) == suffixes.end()) suffixes.push_back(other);
+            break;
         }
         suffixes.push_back("");
         for (const std::string& suffix : suffixes) {

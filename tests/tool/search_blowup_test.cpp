@@ -84,6 +84,11 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
         {"overlapping alternatives", "^(\\w|\\d)+@example\\.com$", "the alternatives \"\\w|\\d\""},
         {"three repeats in a row", "^[a-z]*[a-z]*[a-z]*@x$", "can both take the same text"},
         {"a section name", "^(\\w+\\s?)+<boss@example\\.com>$", "holds a repeat of its own"},
+        // Constructs the automaton reads wider: a look-ahead as nothing, a
+        // back-reference as any text; the engine still decides.
+        {"a look-ahead inside", "^((?=\\w)\\w+\\.?)+@example\\.com$", "holds a repeat of its own"},
+        {"a back-reference after", "^(a+)+\\1$", "holds a repeat of its own"},
+        {"case-insensitive", "(?i)^([a-z]+-?)+@example\\.com$", "holds a repeat of its own"},
         {"bounded repeats, nested", "^(\\w{1,20}\\.?){1,10}@example\\.com$", "holds a repeat of its own"},
         {"bounded repeats of a wide class", "^([\\w.]{1,64}\\.?){1,8}@example\\.com$", "holds a repeat of its own"},
     };
@@ -116,6 +121,7 @@ TEST(GivesUpText, TightPatternsStayClean)
         "^[a-z]{1,200}[a-z]{1,200}@example\\.com$",
         // Ambiguous, but only quadratic: the engine finishes every entry.
         "^[a-z]+[a-z0-9]*@example\\.com$",
+        "^(\\w)\\1[a-z]*@example\\.com$",
         // Possessive and atomic: the engine never goes back into them.
         "^(?>[a-z0-9]+[._-]?)+@example\\.com$",
         "^\\w++(\\.\\w++)*@example\\.com$",
