@@ -11,11 +11,11 @@
 #include "header_mistake.h"
 #include "lint_accept.h"
 #include "lint_file.h"
-#include "gives_up.h"
 #include "mail_reach.h"
 #include "never_matches.h"
 #include "pattern_hints.h"
 #include "pattern_label.h"
+#include "search_blowup.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
     {
         // Mistakes that refuse mail the rule was written for.
         if (auto text = neverMatches(rule.source, encoding_)) mistake(rule.line, std::move(*text), "never-matches");
-        if (auto text = givesUp(rule.source, *rule.pattern, encoding_)) mistake(rule.line, std::move(*text), "gives-up");
+        givesUp(rule.line, rule.source, *rule.pattern, true);
         reach(rule.line, rule.source, *rule.pattern, true);
         for (std::string& text : patternHints(rule.source, true, encoding_)) hint(rule.line, text);
     }
@@ -55,6 +55,7 @@ public:
         for (std::string& text : patternHints(section.name, false, encoding_)) {
             hint(section.line, text);
         }
+        givesUp(section.line, section.name, *section.sender, false);
     }
 
     void lineSkipped(const ParseFinding& finding) override
@@ -176,6 +177,14 @@ private:
     {
         for (ReachFinding& f : mailReach(source, compiled, addressPattern, encoding_)) {
             mistake(line, std::move(f.text), f.kind.c_str());
+        }
+    }
+
+    // A search the library gives up on, with the entry it gives up on.
+    void givesUp(unsigned line, const std::string& source, const Pattern& pattern, bool addressPattern)
+    {
+        if (auto text = givesUpFinding(source, pattern, addressPattern, encoding_)) {
+            mistake(line, std::move(*text), "gives-up");
         }
     }
 

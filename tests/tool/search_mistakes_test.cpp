@@ -4,8 +4,8 @@
 // up on). Tight patterns of the guides get neither.
 #include <gtest/gtest.h>
 
-#include "gives_up.h"
 #include "never_matches.h"
+#include "search_blowup.h"
 
 namespace {
 
@@ -43,34 +43,29 @@ TEST(NeverMatches, NamesTheCause)
     }
 }
 
+// The shapes that make a backtracking search run away, each with an entry
+// the engine really gives up on; and tight patterns that get none.
+std::optional<std::string> givesUpEntry(const std::string& source, const Pattern& compiled)
+{
+    const std::optional<GivesUpText> found = findGivesUpText(source, compiled, OutputEncoding::Utf8);
+    if (!found) return std::nullopt;
+    return found->text;
+}
+
 TEST(GivesUp, FindsAnEntryTheEngineGivesUpOn)
 {
     for (const char* source : {"^([a-z0-9]+[._-]?)+@example\\.com$", "(x+x+)+y", "^(\\w+\\s?)*$", "^(a|a)*b",
-                               "^(?:[^@]+)*@x$"}) {
+                               "^(?:[^@]+)*@x$", "^a*a*a*a*a*a*b"}) {
         const auto compiled = compilePattern(source);
         const std::optional<std::string> entry = givesUpEntry(source, *compiled);
         ASSERT_TRUE(entry) << source << ": no entry found";
-        EXPECT_LE(entry->size(), GIVES_UP_ENTRY_LIMIT) << source;
+        EXPECT_LE(entry->size(), 254u) << source;
         EXPECT_THROW(patternFound(*compiled, *entry), std::exception) << source << ": the engine does not give up on " << *entry;
-        const std::optional<std::string> message = givesUp(source, *compiled, OutputEncoding::Utf8);
+        const std::optional<std::string> message = givesUpFinding(source, *compiled, true, OutputEncoding::Utf8);
         ASSERT_TRUE(message);
         EXPECT_NE(message->find(*entry), std::string::npos) << *message;
-        EXPECT_NE(message->find("nested repetition"), std::string::npos) << *message;
     }
-}
-
-TEST(GivesUp, FindsRepeatsOneAfterAnother)
-{
-    // Polynomial: each added repeat multiplies the ways to share the a's.
-    const char* source = "^a*a*a*a*a*a*b";
-    const auto compiled = compilePattern(source);
-    const std::optional<std::string> message = givesUp(source, *compiled, OutputEncoding::Utf8);
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->find("repeats one after another"), std::string::npos) << *message;
-    const std::optional<std::string> entry = givesUpEntry(source, *compiled);
-    ASSERT_TRUE(entry);
-    EXPECT_THROW(patternFound(*compiled, *entry), std::exception) << *entry;
-    // Two such repeats are quadratic at most: the library finishes.
+    // Two repeats one after another are quadratic at most: the library finishes.
     const auto two = compilePattern("^a*a*b");
     EXPECT_FALSE(givesUpEntry("^a*a*b", *two));
 }

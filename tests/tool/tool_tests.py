@@ -461,6 +461,19 @@ LINT_MISTAKE_CASES = [
       (6, '"accept skiped-line" accepts nothing', "unused-accept")]),
 ]
 
+# Lint of lint_gives_up.conf: searches the pattern library gives up on, each
+# with the entry the tool confirmed; the tight rules between them give nothing.
+LINT_GIVES_UP_EXPECTED = [
+    (3, 'pattern "^([a-z0-9]+[._-]?)+@example\\.com$": the pattern library gives up on the search in the entry'
+        ' "aaaaaaaaaaaaaaaa!" (17 bytes: "a" 16 times, then "!"), and the send is refused even where a rule below'
+        ' allows the entry; the repeat "([a-z0-9]+[._-]?)+" holds a repeat of its own, so the search tries every'
+        ' way to split a text between them; write one repeat instead, such as "[a-z0-9._-]+" (check that it'
+        ' allows what you mean)'),
+    (7, 'pattern "^[a-z]*[a-z]*[a-z]*@office\\.example$": the pattern library gives up on the search in the entry "'
+        + "a" * 111 + '0" (112 bytes: "a" 111 times, then "0"), and the send is refused even where a rule below'
+        ' allows the entry; the repeats "[a-z]*" and "[a-z]*" can both take the same text'),
+]
+
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
 SECTION4 = 'section "^Boss <boss@office\\.example>$" (line 4)'
 SECTION7 = 'section "^(Boss|Chief) <boss@office\\.example>$" (line 7)'
@@ -753,7 +766,8 @@ def main():
 
     # Lint: compiler-style findings, exact order, nothing extra.
     for conf, expected, name in [("lint.conf", LINT_EXPECTED, "every skipped or risky line, in line order"),
-                                 ("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII")]:
+                                 ("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII"),
+                                 ("lint_gives_up.conf", LINT_GIVES_UP_EXPECTED, "searches the library gives up on")]:
         rc, out, err = runner.run(["--config", conf, "--lint"])
         problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
         lines = out.decode("utf-8", "replace").split("\n")
@@ -772,6 +786,16 @@ def main():
     want = "".join(f"lint_reach.conf:{line}: {text} [{reach_kind(text)}]\n" for line, text in LINT_REACH_EXPECTED).encode()
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: what over-wide patterns and section names let through", problems + expect_stderr(err, None))
+
+    # The entry the lint shows is one the send check refuses, though the rule
+    # below the one that gives up allows it.
+    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint"])
+    shown = re.search(rb'the entry "([^"]*)"', out)
+    entry = shown.group(1).decode() if shown else "(no entry shown)"
+    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--to", entry])
+    problems = [] if rc == 2 else [f"exit for {entry!r}: got {rc}, want 2"]
+    runner.verdict("lint: the entry shown for a search that gives up is refused",
+                   problems + expect_stderr(err, rb"lint_gives_up\.conf:3: .*gave up on the search"))
 
     rc, out, err = runner.run(["--config", "bom.conf", "--lint"])
     want = b"bom.conf:1: the file starts with a UTF-8 byte-order mark"

@@ -1,0 +1,72 @@
+// The lint's search for entries the pattern library gives up on, timed on a
+// configuration of 1,000 lines an office might write (ordinary rules only,
+// and the same with some runaway patterns among them), and pattern by pattern.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "lint.h"
+#include "pattern.h"
+#include "search_blowup.h"
+
+namespace {
+
+// 1,000 lines: sections, tight rules of every usual shape, and, when
+// `runaway`, one pattern in a hundred that the library gives up on.
+std::string office(bool runaway)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 10) {
+        case 0: text += "[^User" + n + " <user" + n + "@office\\.example>$]\n"; break;
+        case 1: text += "TO=^[^@\\s]+@([a-z0-9-]+\\.)*partner" + n + "\\.example$\n"; break;
+        case 2: text += "CC=^(bob|alice|carol" + n + ")@example\\.com$\n"; break;
+        case 3: text += "TO=^[a-z0-9._-]+@client" + n + "\\.co\\.jp$\n"; break;
+        case 4: text += "BCC=^archive" + n + "@backup\\.example$\n"; break;
+        case 5: text += "TO=^[a-z]+[a-z0-9]*@x" + n + "\\.example$\n"; break;
+        case 6: text += "TO=^[\\w.+-]{1,64}@shop" + n + "\\.example$\n"; break;
+        case 7: text += "ALL=^[^@\\s]+@office\\.example$\n"; break;
+        case 8:
+            text += runaway && i % 100 == 8 ? "TO=^([a-z0-9]+[._-]?)+@bad" + n + "\\.example$\n"
+                                            : "TO=^taro\\.yamada" + n + "@example\\.com$\n";
+            break;
+        default: text += "CC=^[a-z]+\\.[a-z]+@example" + n + "\\.com$\n"; break;
+        }
+    }
+    return text;
+}
+
+void lintOffice(benchmark::State& state, bool runaway)
+{
+    const std::string config = office(runaway);
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        findings = lintConfig(config, OutputEncoding::Utf8).size();
+        benchmark::DoNotOptimize(findings);
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+}
+
+void givesUpOne(benchmark::State& state, const char* source)
+{
+    const auto compiled = compilePattern(source);
+    bool found = false;
+    for (auto _ : state) {
+        found = findGivesUpText(source, *compiled, OutputEncoding::Utf8).has_value();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["gives_up"] = found ? 1 : 0;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(lintOffice, ordinary_1000_lines, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(lintOffice, with_10_runaway_1000_lines, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(givesUpOne, tight, "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(givesUpOne, quadratic, "^[a-z]+[a-z0-9]*@example\\.com$")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(givesUpOne, bounded_class, "^[\\w.+-]{1,64}@example\\.com$")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(givesUpOne, nested, "^([a-z0-9]+[._-]?)+@example\\.com$")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(givesUpOne, bounded_nested, "^([\\w.]{1,64}\\.?){1,8}@example\\.com$")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(givesUpOne, polynomial, "^[a-z]*[a-z]*[a-z]*@example\\.com$")->Unit(benchmark::kMicrosecond);
+

@@ -1,0 +1,152 @@
+// Searches the pattern library gives up on: the ambiguous loops found in the
+// pattern's automaton, and the texts built from them, each held against the
+// engine (it must give up on every text reported, and tight patterns must
+// get no text at all).
+#include <gtest/gtest.h>
+
+#include "ambiguity.h"
+#include "pattern.h"
+#include "search_blowup.h"
+
+namespace {
+
+bool engineGivesUp(const Pattern& compiled, const std::string& text)
+{
+    try {
+        patternFound(compiled, text);
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+std::string times(const std::string& pump, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += pump;
+    return text;
+}
+
+TEST(AmbiguousLoops, DegreeAndPump)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool any;
+        AmbiguousLoop::Degree degree;
+        const char* pump;
+    };
+    using D = AmbiguousLoop::Degree;
+    const Case cases[] = {
+        {"repeat in a repeat", "^(a+)+$", true, D::Exponential, "a"},
+        {"the partner's pattern", "^([a-z0-9]+[._-]?)+@example\\.com$", true, D::Exponential, "a"},
+        {"same alternative twice", "^(a|a)*$", true, D::Exponential, "aa"},
+        {"overlapping alternatives", "^(ab|a|b)*$", true, D::Exponential, "aba"},
+        {"two repeats of one class in a row", "^a*a*$", true, D::Polynomial, "a"},
+        {"repeats that share only some bytes", "^[a-z]+[0-9a-c]+@x$", true, D::Polynomial, "a"},
+        {"the empty loop of a nullable body", "^(a*)*$", true, D::Exponential, "a"},
+        {"bounded repeat in a bounded repeat", "^(a{1,20}){1,10}$", true, D::Bounded, "a"},
+        {"one class repeated", "^[^@\\s]+@example\\.com$", false, D::Exponential, ""},
+        {"named mailboxes", "^(bob|alice)@example\\.com$", false, D::Exponential, ""},
+        {"sub-domains", "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$", false, D::Exponential, ""},
+        {"alternatives that part at once", "^(a|b)*$", false, D::Exponential, ""},
+        {"repeats kept apart by a separator", "^[a-z]+\\.[a-z]+$", false, D::Exponential, ""},
+        {"bounded repeat", "^a{2,5}$", false, D::Exponential, ""},
+        {"two long bounded repeats: few paths", "^[a-z]{1,200}[a-z]{1,200}@x$", false, D::Exponential, ""},
+    };
+    for (const Case& c : cases) {
+        const PatternTree tree = parsePatternTree(c.pattern);
+        ASSERT_TRUE(tree.parsed) << c.name;
+        const std::vector<AmbiguousLoop> loops = findAmbiguousLoops(tree.root, 4);
+        if (!c.any) {
+            EXPECT_TRUE(loops.empty()) << c.name << ": got a loop with pump \"" << loops.front().pump << "\", want none";
+            continue;
+        }
+        ASSERT_FALSE(loops.empty()) << c.name << ": got no loop, want one with pump \"" << c.pump << "\"";
+        EXPECT_EQ(loops.front().degree, c.degree) << c.name;
+        EXPECT_EQ(loops.front().pump, c.pump) << c.name;
+        // Every stopper is a byte the pattern takes nowhere after the pump.
+        EXPECT_FALSE(loops.front().stoppers.empty()) << c.name;
+    }
+}
+
+TEST(GivesUpText, ConfirmedOnTheEngine)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        const char* hint;  // a phrase the rewrite hint must hold
+    };
+    const Case cases[] = {
+        {"the partner's pattern", "^([a-z0-9]+[._-]?)+@example\\.com$", "such as \"[a-z0-9._-]+\""},
+        {"repeat in a repeat", "^(a+)+$", "holds a repeat of its own"},
+        {"unanchored nested repeats", "(x+x+)+y", "holds a repeat of its own"},
+        {"overlapping alternatives", "^(\\w|\\d)+@example\\.com$", "the alternatives \"\\w|\\d\""},
+        {"three repeats in a row", "^[a-z]*[a-z]*[a-z]*@x$", "can both take the same text"},
+        {"a section name", "^(\\w+\\s?)+<boss@example\\.com>$", "holds a repeat of its own"},
+        // Constructs the automaton reads wider: a look-ahead as nothing, a
+        // back-reference as any text; the engine still decides.
+        {"a look-ahead inside", "^((?=\\w)\\w+\\.?)+@example\\.com$", "holds a repeat of its own"},
+        {"a back-reference after", "^(a+)+\\1$", "holds a repeat of its own"},
+        {"case-insensitive", "(?i)^([a-z]+-?)+@example\\.com$", "holds a repeat of its own"},
+        {"bounded repeats, nested", "^(\\w{1,20}\\.?){1,10}@example\\.com$", "holds a repeat of its own"},
+        {"bounded repeats of a wide class", "^([\\w.]{1,64}\\.?){1,8}@example\\.com$", "holds a repeat of its own"},
+    };
+    for (const Case& c : cases) {
+        const auto compiled = compilePattern(c.pattern);
+        const std::optional<GivesUpText> found = findGivesUpText(c.pattern, *compiled, OutputEncoding::Utf8);
+        ASSERT_TRUE(found) << c.name << ": got no text, want one the engine gives up on";
+        EXPECT_LE(found->text.size(), GIVES_UP_MAX_TEXT) << c.name;
+        EXPECT_EQ(found->text, found->prefix + times(found->pump, found->count) + found->suffix) << c.name;
+        EXPECT_TRUE(engineGivesUp(*compiled, found->text)) << c.name << ": the engine completes \"" << found->text << "\"";
+        // The shortest count is reported: one pump fewer is searched to the end.
+        if (found->count > 1) {
+            const std::string shorter = found->prefix + times(found->pump, found->count - 1) + found->suffix;
+            EXPECT_FALSE(engineGivesUp(*compiled, shorter)) << c.name << ": got count " << found->count;
+        }
+        EXPECT_NE(found->hint.find(c.hint), std::string::npos)
+            << c.name << ": got hint \"" << found->hint << "\", want it to hold \"" << c.hint << "\"";
+    }
+}
+
+TEST(GivesUpText, TightPatternsStayClean)
+{
+    const char* const patterns[] = {
+        "^[^@\\s]+@example\\.com$",
+        "^(bob|alice)@example\\.com$",
+        "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$",
+        "^[a-z0-9._-]+@example\\.com$",
+        "^.*<taro@example\\.com>$",
+        "^[\\w.+-]{1,64}@example\\.com$",
+        "^[a-z]{1,200}[a-z]{1,200}@example\\.com$",
+        // Ambiguous, but only quadratic: the engine finishes every entry.
+        "^[a-z]+[a-z0-9]*@example\\.com$",
+        "^(\\w)\\1[a-z]*@example\\.com$",
+        // Possessive and atomic: the engine never goes back into them.
+        "^(?>[a-z0-9]+[._-]?)+@example\\.com$",
+        "^\\w++(\\.\\w++)*@example\\.com$",
+    };
+    for (const char* pattern : patterns) {
+        const auto compiled = compilePattern(pattern);
+        const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled, OutputEncoding::Utf8);
+        EXPECT_FALSE(found) << pattern << ": got \"" << found->text << "\", want no text";
+    }
+}
+
+TEST(GivesUpText, Finding)
+{
+    const std::string pattern = "^([a-z0-9]+[._-]?)+@example\\.com$";
+    const auto compiled = compilePattern(pattern);
+    const std::optional<std::string> text = givesUpFinding(pattern, *compiled, true, OutputEncoding::Utf8);
+    ASSERT_TRUE(text);
+    const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled, OutputEncoding::Utf8);
+    ASSERT_TRUE(found);
+    const std::string want = "pattern \"^([a-z0-9]+[._-]?)+@example\\.com$\": the pattern library gives up on the"
+                             " search in the entry \"" + found->text + "\" (" + std::to_string(found->text.size()) +
+                             " bytes: \"a\" " + std::to_string(found->count) + " times, then \"!\"), and the send is"
+                             " refused even where a rule below allows the entry; the repeat \"([a-z0-9]+[._-]?)+\""
+                             " holds a repeat of its own";
+    EXPECT_EQ(text->substr(0, want.size()), want);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Entries of realistic length on which the pattern library gives up its
+// search (and counts it as not found): built from the pattern's
+// ambiguous loops, each confirmed on the engine before it is reported.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "ambiguity.h"
+#include "encoding.h"
+#include "pattern.h"
+
+// The longest text the lint tries.
+constexpr std::size_t GIVES_UP_MAX_TEXT = AMBIGUITY_TEXT_BYTES;
+
+struct GivesUpText {
+    // text == prefix + pump repeated `count` times + suffix, and the engine
+    // gave up on it.
+    std::string text;
+    std::string prefix;
+    std::string pump;
+    std::size_t count = 0;
+    std::string suffix;
+    // What in the pattern lets the search run away and how to rewrite it,
+    // in words for an administrator.
+    std::string hint;
+};
+
+// A text of at most GIVES_UP_MAX_TEXT bytes on which patternFound(compiled,
+// ...) throws, or nothing when the analysis finds none (it looks where the
+// pattern's automaton is ambiguous; a pattern it cannot read gives nothing).
+std::optional<GivesUpText> findGivesUpText(const std::string& source, const Pattern& compiled,
+                                           OutputEncoding encoding);
+
+// The lint's finding for `source` (a recipient pattern or a section name),
+// without the "FILE:LINE: " prefix; nothing when no text is found.
+std::optional<std::string> givesUpFinding(const std::string& source, const Pattern& compiled, bool addressPattern,
+                                          OutputEncoding encoding);
