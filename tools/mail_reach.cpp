@@ -50,13 +50,15 @@ std::optional<std::string> example(const ByteAutomaton& texts, const ByteAutomat
     return shortest;
 }
 
-std::string listed(const std::set<std::string>& names)
+// Names as the pattern writes them, in the output's encoding (a name can
+// hold Shift_JIS bytes).
+std::string listed(const std::set<std::string>& names, OutputEncoding encoding)
 {
     std::string out;
     std::size_t shown = 0;
     for (const std::string& name : names) {
         if (shown == 3) return out + " and " + std::to_string(names.size() - shown) + " more";
-        out += (shown ? ", " : "") + name;
+        out += (shown ? ", " : "") + quoteForMessage(name, encoding);
         ++shown;
     }
     return out;
@@ -99,13 +101,13 @@ struct Subject {
             std::set<std::string> named = places.mailboxes;
             for (const std::string& domain : places.anyLocalDomains) named.insert("any mailbox at " + domain);
             return label + " selects the sender text " + quote(text) + ", which holds a mailbox that it does not name" +
-                   (named.empty() ? " (it names none)" : " (it names " + listed(named) + ")");
+                   (named.empty() ? " (it names none)" : " (it names " + listed(named, encoding) + ")");
         }
         if (places.domains.empty()) {
             return label + " names no domain and allows mail to any, for example the entry " + quote(text);
         }
         return label + " allows " + quote(text) + ", mail to a domain that it does not name (it names " +
-               listed(places.domains) + " and their subdomains)";
+               listed(places.domains, encoding) + " and their subdomains)";
     }
 
     std::string refuted(const std::string& text, Verdict verdict) const

@@ -465,13 +465,13 @@ LINT_MISTAKE_CASES = [
 # with the entry the tool confirmed; the tight rules between them give nothing.
 LINT_GIVES_UP_EXPECTED = [
     (3, 'pattern "^([a-z0-9]+[._-]?)+@example\\.com$": the pattern library gives up on the search in the entry'
-        ' "aaaaaaaaaaaaaaaa!" (17 bytes: "a" 16 times, then "!"), and the send is refused even where a rule below'
-        ' allows the entry; the repeat "([a-z0-9]+[._-]?)+" holds a repeat of its own, so the search tries every'
-        ' way to split a text between them; write one repeat instead, such as "[a-z0-9._-]+" (check that it'
-        ' allows what you mean)'),
+        ' "aaaaaaaaaaaaaaaa!" (17 bytes: "a" 16 times, then "!"), so this rule never allows such an entry, and a'
+        ' send that no other rule allows is refused with the general notice; the repeat "([a-z0-9]+[._-]?)+" holds a'
+        ' repeat of its own, so the search tries every way to split a text between them; write one repeat instead,'
+        ' such as "[a-z0-9._-]+" (check that it allows what you mean)', "gives-up"),
     (7, 'pattern "^[a-z]*[a-z]*[a-z]*@office\\.example$": the pattern library gives up on the search in the entry "'
-        + "a" * 111 + '0" (112 bytes: "a" 111 times, then "0"), and the send is refused even where a rule below'
-        ' allows the entry; the repeats "[a-z]*" and "[a-z]*" can both take the same text'),
+        + "a" * 111 + '0" (112 bytes: "a" 111 times, then "0"), so this rule never allows such an entry',
+     "gives-up"),
 ]
 
 # --explain on basic.conf: arguments, exit status, the lines after the verdict.
@@ -787,8 +787,8 @@ def main():
     problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
     runner.verdict("lint: what over-wide patterns and section names let through", problems + expect_stderr(err, None))
 
-    # The entry the lint shows is one the send check refuses, though the rule
-    # below the one that gives up allows it.
+    # The entry the lint shows is one the send check gives up on too; no
+    # other rule allows it, so the send is refused.
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint"])
     shown = re.search(rb'the entry "([^"]*)"', out)
     entry = shown.group(1).decode() if shown else "(no entry shown)"
@@ -848,18 +848,16 @@ def main():
             ' holds, typed in Japanese input mode; delete it', "never-matches"),
         (5, 'pattern "^bob@example\\.com＄"' + never + 'it has a full-width "＄" (0x81 0x90) where the end anchor "$" was'
             ' meant, typed in Japanese input mode; type the ASCII "$" instead', "never-matches"),
-        (6, 'pattern "^([a-z0-9]+[._-]?)+@example\\.com$" makes the pattern library give up on some entries, such as'
-            ' the 18-byte entry "aaaaaaaaaaaaaaaaa!"; a rule the library gives up on refuses the send before the rules'
-            ' after it are tried. The search tries every way of sharing such a text between a repeat and a repeat'
-            ' around it (nested repetition): write one repeat of a set of all the bytes instead, for example'
-            ' "[a-z0-9._-]+" for "([a-z0-9]+[._-]?)+"', "gives-up"),
+        (6, 'pattern "^([a-z0-9]+[._-]?)+@example\\.com$": the pattern library gives up on the search in the entry'
+            ' "aaaaaaaaaaaaaaaa!" (17 bytes: "a" 16 times, then "!"), so this rule never allows such an entry, and a'
+            ' send that no other rule allows is refused with the general notice; the repeat "([a-z0-9]+[._-]?)+" holds'
+            ' a repeat of its own, so the search tries every way to split a text between them; write one repeat'
+            ' instead, such as "[a-z0-9._-]+" (check that it allows what you mean)', "gives-up"),
     ]
     rc, out, err = runner.run(["--config", "lint_refusing.conf", "--lint", "--encoding", "utf-8"])
     got = [line for line in out.decode("utf-8", "replace").split("\n")
-           if "can never match an address entry" in line or "give up on some entries" in line]
-    # Findings carry their kind as " [KIND]" where the tool prints kinds.
-    kinds = any(line.endswith("]") and " [" in line for line in got)
-    want = [f"lint_refusing.conf:{line}: {text}" + (f" [{kind}]" if kinds else "") for line, text, kind in refusing]
+           if "can never match an address entry" in line or "gives up on the search in the entry" in line]
+    want = [f"lint_refusing.conf:{line}: {text} [{kind}]" for line, text, kind in refusing]
     problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
     for line, want_line in zip(got + [None] * len(want), want + [None] * len(got)):
         if line != want_line:
