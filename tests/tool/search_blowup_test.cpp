@@ -143,8 +143,9 @@ TEST(GivesUpText, Finding)
     ASSERT_TRUE(found);
     const std::string want = "pattern \"^([a-z0-9]+[._-]?)+@example\\.com$\": the pattern library gives up on the"
                              " search in the entry \"" + found->text + "\" (" + std::to_string(found->text.size()) +
-                             " bytes: \"a\" " + std::to_string(found->count) + " times, then \"!\"), and the send is"
-                             " refused even where a rule below allows the entry; the repeat \"([a-z0-9]+[._-]?)+\""
+                             " bytes: \"a\" " + std::to_string(found->count) + " times, then \"!\"), so this rule never"
+                             " allows such an entry, and a send that no other rule allows is refused with the"
+                             " general notice; the repeat \"([a-z0-9]+[._-]?)+\""
                              " holds a repeat of its own";
     EXPECT_EQ(text->substr(0, want.size()), want);
 }
