@@ -20,23 +20,6 @@ namespace {
 constexpr std::size_t LOOPS_TRIED = 4;
 constexpr std::size_t STOPPERS_TRIED = 2;
 
-bool engineGivesUp(const Pattern& compiled, const std::string& text)
-{
-    try {
-        patternFound(compiled, text);
-        return false;
-    } catch (...) {
-        return true;
-    }
-}
-
-std::string repeated(const std::string& pump, std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += pump;
-    return text;
-}
-
 // Where the construct that starts at `at` ends: a group, a class, an escape
 // or one byte.
 std::size_t atomEnd(const std::string& source, std::size_t at)
@@ -240,7 +223,7 @@ std::optional<GivesUpText> findGivesUpText(const std::string& source, const Patt
             if (fixed >= GIVES_UP_MAX_TEXT) continue;
             const std::size_t most = (GIVES_UP_MAX_TEXT - fixed) / loop.pump.size();
             if (most == 0) continue;
-            auto text = [&](std::size_t count) { return loop.prefix + repeated(loop.pump, count) + suffix; };
+            auto text = [&](std::size_t count) { return loop.prefix + repeatedText(loop.pump, count) + suffix; };
             // A text the pattern is found in counts too: the engine can give
             // up before it gets to the match.
             if (!engineGivesUp(compiled, text(most))) continue;
@@ -295,4 +278,21 @@ std::optional<std::string> givesUpFinding(const std::string& source, const Patte
                              " refused with the general notice; "
                            : ", so the section is never selected for such a sender; ";
     return text + found->hint;
+}
+
+bool engineGivesUp(const Pattern& compiled, const std::string& text)
+{
+    try {
+        patternFound(compiled, text);
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+std::string repeatedText(const std::string& pump, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += pump;
+    return text;
 }

@@ -37,3 +37,9 @@ std::optional<GivesUpText> findGivesUpText(const std::string& source, const Patt
 // without the "FILE:LINE: " prefix; nothing when no text is found.
 std::optional<std::string> givesUpFinding(const std::string& source, const Pattern& compiled, bool addressPattern,
                                           OutputEncoding encoding);
+
+// True when the engine gives up its search for `compiled` in `text`.
+bool engineGivesUp(const Pattern& compiled, const std::string& text);
+
+// `pump` written `count` times.
+std::string repeatedText(const std::string& pump, std::size_t count);

@@ -10,23 +10,6 @@
 
 namespace {
 
-bool engineGivesUp(const Pattern& compiled, const std::string& text)
-{
-    try {
-        patternFound(compiled, text);
-        return false;
-    } catch (...) {
-        return true;
-    }
-}
-
-std::string times(const std::string& pump, std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += pump;
-    return text;
-}
-
 TEST(AmbiguousLoops, DegreeAndPump)
 {
     struct Case {
@@ -97,11 +80,11 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
         const std::optional<GivesUpText> found = findGivesUpText(c.pattern, *compiled, OutputEncoding::Utf8);
         ASSERT_TRUE(found) << c.name << ": got no text, want one the engine gives up on";
         EXPECT_LE(found->text.size(), GIVES_UP_MAX_TEXT) << c.name;
-        EXPECT_EQ(found->text, found->prefix + times(found->pump, found->count) + found->suffix) << c.name;
+        EXPECT_EQ(found->text, found->prefix + repeatedText(found->pump, found->count) + found->suffix) << c.name;
         EXPECT_TRUE(engineGivesUp(*compiled, found->text)) << c.name << ": the engine completes \"" << found->text << "\"";
         // The shortest count is reported: one pump fewer is searched to the end.
         if (found->count > 1) {
-            const std::string shorter = found->prefix + times(found->pump, found->count - 1) + found->suffix;
+            const std::string shorter = found->prefix + repeatedText(found->pump, found->count - 1) + found->suffix;
             EXPECT_FALSE(engineGivesUp(*compiled, shorter)) << c.name << ": got count " << found->count;
         }
         EXPECT_NE(found->hint.find(c.hint), std::string::npos)
