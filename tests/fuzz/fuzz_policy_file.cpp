@@ -59,10 +59,10 @@ void checkCase(const PolicyCase& policyCase, const std::string& line)
     if (holdsLineEnd(send.from)) fuzzFailure("sender text holds a line end its line did not write", line);
     std::size_t separators = 0;
     for (char c : line) separators += c == ';';
-    for (const std::string* field : {&send.to, &send.cc, &send.bcc}) {
-        if (field->find('\r') != std::string::npos) fuzzFailure("a field holds a CR its line did not write", line);
+    for (const std::string& field : send.fields) {
+        if (field.find('\r') != std::string::npos) fuzzFailure("a field holds a CR its line did not write", line);
         std::size_t joins = 0;
-        for (char c : *field) joins += c == '\n';
+        for (char c : field) joins += c == '\n';
         if (joins > separators) fuzzFailure("a field holds more entries than its line separates", line);
     }
     for (const std::string& entry : policyCase.listed) {
