@@ -122,7 +122,9 @@ TEST_F(Explain, FitsTheVerdictOnGeneratedCases)
         }
         for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
             for (const EntryDecision& d : record.entries[f]) {
-                if (d.rule) EXPECT_TRUE(ruleAllows(config, f, d)) << shown << "entry " << d.entry;
+                if (d.rule) {
+                    EXPECT_TRUE(ruleAllows(config, f, d)) << shown << "entry " << d.entry;
+                }
             }
         }
     }
