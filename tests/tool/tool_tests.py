@@ -637,6 +637,25 @@ def check_write_sjis(runner):
             runner.verdict(f"write-sjis: {name}: refused, the target left as it was", problems)
 
 
+def check_lint_findings(runner, name, conf, want_rc, expected):
+    """Lints `conf`: the exit status, and one line per (line, phrase or
+    phrases, kind) of `expected`, in order, with nothing else."""
+    rc, out, err = runner.run(["--config", conf, "--lint"])
+    problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+    lines = out.decode("utf-8", "replace").split("\n")
+    if lines[-1] != "":
+        problems.append("output does not end with a line feed")
+    lines = lines[:-1]
+    if len(lines) != len(expected):
+        problems.append(f"got {len(lines)} findings, want {len(expected)}: {lines!r}")
+    for got, (line, phrases, kind) in zip(lines, expected):
+        phrases = (phrases,) if isinstance(phrases, str) else phrases
+        prefix = f"{conf}:{line}: "
+        if not got.startswith(prefix) or not all(p in got for p in phrases) or not got.endswith(f" [{kind}]"):
+            problems.append(f"got {got!r}, want {prefix!r} with {phrases!r}, ending in [{kind}]")
+    runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
+
+
 def main():
     runner = Runner(sys.argv[1:])
 
@@ -768,19 +787,7 @@ def main():
     for conf, expected, name in [("lint.conf", LINT_EXPECTED, "every skipped or risky line, in line order"),
                                  ("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII"),
                                  ("lint_gives_up.conf", LINT_GIVES_UP_EXPECTED, "searches the library gives up on")]:
-        rc, out, err = runner.run(["--config", conf, "--lint"])
-        problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
-        lines = out.decode("utf-8", "replace").split("\n")
-        if lines[-1] != "":
-            problems.append("output does not end with a line feed")
-        lines = lines[:-1]
-        if len(lines) != len(expected):
-            problems.append(f"got {len(lines)} findings, want {len(expected)}: {lines!r}")
-        for got, (line, phrase, kind) in zip(lines, expected):
-            prefix = f"{conf}:{line}: "
-            if not got.startswith(prefix) or phrase not in got or not got.endswith(f" [{kind}]"):
-                problems.append(f"got {got!r}, want {prefix!r} with {phrase!r}, ending in [{kind}]")
-        runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
+        check_lint_findings(runner, name, conf, 3, expected)
 
     rc, out, err = runner.run(["--config", "lint_reach.conf", "--lint"])
     want = "".join(f"lint_reach.conf:{line}: {text} [{reach_kind(text)}]\n" for line, text in LINT_REACH_EXPECTED).encode()
@@ -810,20 +817,7 @@ def main():
     runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
 
     for name, conf, want_rc, expected in LINT_MISTAKE_CASES:
-        rc, out, err = runner.run(["--config", conf, "--lint"])
-        problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
-        lines = out.decode("utf-8", "replace").split("\n")
-        if lines[-1] != "":
-            problems.append("output does not end with a line feed")
-        lines = lines[:-1]
-        if len(lines) != len(expected):
-            problems.append(f"got {len(lines)} findings, want {len(expected)}: {lines!r}")
-        for got, (line, phrases, kind) in zip(lines, expected):
-            phrases = (phrases,) if isinstance(phrases, str) else phrases
-            prefix = f"{conf}:{line}: "
-            if not got.startswith(prefix) or not all(p in got for p in phrases) or not got.endswith(f" [{kind}]"):
-                problems.append(f"got {got!r}, want {prefix!r} with {phrases!r}, ending in [{kind}]")
-        runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
+        check_lint_findings(runner, name, conf, want_rc, expected)
 
     rc, out, err = runner.run(["--config", "full_width.conf", "--lint", "--encoding", "cp932"])
     want = 'full_width.conf:2: "ＴＯ=" is written with full-width characters where "TO=" was meant'.encode("cp932")
