@@ -239,17 +239,18 @@ private:
 
     void readRepeat(Items& items, const Flags& flags, bool& canRepeat, unsigned low, unsigned high)
     {
-        RegexNode::RepeatMode mode = RegexNode::RepeatMode::Greedy;
+        bool lazy = false;
+        bool possessive = false;
         if (pos_ != end_) {
             if (flags.modX) {
                 while (pos_ != end_ && traits_.isctype(*pos_, spaceMask_)) ++pos_;
             }
             if (pos_ != end_ && traits_.syntax_type(*pos_) == rc::syntax_question) {
-                mode = RegexNode::RepeatMode::Lazy;
+                lazy = true;
                 ++pos_;
             }
             if (pos_ != end_ && traits_.syntax_type(*pos_) == rc::syntax_plus) {
-                mode = RegexNode::RepeatMode::Possessive;
+                possessive = true;
                 ++pos_;
             }
         }
@@ -268,9 +269,19 @@ private:
         RegexNode repeat = makeNode(RegexNode::Kind::Repeat, items.back().offset);
         repeat.min = low;
         repeat.max = high;
-        repeat.mode = mode;
+        repeat.mode = lazy ? RegexNode::RepeatMode::Lazy
+                           : possessive ? RegexNode::RepeatMode::Possessive : RegexNode::RepeatMode::Greedy;
         repeat.children.push_back(std::move(items.back()));
-        items.back() = std::move(repeat);
+        if (lazy && possessive) {
+            // x{2,5}?+ is the lazy repeat inside an atomic group: it keeps
+            // the fewest repetitions that its first way of matching gives.
+            RegexNode group = makeNode(RegexNode::Kind::Group, repeat.offset);
+            group.atomic = true;
+            group.children.push_back(std::move(repeat));
+            items.back() = std::move(group);
+        } else {
+            items.back() = std::move(repeat);
+        }
         canRepeat = false;
     }
 

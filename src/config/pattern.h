@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "endless_search.h"
 #include "pattern_traits.h"
 
 using Pattern = boost::basic_regex<char, PatternTraits>;
@@ -49,10 +50,16 @@ constexpr boost::regex_constants::syntax_option_type PATTERN_SYNTAX = boost::reg
 const boost::regex_constants::match_flag_type SEARCH_FLAGS = static_cast<boost::regex_constants::match_flag_type>(
     boost::regex_constants::match_default | boost::regex_constants::match_single_line);
 
-// Compiles `source`; throws boost::regex_error when it does not compile.
+// Compiles `source`; throws boost::regex_error when it does not compile, or
+// when the library's search could run on it for ever (endless_search.h).
 inline std::unique_ptr<const Pattern> compilePattern(const std::string& source)
 {
-    return std::make_unique<const Pattern>(source, PATTERN_SYNTAX);
+    auto compiled = std::make_unique<const Pattern>(source, PATTERN_SYNTAX);
+    if (acceptInsideAtomicGroup(*compiled)) {
+        throw boost::regex_error("(*ACCEPT) inside an atomic group (?>...) or a possessive repeat, "
+                                 "on which the library's search can run for ever");
+    }
+    return compiled;
 }
 
 // True when `pattern` is found anywhere in [first, last). May throw when the

@@ -59,6 +59,9 @@ TEST(PatternAutomaton, FollowsTheSearch)
         {"^[a-y]*+z$", {"z", "abz"}, {"zz"}},
         {"^(?>[a-z]+)@", {"bob@"}, {"@"}},
         {"^(?>ab|c)d", {"abd", "cd"}, {"ad"}},
+        // Lazy and possessive at once: the fewest repetitions, kept.
+        {"^a{2,4}?+b$", {"aab"}, {"ab", "aaab"}},
+        {"^[a-z]*?+z", {"z"}, {"az"}},
         // Shift_JIS bytes are bytes; a full-width @ is not an @.
         {"^[^@\\s]+@example\\.com$", {"\x95\x5C@example.com"}, {"bob\x81\x97" "example.com"}},
         {"\\x41\\0102\\cJ\\Q.*\\E", {"AB\n.*"}, {"AB\nxx"}},

@@ -123,6 +123,7 @@ private:
         const int mode = pick(0, 5);
         if (mode == 0) out += "?";
         if (mode == 1) out += "+";
+        if (mode == 2) out += "?+";
         return out;
     }
 
