@@ -44,14 +44,104 @@ void byteClasses(const std::vector<State>& table, std::size_t states, std::vecto
     }
 }
 
-struct SignatureHash {
-    std::size_t operator()(const std::vector<State>& v) const
-    {
-        std::uint64_t h = 1469598103934665603ull;
-        for (State x : v) h = (h ^ x) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
+// Hopcroft's refinement: the coarsest partition of the states that keeps
+// accepting and other states apart and in which the states of a block go,
+// on every byte class, to one block. Blocks are ranges of `order`; a split
+// moves the states that lead into the splitter to the front of their block.
+// Returns the block of every state and sets `blocks` to their number.
+std::vector<State> coarsestBlocks(const std::vector<State>& table, const std::vector<char>& accepting,
+                                  const std::vector<int>& representatives, std::size_t& blocks)
+{
+    const std::size_t states = accepting.size();
+    const std::size_t classes = representatives.size();
+    // Predecessors by class and target, as one array with offsets.
+    std::vector<std::uint32_t> offset(classes * states + 1, 0);
+    for (std::size_t c = 0; c < classes; ++c) {
+        for (std::size_t s = 0; s < states; ++s) ++offset[c * states + table[s * 256 + representatives[c]] + 1];
     }
-};
+    for (std::size_t i = 1; i < offset.size(); ++i) offset[i] += offset[i - 1];
+    std::vector<State> from(classes * states);
+    {
+        std::vector<std::uint32_t> fill(offset.begin(), offset.end() - 1);
+        for (std::size_t c = 0; c < classes; ++c) {
+            for (std::size_t s = 0; s < states; ++s) {
+                from[fill[c * states + table[s * 256 + representatives[c]]]++] = static_cast<State>(s);
+            }
+        }
+    }
+
+    std::vector<State> order(states), at(states), block(states);
+    std::vector<std::size_t> first, end, marked;
+    // The accepting states first, then the others.
+    std::size_t n = 0;
+    for (int pass = 1; pass >= 0; --pass) {
+        const std::size_t start = n;
+        for (std::size_t s = 0; s < states; ++s) {
+            if ((accepting[s] != 0) != (pass == 1)) continue;
+            order[n] = static_cast<State>(s);
+            at[s] = static_cast<State>(n);
+            block[s] = static_cast<State>(first.size());
+            ++n;
+        }
+        if (n > start) {
+            first.push_back(start);
+            end.push_back(n);
+            marked.push_back(start);
+        }
+    }
+    std::vector<State> work;
+    for (std::size_t b = 0; b < first.size(); ++b) work.push_back(static_cast<State>(b));
+
+    std::vector<State> touched, splitter;
+    while (!work.empty()) {
+        const State a = work.back();
+        work.pop_back();
+        splitter.assign(order.begin() + first[a], order.begin() + end[a]);
+        for (std::size_t c = 0; c < classes; ++c) {
+            touched.clear();
+            for (State t : splitter) {
+                for (std::uint32_t i = offset[c * states + t]; i < offset[c * states + t + 1]; ++i) {
+                    const State s = from[i];
+                    const State b = block[s];
+                    const std::size_t to = marked[b];
+                    if (at[s] < to) continue;  // already moved to the front
+                    if (to == first[b]) touched.push_back(b);
+                    const State other = order[to];
+                    std::swap(order[at[s]], order[to]);
+                    at[other] = at[s];
+                    at[s] = static_cast<State>(to);
+                    ++marked[b];
+                }
+            }
+            for (State b : touched) {
+                if (marked[b] == end[b]) {
+                    marked[b] = first[b];
+                    continue;
+                }
+                // The smaller part becomes the new block.
+                const State fresh = static_cast<State>(first.size());
+                const bool frontSmaller = marked[b] - first[b] <= end[b] - marked[b];
+                if (frontSmaller) {
+                    first.push_back(first[b]);
+                    end.push_back(marked[b]);
+                    first[b] = marked[b];
+                } else {
+                    first.push_back(marked[b]);
+                    end.push_back(end[b]);
+                    end[b] = marked[b];
+                }
+                marked[b] = first[b];
+                marked.push_back(first[fresh]);
+                for (std::size_t i = first[fresh]; i < end[fresh]; ++i) block[order[i]] = fresh;
+                // Whether or not the old block still waits to split others,
+                // the smaller part is enough beside it.
+                work.push_back(fresh);
+            }
+        }
+    }
+    blocks = first.size();
+    return block;
+}
 
 }  // namespace
 
@@ -81,27 +171,10 @@ ByteAutomaton ByteAutomaton::fromTable(std::vector<State> table, std::vector<cha
         for (int b = 0; b < 256; ++b) reached[s * 256 + b] = renumber[table[order[s] * 256u + b]];
     }
 
-    // Moore's refinement: split blocks by acceptance, then by the blocks
-    // their successors lie in, until nothing splits.
     std::vector<int> representatives;
     byteClasses(reached, states, representatives);
-    std::vector<State> block(states);
-    for (std::size_t s = 0; s < states; ++s) block[s] = reachedAccepting[s] ? 1 : 0;
     std::size_t blocks = 0;
-    while (true) {
-        std::unordered_map<std::vector<State>, State, SignatureHash> ids;
-        std::vector<State> next(states);
-        std::vector<State> signature;
-        for (std::size_t s = 0; s < states; ++s) {
-            signature.assign(1, block[s]);
-            for (int b : representatives) signature.push_back(block[reached[s * 256 + b]]);
-            next[s] = ids.emplace(signature, static_cast<State>(ids.size())).first->second;
-        }
-        const bool stable = ids.size() == blocks;
-        blocks = ids.size();
-        block.swap(next);
-        if (stable) break;
-    }
+    const std::vector<State> block = coarsestBlocks(reached, reachedAccepting, representatives, blocks);
 
     // Number the blocks so that the start's block is 0.
     std::vector<State> blockId(blocks, ~0u);

@@ -61,11 +61,27 @@ TEST(ByteAutomaton, Membership)
 
 TEST(ByteAutomaton, EqualSetsComeOutMinimal)
 {
+    const auto ab = [] { return A::literal("ab"); };
     // (ab)* written two ways: the minimal automaton has the same size.
     const A once = A::star(A::literal("ab"));
     const A twice = A::unite(once, A::concat(A::literal("ab"), once));
     EXPECT_EQ(once.stateCount(), twice.stateCount());
     EXPECT_EQ(A::anyText().stateCount(), 1u);
+    // Sizes of minimal automata, counting the state that holds nothing more.
+    const A any = A::oneByte(allBytes());
+    const struct {
+        const char* name;
+        A automaton;
+        std::size_t states;
+    } sizes[] = {
+        {"ab", ab(), 4},
+        {"(ab)*", once, 3},
+        {"xab|yab: the two ways meet after their first byte", A::unite(A::literal("xab"), A::literal("yab")), 5},
+        {"up to 300 bytes: a chain of 301 states and the end", A::upToLength(A::anyText(), 300), 302},
+        {"an a three bytes from the end: one state per last three bytes' a or not",
+         A::concat(A::concat(A::anyText(), A::literal("a")), A::concat(any, any)), 8},
+    };
+    for (const auto& c : sizes) EXPECT_EQ(c.automaton.stateCount(), c.states) << c.name;
 }
 
 TEST(ByteAutomaton, ShortestMemberIsTheMostReadable)
