@@ -61,7 +61,6 @@ TEST(ByteAutomaton, Membership)
 
 TEST(ByteAutomaton, EqualSetsComeOutMinimal)
 {
-    const auto ab = [] { return A::literal("ab"); };
     // (ab)* written two ways: the minimal automaton has the same size.
     const A once = A::star(A::literal("ab"));
     const A twice = A::unite(once, A::concat(A::literal("ab"), once));
@@ -74,7 +73,7 @@ TEST(ByteAutomaton, EqualSetsComeOutMinimal)
         A automaton;
         std::size_t states;
     } sizes[] = {
-        {"ab", ab(), 4},
+        {"ab", A::literal("ab"), 4},
         {"(ab)*", once, 3},
         {"xab|yab: the two ways meet after their first byte", A::unite(A::literal("xab"), A::literal("yab")), 5},
         {"up to 300 bytes: a chain of 301 states and the end", A::upToLength(A::anyText(), 300), 302},
