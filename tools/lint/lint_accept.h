@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lint.h"
+#include "encoding.h"
+#include "lint_message.h"
 
 // `findings` of the configuration `bytes` without the accepted ones, plus an
 // "unused-accept" finding for every kind named in an acceptance that accepts

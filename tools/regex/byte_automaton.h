@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "regex_tree.h"  // ByteSet
+#include "byte_set.h"
 
 // Most states one automaton may have; a construction that would need more
 // throws AutomatonOverBudget. Large enough for every pattern an office

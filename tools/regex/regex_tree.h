@@ -5,12 +5,11 @@
 // in the tree as Unsupported nodes that say why.
 #pragma once
 
-#include <bitset>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-using ByteSet = std::bitset<256>;
+#include "byte_set.h"
 
 constexpr unsigned REPEAT_NO_LIMIT = ~0u;
 

@@ -6,13 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
+#include "encoding.h"
 #include "policy_file.h"
+
+// Which files a run reads and how it prints.
+struct RunSettings {
+    std::string configPath;   // the configuration under test (after the edit, for a comparison)
+    std::string testPath;     // the policy test file, empty when the cases come from the command line
+    std::string comparePath;  // the configuration before the edit
+    bool explain = false;     // --explain: the reasons of each send printed with it
+    OutputEncoding encoding = OutputEncoding::Utf8;
+};
 
 // Runs every case against the loaded configuration; prints each failing case
 // (with the --explain lines for it) and a summary. EXIT_ALLOWED when all
 // pass, EXIT_REFUSED when one fails.
-int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& cases);
+int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases);
 
 // Runs every case under the configuration of options.comparePath, then under
 // options.configPath, and prints per send what the user sees under each (the
@@ -21,4 +30,4 @@ int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& c
 // (the test file's path, or empty for one send of the command line).
 // EXIT_ALLOWED when the user sees no change, EXIT_REFUSED when a send's
 // verdict or notice changed, EXIT_USAGE when a configuration cannot be read.
-int runCompare(const CheckOptions& options, const std::string& name, const std::vector<PolicyCase>& cases);
+int runCompare(const RunSettings& options, const std::string& name, const std::vector<PolicyCase>& cases);

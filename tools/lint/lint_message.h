@@ -1,11 +1,8 @@
-// The configuration lint: every line that the plug-in skips without a word or
-// that has no effect, and every pattern that allows more than it seems to.
+// One finding of the lint, as the lint's parts hand it on and the command
+// line prints it.
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "encoding.h"
 
 struct LintMessage {
     unsigned line = 0;
@@ -18,6 +15,3 @@ struct LintMessage {
     // utf8-file, full-width, no-rules, not-a-header, pattern-hint.
     std::string kind;
 };
-
-// Parses `bytes` as the plug-in would and returns the findings in line order.
-std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding encoding);

@@ -160,8 +160,10 @@ int runMode(const CheckOptions& options)
         cases.emplace_back();
         if (!readSend(options, cases.back().send)) return EXIT_USAGE;
     }
-    if (!options.comparePath.empty()) return runCompare(options, options.testPath, cases);
-    if (!options.testPath.empty()) return runPolicyTests(options, cases);
+    const RunSettings run{options.configPath, options.testPath, options.comparePath, options.explain,
+                          options.encoding};
+    if (!options.comparePath.empty()) return runCompare(run, options.testPath, cases);
+    if (!options.testPath.empty()) return runPolicyTests(run, cases);
     return runCheck(options, cases.back().send);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lint.h"
+#include "lint_message.h"
 
 // True when `text` starts with a UTF-8 byte-order mark.
 bool startsWithBom(const std::string& text);

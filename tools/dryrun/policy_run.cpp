@@ -68,7 +68,7 @@ std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEn
 
 }  // namespace
 
-int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& cases)
+int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases)
 {
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
     int failed = 0;
@@ -90,7 +90,7 @@ int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& c
     return failed ? EXIT_REFUSED : EXIT_ALLOWED;
 }
 
-int runCompare(const CheckOptions& options, const std::string& name, const std::vector<PolicyCase>& cases)
+int runCompare(const RunSettings& options, const std::string& name, const std::vector<PolicyCase>& cases)
 {
     if (!loadConfig(options.comparePath)) return EXIT_USAGE;
     const std::vector<SendVerdict> before = judgeAll(cases, options.encoding);
