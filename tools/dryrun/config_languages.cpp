@@ -1,0 +1,115 @@
+// Rule lists and sender patterns turned into automata, once per distinct
+// pattern and once per distinct set of patterns: a list written twice, or
+// kept unchanged between two files, is the very same object.
+#include "config_languages.h"
+
+#include <algorithm>
+
+#include "allow_list_config.h"
+#include "pattern_automaton.h"
+
+namespace {
+
+ByteAutomaton textsWithout(std::initializer_list<unsigned char> excluded)
+{
+    ByteSet bytes;
+    bytes.set();
+    for (const unsigned char b : excluded) bytes.reset(b);
+    return ByteAutomaton::star(ByteAutomaton::oneByte(bytes));
+}
+
+std::vector<std::string> sourcesOf(const PatternList& first, const PatternList& second)
+{
+    std::vector<std::string> sources;
+    for (const PatternList* list : {&first, &second}) {
+        for (const PatternRule& rule : *list) sources.push_back(rule.source);
+    }
+    return sources;
+}
+
+void noteInexact(const LanguageStore::Analysed& analysed, const std::string& path, unsigned line,
+                 const std::string& pattern, bool sender, std::vector<InexactPattern>& inexact)
+{
+    if (analysed.exact) return;
+    for (const InexactPattern& known : inexact) {
+        if (known.line == line && known.pattern == pattern) return;
+    }
+    inexact.push_back(InexactPattern{path, line, pattern, sender, analysed.why});
+}
+
+RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& config, LanguageStore& store,
+                                  std::vector<InexactPattern>& inexact)
+{
+    RuleSetLanguages languages;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const PatternList& own = rules.*RECIPIENT_FIELDS[f].own;
+        languages.allows[f] = store.list(sourcesOf(rules.all, own), LanguageStore::entryTexts());
+        for (const PatternList* list : {&rules.all, &own}) {
+            for (const PatternRule& rule : *list) {
+                noteInexact(store.pattern(rule.source), config.path, rule.line, rule.source, false, inexact);
+            }
+        }
+    }
+    return languages;
+}
+
+}  // namespace
+
+const ByteAutomaton& LanguageStore::entryTexts()
+{
+    static const ByteAutomaton texts = textsWithout({'\n', '\0'});
+    return texts;
+}
+
+const ByteAutomaton& LanguageStore::senderTexts()
+{
+    static const ByteAutomaton texts = textsWithout({'\0'});
+    return texts;
+}
+
+const LanguageStore::Analysed& LanguageStore::pattern(const std::string& source)
+{
+    const auto known = patterns_.find(source);
+    if (known != patterns_.end()) return known->second;
+    Analysed analysed;
+    SearchAutomaton search = buildSearchAutomaton(source);
+    analysed.exact = search.analysed;
+    analysed.why = search.whyNot;
+    // A pattern the analysis could not even widen still gets tried through
+    // the examples of the others; it contributes no texts of its own.
+    if (search.analysed || search.widened) analysed.texts = std::move(search.texts);
+    return patterns_.emplace(source, std::move(analysed)).first->second;
+}
+
+const ByteAutomaton* LanguageStore::list(std::vector<std::string> sources, const ByteAutomaton& universe)
+{
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    auto key = std::make_pair(&universe, sources);
+    const auto known = lists_.find(key);
+    if (known != lists_.end()) return &known->second;
+    ByteAutomaton united;
+    for (const std::string& source : sources) united = ByteAutomaton::unite(united, pattern(source).texts);
+    return &lists_.emplace(std::move(key), ByteAutomaton::intersect(united, universe)).first->second;
+}
+
+ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStore& store)
+{
+    ConfigLanguages languages;
+    languages.config = &config;
+    if (config.defaultRules) {
+        languages.hasDefault = true;
+        languages.defaults = ruleSetLanguages(*config.defaultRules, config, store, languages.inexact);
+    }
+    for (const SenderRule& section : config.senderRules) {
+        SectionLanguages s;
+        s.rule = &section;
+        s.senders = store.list({section.name}, LanguageStore::senderTexts());
+        noteInexact(store.pattern(section.name), config.path, section.line, section.name, true, languages.inexact);
+        s.rules = ruleSetLanguages(*section.rules, config, store, languages.inexact);
+        languages.sections.push_back(s);
+    }
+    std::sort(languages.inexact.begin(), languages.inexact.end(),
+              [](const InexactPattern& a, const InexactPattern& b) { return a.line < b.line; });
+    return languages;
+}
