@@ -64,6 +64,14 @@ bool readSend(const CheckOptions& options, Send& send)
     return true;
 }
 
+// True when the command line gives any of the four texts of a send.
+bool sendGiven(const CheckOptions& options)
+{
+    bool given = options.from.kind != TextSource::Kind::Absent;
+    for (const TextSource& field : options.fields) given = given || field.kind != TextSource::Kind::Absent;
+    return given;
+}
+
 bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
 {
     std::string bytes;
@@ -156,7 +164,8 @@ int runMode(const CheckOptions& options)
     std::vector<PolicyCase> cases;
     if (!options.testPath.empty()) {
         if (!readPolicyFile(options.testPath, cases)) return EXIT_USAGE;
-    } else {
+    } else if (options.comparePath.empty() || sendGiven(options)) {
+        // --compare without a send compares the files over every send.
         cases.emplace_back();
         if (!readSend(options, cases.back().send)) return EXIT_USAGE;
     }

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "allow_list_config.h"
+#include "compare_report.h"
 #include "exit_status.h"
+#include "platform.h"
 #include "tool_output.h"
 
 namespace {
@@ -66,6 +68,37 @@ std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEn
     return verdicts;
 }
 
+// The two files compared over every send: alone, its changes and a closing
+// line; after the listed sends, one line on what lies beyond them. Then the
+// lint's findings that the edit brings.
+int compareEverySend(const RunSettings& options, bool sendsListed)
+{
+    AllowListConfig before, after;
+    std::string beforeBytes, afterBytes;
+    if (!before.load(options.comparePath) || !after.load(options.configPath) ||
+        !readFileBytes(options.comparePath, beforeBytes) || !readFileBytes(options.configPath, afterBytes)) {
+        complain("cannot read the configuration files again");
+        return EXIT_USAGE;
+    }
+    const LanguageComparison comparison = compareLanguages(before, after);
+    const CompareNames names{options.comparePath, options.configPath, options.encoding};
+    const std::string summary = comparisonSummary(comparison);
+    if (sendsListed) {
+        for (const std::string& line : comparisonLines(comparison, names)) {
+            if (line.compare(0, 11, "not proven:") == 0) writeOut(line + "\n");
+        }
+        writeOut("beyond these sends: " + summary +
+                 (comparison.changes.empty() ? std::string() : "; the first: " + describeChange(comparison.changes.front(), names)) +
+                 "\n");
+    } else {
+        for (const std::string& line : comparisonLines(comparison, names)) writeOut(line + "\n");
+        writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " +
+                 summary + "\n");
+    }
+    for (const std::string& line : newLintFindings(beforeBytes, afterBytes, names)) writeOut(line + "\n");
+    return comparisonStatus(comparison);
+}
+
 }  // namespace
 
 int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases)
@@ -111,7 +144,11 @@ int runCompare(const RunSettings& options, const std::string& name, const std::v
             printExplanation(after[i], options.configPath + ": ");
         }
     }
-    writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " + std::to_string(cases.size()) +
-             (cases.size() == 1 ? " send, " : " sends, ") + std::to_string(changed) + " changed\n");
-    return changed ? EXIT_REFUSED : EXIT_ALLOWED;
+    if (!cases.empty()) {
+        writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " +
+                 std::to_string(cases.size()) + (cases.size() == 1 ? " send, " : " sends, ") + std::to_string(changed) +
+                 " changed\n");
+    }
+    const int everySend = compareEverySend(options, !cases.empty());
+    return changed || everySend == EXIT_REFUSED ? EXIT_REFUSED : everySend;
 }
