@@ -72,7 +72,7 @@ bool sendGiven(const CheckOptions& options)
     return given;
 }
 
-bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
+bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std::vector<PolicySetLine>& sets)
 {
     std::string bytes;
     if (!readFileBytes(path, bytes)) {
@@ -80,11 +80,11 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
         return false;
     }
     PolicyFileError error;
-    if (!parsePolicyFile(bytes, cases, error)) {
+    if (!parsePolicyFile(bytes, cases, error, &sets)) {
         complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + utf8ForOutput(error.reason));
         return false;
     }
-    if (cases.empty()) {
+    if (cases.empty() && sets.empty()) {
         complain("--test file \"" + argumentForOutput(path) + "\" holds no case, so it tests nothing");
         return false;
     }
@@ -162,8 +162,9 @@ int runMode(const CheckOptions& options)
     if (!options.writeSjisPath.empty()) return runWriteSjis(options, configBytes);
 
     std::vector<PolicyCase> cases;
+    std::vector<PolicySetLine> sets;
     if (!options.testPath.empty()) {
-        if (!readPolicyFile(options.testPath, cases)) return EXIT_USAGE;
+        if (!readPolicyFile(options.testPath, cases, sets)) return EXIT_USAGE;
     } else if (options.comparePath.empty() || sendGiven(options)) {
         // --compare without a send compares the files over every send.
         cases.emplace_back();
@@ -172,7 +173,7 @@ int runMode(const CheckOptions& options)
     const RunSettings run{options.configPath, options.testPath, options.comparePath, options.explain,
                           options.encoding};
     if (!options.comparePath.empty()) return runCompare(run, options.testPath, cases);
-    if (!options.testPath.empty()) return runPolicyTests(run, cases);
+    if (!options.testPath.empty()) return runPolicyTests(run, cases, sets);
     return runCheck(options, cases.back().send);
 }
 

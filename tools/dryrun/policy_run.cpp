@@ -7,7 +7,9 @@
 #include "allow_list_config.h"
 #include "compare_report.h"
 #include "exit_status.h"
+#include "field_match.h"
 #include "platform.h"
+#include "policy_sets.h"
 #include "tool_output.h"
 
 namespace {
@@ -68,6 +70,20 @@ std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEn
     return verdicts;
 }
 
+// The send of an example: "the send from "S" with to "a", cc "b"".
+std::string describeSend(const Send& send, OutputEncoding encoding)
+{
+    std::string entries;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        forEachEntry(send.fields[f], [&](const char* first, const char* last) {
+            entries += (entries.empty() ? "" : ", ") + std::string(RECIPIENT_FIELDS[f].name) + " \"" +
+                       quoteForMessage(std::string(first, last), encoding) + "\"";
+            return true;
+        });
+    }
+    return "the send from \"" + quoteForMessage(send.from, encoding) + "\" with " + entries;
+}
+
 // The two files compared over every send: alone, its changes and a closing
 // line; after the listed sends, one line on what lies beyond them. Then the
 // lint's findings that the edit brings.
@@ -99,9 +115,38 @@ int compareEverySend(const RunSettings& options, bool sendsListed)
     return comparisonStatus(comparison);
 }
 
+// Judges one line over sets and prints it unless it was proven; true when
+// it was not refuted (proven or undecided, which `undecided` counts).
+bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size_t& undecided)
+{
+    const SetLineResult result = judgeSetLine(*AllowListConfig::instance(), line);
+    const std::string name = argumentForOutput(options.testPath) + ":" + std::to_string(line.line) + ": ";
+    const std::string word = line.never ? SET_NEVER : SET_ALWAYS;
+    switch (result.outcome) {
+    case SetLineResult::Outcome::Proven:
+        return true;
+    case SetLineResult::Outcome::Undecided:
+        ++undecided;
+        writeOut(name + "\"" + word + "\" undecided: " + utf8ForOutput(result.why) + "\n");
+        return true;
+    case SetLineResult::Outcome::Refuted:
+        break;
+    }
+    if (!result.hasExample) {
+        writeOut(name + "\"" + word + "\" does not hold: " + utf8ForOutput(result.why) + "\n");
+        return false;
+    }
+    const SendVerdict verdict = judgeSend(result.example, options.encoding);
+    writeOut(name + "\"" + word + "\" does not hold: " + describeSend(result.example, options.encoding) + " is " +
+             describeVerdict(verdict, options.encoding) + "\n");
+    printExplanation(verdict, "");
+    return false;
+}
+
 }  // namespace
 
-int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases)
+int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases,
+                   const std::vector<PolicySetLine>& sets)
 {
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
     int failed = 0;
@@ -116,11 +161,17 @@ int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& ca
                  ", got " + describeVerdict(verdict, options.encoding) + "\n");
         printExplanation(verdict, "");
     }
-    const std::size_t total = cases.size();
+    std::size_t undecided = 0;
+    for (const PolicySetLine& line : sets) {
+        if (!runSetLine(options, line, undecided)) ++failed;
+    }
+    const std::size_t total = cases.size() + sets.size();
     writeOut(argumentForOutput(options.testPath) + ": " + std::to_string(total) + (total == 1 ? " case, " : " cases, ") +
-             std::to_string(total - static_cast<std::size_t>(failed)) + " passed, " + std::to_string(failed) +
-             " failed\n");
-    return failed ? EXIT_REFUSED : EXIT_ALLOWED;
+             std::to_string(total - static_cast<std::size_t>(failed) - undecided) + " passed, " +
+             std::to_string(failed) + " failed" + (undecided ? ", " + std::to_string(undecided) + " undecided" : "") +
+             "\n");
+    if (failed) return EXIT_REFUSED;
+    return undecided ? EXIT_NOT_PROVEN : EXIT_ALLOWED;
 }
 
 int runCompare(const RunSettings& options, const std::string& name, const std::vector<PolicyCase>& cases)

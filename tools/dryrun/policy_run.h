@@ -18,10 +18,13 @@ struct RunSettings {
     OutputEncoding encoding = OutputEncoding::Utf8;
 };
 
-// Runs every case against the loaded configuration; prints each failing case
-// (with the --explain lines for it) and a summary. EXIT_ALLOWED when all
-// pass, EXIT_REFUSED when one fails.
-int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases);
+// Runs every case against the loaded configuration, then proves every line
+// over sets; prints each failing case (with the --explain lines for it),
+// each line over sets that does not hold (with the send that shows it) or
+// that is undecided, and a summary. EXIT_ALLOWED when all pass,
+// EXIT_REFUSED when one fails, else EXIT_NOT_PROVEN when one is undecided.
+int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases,
+                   const std::vector<PolicySetLine>& sets);
 
 // Runs every case under the configuration of options.comparePath, then under
 // options.configPath, and prints per send what the user sees under each (the
