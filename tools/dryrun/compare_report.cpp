@@ -71,6 +71,15 @@ std::size_t countOf(const std::vector<LanguageChange>& changes, bool newlyAllowe
 
 }  // namespace
 
+std::vector<const LanguageChange*> changesInOrder(const LanguageComparison& comparison)
+{
+    std::vector<const LanguageChange*> sorted;
+    for (const LanguageChange& change : comparison.changes) sorted.push_back(&change);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const LanguageChange* a, const LanguageChange* b) { return orderKey(*a) < orderKey(*b); });
+    return sorted;
+}
+
 std::string describeChange(const LanguageChange& change, const CompareNames& names)
 {
     std::string entries;
@@ -102,11 +111,7 @@ std::vector<std::string> comparisonLines(const LanguageComparison& comparison, c
         lines.push_back("not proven: " + utf8ForOutput(comparison.overBudget) +
                         ", beyond the analysis' budget; only example sends were tried");
     }
-    std::vector<const LanguageChange*> sorted;
-    for (const LanguageChange& change : comparison.changes) sorted.push_back(&change);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const LanguageChange* a, const LanguageChange* b) { return orderKey(*a) < orderKey(*b); });
-    for (const LanguageChange* change : sorted) lines.push_back(describeChange(*change, names));
+    for (const LanguageChange* change : changesInOrder(comparison)) lines.push_back(describeChange(*change, names));
     for (const LanguageChange& change : comparison.unconfirmed) {
         lines.push_back("analysis fault, not reported as a change: the check does not confirm \"" +
                         describeChange(change, names) + "\"");

@@ -14,6 +14,10 @@ struct CompareNames {
     OutputEncoding encoding = OutputEncoding::Utf8;
 };
 
+// The changes in the order they are told: by the first section of the new
+// file whose senders they reach, newly allowed first, then by domain.
+std::vector<const LanguageChange*> changesInOrder(const LanguageComparison& comparison);
+
 // One line of a change: "newly allowed: to "x@y" from senders of section
 // "S" (line 12), e.g. "a@b"", and how many more groups of senders it reaches.
 std::string describeChange(const LanguageChange& change, const CompareNames& names);

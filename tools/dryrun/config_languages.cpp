@@ -7,6 +7,7 @@
 
 #include "allow_list_config.h"
 #include "pattern_automaton.h"
+#include "search_blowup.h"
 
 namespace {
 
@@ -78,6 +79,16 @@ const LanguageStore::Analysed& LanguageStore::pattern(const std::string& source)
     // A pattern the analysis could not even widen still gets tried through
     // the examples of the others; it contributes no texts of its own.
     if (search.analysed || search.widened) analysed.texts = std::move(search.texts);
+    // Where the library gives up a search it counts the pattern as not
+    // found, which the automaton does not follow: exact no more, though
+    // still wider than what the engine finds.
+    if (analysed.exact) {
+        if (const auto givesUp = findGivesUpText(source, *compilePattern(source), OutputEncoding::Utf8)) {
+            analysed.exact = false;
+            analysed.why = "the pattern library gives up its search on some texts (such as one of " +
+                           std::to_string(givesUp->text.size()) + " bytes) and counts the pattern as not found there";
+        }
+    }
     return patterns_.emplace(source, std::move(analysed)).first->second;
 }
 

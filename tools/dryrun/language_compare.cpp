@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "allow_list_config.h"
+#include "field_match.h"
 #include "send_verdict.h"
 #include "verdict_model.h"
 
@@ -17,6 +19,10 @@ namespace {
 using ClassSet = VerdictModel::ClassSet;
 const std::size_t BEFORE = 0;
 const std::size_t AFTER = 1;
+// How many more members of a class and of a sender cell an inexact model
+// tries before it gives a change up as unconfirmed.
+const std::size_t MORE_ENTRIES = 64;
+const std::size_t MORE_SENDERS = 4;
 
 // The change found, keyed by its direction and classes, with the sender
 // cells where it shows, in cell order.
@@ -76,8 +82,24 @@ ChangedSenders sendersOf(const AllowListConfig& before, const AllowListConfig& a
     return senders;
 }
 
+// Where the model is wider than the engine its example may miss: a change
+// of one entry is tried with more members of the class and of the cell.
+std::optional<Send> confirmedMember(const VerdictModel& model, const AllowListConfig& before,
+                                    const AllowListConfig& after, std::size_t sender, std::size_t x, bool newlyAllowed)
+{
+    for (const std::string& from : model.senderMembers(sender, MORE_SENDERS)) {
+        for (const std::string& entry : model.entryMembers(x, MORE_ENTRIES)) {
+            Send send;
+            send.from = from;
+            send.fields[model.entryClass(x).field] = fieldTextOf({entry});
+            if (confirms(before, after, send, newlyAllowed)) return send;
+        }
+    }
+    return std::nullopt;
+}
+
 void confirmModelChanges(const VerdictModel& model, const AllowListConfig& before, const AllowListConfig& after,
-                         LanguageComparison& comparison)
+                         bool exact, LanguageComparison& comparison)
 {
     for (const auto& entry : findChanges(model)) {
         LanguageChange change;
@@ -86,11 +108,26 @@ void confirmModelChanges(const VerdictModel& model, const AllowListConfig& befor
             change.entries.emplace_back(model.entryClass(x).field, model.entryExample(x));
         }
         Send first;
+        const ClassSet& classes = entry.first.second;
         for (const std::size_t sender : entry.second) {
-            Send send = model.exampleSend(sender, entry.first.second);
+            Send send = model.exampleSend(sender, classes);
             if (&sender == &entry.second.front()) first = send;
             if (confirms(before, after, send, change.newlyAllowed)) {
                 change.senders.push_back(sendersOf(before, after, std::move(send)));
+            } else if (!exact && classes.size() == 1) {
+                if (auto other = confirmedMember(model, before, after, sender, classes.front(), change.newlyAllowed)) {
+                    change.senders.push_back(sendersOf(before, after, std::move(*other)));
+                }
+            }
+        }
+        // The entries shown are those of the first confirmed send.
+        if (!change.senders.empty()) {
+            change.entries.clear();
+            for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+                forEachEntry(change.senders.front().send.fields[f], [&](const char* first, const char* last) {
+                    change.entries.emplace_back(f, std::string(first, last));
+                    return true;
+                });
             }
         }
         if (!change.senders.empty()) {
@@ -175,7 +212,7 @@ LanguageComparison compareLanguages(const AllowListConfig& before, const AllowLi
         comparison.inexact.insert(comparison.inexact.end(), edited.inexact.begin(), edited.inexact.end());
         const std::vector<const ByteAutomaton*> noProbes[RECIPIENT_FIELD_COUNT];
         const VerdictModel model({&old, &edited}, noProbes, {});
-        confirmModelChanges(model, before, after, comparison);
+        confirmModelChanges(model, before, after, comparison.inexact.empty(), comparison);
         // What an inexact model claims is only a candidate: drop what the
         // check does not bear out.
         if (!comparison.inexact.empty()) comparison.unconfirmed.clear();

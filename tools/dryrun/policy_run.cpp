@@ -104,7 +104,7 @@ int compareEverySend(const RunSettings& options, bool sendsListed)
             if (line.compare(0, 11, "not proven:") == 0) writeOut(line + "\n");
         }
         writeOut("beyond these sends: " + summary +
-                 (comparison.changes.empty() ? std::string() : "; the first: " + describeChange(comparison.changes.front(), names)) +
+                 (comparison.changes.empty() ? std::string() : "; the first: " + describeChange(*changesInOrder(comparison).front(), names)) +
                  "\n");
     } else {
         for (const std::string& line : comparisonLines(comparison, names)) writeOut(line + "\n");

@@ -32,6 +32,73 @@ std::string readableMember(const ByteAutomaton& texts)
     return texts.shortestMember().value_or(std::string());
 }
 
+const std::uint32_t FAR = UINT32_MAX;
+
+// For each state, the fewest bytes that lead to an accepting state.
+std::vector<std::uint32_t> distanceToAccept(const ByteAutomaton& texts)
+{
+    const std::size_t states = texts.stateCount();
+    std::vector<std::vector<ByteAutomaton::State>> into(states);
+    for (ByteAutomaton::State s = 0; s < states; ++s) {
+        for (int b = 0; b < 256; ++b) {
+            std::vector<ByteAutomaton::State>& from = into[texts.next(s, static_cast<unsigned char>(b))];
+            if (from.empty() || from.back() != s) from.push_back(s);
+        }
+    }
+    std::vector<std::uint32_t> distance(states, FAR);
+    std::vector<ByteAutomaton::State> queue;
+    for (ByteAutomaton::State s = 0; s < states; ++s) {
+        if (texts.isAccepting(s)) {
+            distance[s] = 0;
+            queue.push_back(s);
+        }
+    }
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (const ByteAutomaton::State s : into[queue[i]]) {
+            if (distance[s] != FAR) continue;
+            distance[s] = distance[queue[i]] + 1;
+            queue.push_back(s);
+        }
+    }
+    return distance;
+}
+
+// The members of exactly `left` more bytes after `prefix`, in readable byte
+// order, following only bytes that can still end in time.
+void membersOfLength(const ByteAutomaton& texts, const std::vector<std::uint32_t>& distance,
+                     ByteAutomaton::State state, std::size_t left, std::string& prefix, std::size_t count,
+                     std::vector<std::string>& members)
+{
+    if (left == 0) {
+        if (texts.isAccepting(state)) members.push_back(prefix);
+        return;
+    }
+    for (const unsigned char b : readableByteOrder()) {
+        if (members.size() >= count) return;
+        const ByteAutomaton::State to = texts.next(state, b);
+        if (distance[to] > left - 1) continue;
+        prefix.push_back(static_cast<char>(b));
+        membersOfLength(texts, distance, to, left - 1, prefix, count, members);
+        prefix.pop_back();
+    }
+}
+
+// The shortest members first, up to a few bytes longer than the shortest.
+std::vector<std::string> someMembers(const ByteAutomaton& texts, std::size_t count)
+{
+    const std::size_t LONGER = 8;
+    std::vector<std::string> members;
+    if (texts.stateCount() == 0) return members;
+    const std::vector<std::uint32_t> distance = distanceToAccept(texts);
+    if (distance[texts.start()] == FAR) return members;
+    std::string prefix;
+    for (std::size_t length = distance[texts.start()]; length <= distance[texts.start()] + LONGER; ++length) {
+        membersOfLength(texts, distance, texts.start(), length, prefix, count, members);
+        if (members.size() >= count) break;
+    }
+    return members;
+}
+
 }  // namespace
 
 VerdictModel::VerdictModel(const std::vector<const ConfigLanguages*>& configs,
@@ -170,6 +237,16 @@ Send VerdictModel::exampleSend(std::size_t sender, const ClassSet& set) const
     for (const std::size_t x : set) entries[classes_[x].field].push_back(entryExample(x));
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) send.fields[f] = fieldTextOf(entries[f]);
     return send;
+}
+
+std::vector<std::string> VerdictModel::entryMembers(std::size_t x, std::size_t count) const
+{
+    return someMembers(classes_[x].cell.texts, count);
+}
+
+std::vector<std::string> VerdictModel::senderMembers(std::size_t sender, std::size_t count) const
+{
+    return someMembers(senderCells_[sender].texts, count);
 }
 
 std::string fieldTextOf(const std::vector<std::string>& entries)

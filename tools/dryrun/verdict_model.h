@@ -61,6 +61,12 @@ public:
     const std::string& senderExample(std::size_t sender) const;
     Send exampleSend(std::size_t sender, const ClassSet& set) const;
 
+    // Up to `count` members, shortest first, the most readable first among
+    // equally long ones: more texts to try on the check where the model is
+    // wider than the engine.
+    std::vector<std::string> entryMembers(std::size_t x, std::size_t count) const;
+    std::vector<std::string> senderMembers(std::size_t sender, std::size_t count) const;
+
 private:
     static constexpr std::size_t NOTHING = SIZE_MAX;
     struct Section {
