@@ -200,6 +200,121 @@ JAPANESE_NAME_CASES = [
      'cannot read --cc-file "{dir}宛先.txt"'),
 ]
 
+# What --compare says beyond the listed sends, for the edits the rows below use.
+BASIC_EDIT_BEYOND = (
+    b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
+    b" refused: bcc \"archive@backup.example\" from senders of sections \"^Boss <boss@office\\.example>$\" (line 4),"
+    b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 6), e.g. \"Boss <boss@office.example>\" (in basic.conf:"
+    b" sections \"^Boss <boss@office\\.example>$\" (line 4), \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n")
+PARTNER_DELETED_BEYOND = (
+    b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
+    b" refused: to \"a@partner.example\" from senders that select no section, e.g. \"Boss <boss@office.example>\""
+    b" (in partner.conf: section \"^Boss <boss@office\\.example>$\" (line 3))\n"
+    b"new lint finding: partner_deleted.conf:3: section \"^Boss <boss@office\\.example>$\" has no rule that counts,"
+    b" so it has no effect [skipped-line]\n")
+GIVES_UP_NOT_PROVEN = (
+    b"not proven: gives_up.conf:4: section name \"^(a+)+$\": the pattern library gives up its search on some texts"
+    b" (such as one of 17 bytes) and counts the pattern as not found there\n"
+    b"not proven: gives_up.conf:8: pattern \"(x+x+)+y\": the pattern library gives up its search on some texts"
+    b" (such as one of 16 bytes) and counts the pattern as not found there\n")
+GIVES_UP_NEW_FINDINGS = (
+    b"new lint finding: gives_up.conf:4: section name \"^(a+)+$\": the pattern library gives up on the search in the"
+    b" sender text \"aaaaaaaaaaaaaaaab\" (17 bytes: \"a\" 16 times, then \"b\"), so the section is never selected for"
+    b" such a sender; the repeat \"(a+)+\" holds a repeat of its own, so the search tries every way to split a text"
+    b" between them; write one repeat instead, such as \"a+\" (check that it allows what you mean) [gives-up]\n"
+    b"new lint finding: gives_up.conf:5: pattern \".*\" names no domain and allows mail to any, for example the entry"
+    b" \"a@a\" [any-domain]\n"
+    b"new lint finding: gives_up.conf:8: pattern \"(x+x+)+y\": the pattern library gives up on the search in the entry"
+    b" \"xxxxxxxxxxxxxxxa\" (16 bytes: \"x\", then \"xx\" 7 times, then \"a\"), so this rule never allows such an"
+    b" entry, and a send that no other rule allows is refused with the general notice; the repeat \"(x+x+)+\" holds"
+    b" a repeat of its own, so the search tries every way to split a text between them; write one repeat instead,"
+    b" such as \"x+\" (check that it allows what you mean) [gives-up]\n"
+    b"new lint finding: gives_up.conf:8: pattern \"(x+x+)+y\" names no domain and allows mail to any, for example the"
+    b" entry \"a@xxy\" [any-domain]\n")
+TARO_SECTION = ('"^(taro@example\\.com|\"?山田 太郎\"? <taro@example\\.com>)$" (line 72), e.g. "taro@example.com"')
+
+# --compare without a send: the two files over every send. Name, arguments,
+# exit status, exact stdout, stderr pattern.
+COMPARE_CASES = [
+    ("compare over every send: a partner line widened to its bare domain lets a look-alike through",
+     ["--config", "sample_widened.conf", "--compare", SAMPLE], 2,
+     ('newly allowed: to "partner.example.net@a" from senders of section ' + TARO_SECTION + "\n"
+      + SAMPLE + " -> sample_widened.conf: 1 change (1 newly allowed, 0 newly refused), each confirmed by the check\n"
+      'new lint finding: sample_widened.conf:73: pattern "partner\\.example\\.net" names no domain and allows mail to'
+      ' any, for example the entry "partner.example.net@a" [any-domain]\n').encode(), None),
+    ("compare over every send: the same with the office's test file, which misses it",
+     ["--config", "sample_widened.conf", "--compare", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"], 2,
+     re.compile(rb"([^\n]*Quorvex-tests\.txt:\d+: [^\n]*\n){13}[^\n]*: 13 sends, 0 changed\nbeyond these sends: 1 change"
+                rb" \(1 newly allowed, 0 newly refused\), each confirmed by the check; the first: newly allowed: to"
+                rb' "partner\.example\.net@a" from senders of section [^\n]*\nnew lint finding: [^\n]*\n'), None),
+    ("compare over every send: a partner line narrowed",
+     ["--config", "sample_narrowed.conf", "--compare", SAMPLE], 2,
+     ('newly refused: to "0@partner.example.net" from senders of section ' + TARO_SECTION + "\n"
+      + SAMPLE + " -> sample_narrowed.conf: 1 change (0 newly allowed, 1 newly refused), each confirmed by the"
+      " check\n").encode(), None),
+    ("compare over every send: a comment, a rule written twice and a class for a letter change nothing",
+     ["--config", "sample_reworded.conf", "--compare", SAMPLE], 0,
+     (SAMPLE + " -> sample_reworded.conf: no send changes its verdict (proven)\n").encode(), None),
+    ("compare over every send: two sections of one sender merged, a mixed send newly allowed",
+     ["--config", "merged_sections.conf", "--compare", "two_sections.conf"], 2,
+     b'newly allowed: to "a@partner.example" with to "a@customer.example" in one send (each alone was allowed'
+     b' before) from senders of section "^Boss <boss@office\\.example>$" (line 3), e.g. "Boss <boss@office.example>"'
+     b' (in two_sections.conf: sections "^Boss <boss@office\\.example>$" (line 3), "^Boss <boss@office\\.example>$"'
+     b' (line 5))\n'
+     b"two_sections.conf -> merged_sections.conf: 1 change (1 newly allowed, 0 newly refused), each confirmed by the"
+     b" check\n", None),
+    ("compare over every send: a back-reference the analysis cannot follow is named, not proven",
+     ["--config", "backref.conf", "--compare", "basic.conf"], 4,
+     b'not proven: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$": a back-reference (\\1) matches what a'
+     b" group matched, which no finite automaton follows\n"
+     b"basic.conf -> backref.conf: not proven: no change found among the example sends tried\n"
+     b'new lint finding: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$" was not analysed for where its'
+     b" mail can go: a back-reference (\\1) matches what a group matched, which no finite automaton follows"
+     b" [not-analysed]\n", None),
+    ("compare over every send: after the listed sends, not proven beyond them",
+     ["--config", "backref.conf", "--compare", "basic.conf", "--to", "ann@office.example"], 4,
+     b"the send: allowed -> allowed\nbasic.conf -> backref.conf: 1 send, 0 changed\n"
+     b'not proven: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$": a back-reference (\\1) matches what a'
+     b" group matched, which no finite automaton follows\n"
+     b"beyond these sends: not proven: no change found among the example sends tried\n"
+     b'new lint finding: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$" was not analysed for where its'
+     b" mail can go: a back-reference (\\1) matches what a group matched, which no finite automaton follows"
+     b" [not-analysed]\n", None),
+]
+
+# Lines over sets in a --test file: proven, refuted with a send the check
+# confirms, or undecided.
+SET_LINE_CASES = [
+    ("lines over sets that hold, with a send", ["--config", "basic.conf", "--test", "sets_pass.txt"], 0,
+     b"sets_pass.txt: 5 cases, 5 passed, 0 failed\n", None),
+    ("lines over sets refuted: a one-entry send for never, a mixed send for always",
+     ["--config", "basic.conf", "--test", "sets_fail.txt"], 2,
+     b'sets_fail.txt:2: "never" does not hold: the send from "Boss <boss@office.example>" with to "a@partner.example"'
+     b" is allowed\n"
+     b'    to "a@partner.example": allowed by section "^Boss <boss@office\\.example>$" (line 4): TO pattern'
+     b' "^[a-z]+@partner\\.example$" (line 5)\n'
+     b'    sender "Boss <boss@office.example>": selects section "^Boss <boss@office\\.example>$" (line 4)\n'
+     b'sets_fail.txt:3: "always" does not hold: the send from "Boss <boss@office.example>" with to "a@partner.example",'
+     b' to "a@customer.example" is refused listing "a@customer.example", "a@partner.example"\n'
+     b'    to "a@partner.example": allowed by section "^Boss <boss@office\\.example>$" (line 4): TO pattern'
+     b' "^[a-z]+@partner\\.example$" (line 5), but that section does not allow every entry\n'
+     b'    to "a@customer.example": allowed by section "^(Boss|Chief) <boss@office\\.example>$" (line 7): TO pattern'
+     b' "^[a-z]+@customer\\.example$" (line 8), but that section does not allow every entry\n'
+     b'    sender "Boss <boss@office.example>": selects section "^Boss <boss@office\\.example>$" (line 4), section'
+     b' "^(Boss|Chief) <boss@office\\.example>$" (line 7)\n'
+     b"sets_fail.txt: 4 cases, 2 passed, 2 failed\n", None),
+    ("a line over sets whose pattern the analysis cannot follow is undecided, never passed",
+     ["--config", "basic.conf", "--test", "sets_undecided.txt"], 4,
+     b'sets_undecided.txt:3: "never" undecided: an entry pattern cannot be analysed exactly (a back-reference (\\1)'
+     b" matches what a group matched, which no finite automaton follows)\n"
+     b"sets_undecided.txt: 2 cases, 1 passed, 0 failed, 1 undecided\n", None),
+    ("lines over sets of a configuration the analysis cannot follow are undecided",
+     ["--config", "backref.conf", "--test", "sets_pass.txt"], 4,
+     re.compile(rb'(sets_pass\.txt:\d: "(never|always)" undecided: line 5 of the configuration cannot be analysed'
+                rb" exactly \(a back-reference [^\n]*\n){4}sets_pass\.txt: 5 cases, 1 passed, 0 failed, 4 undecided\n"),
+     None),
+]
+
 # Policy test files (--test): name, arguments, exit status, exact stdout, stderr pattern.
 FAIL_EXPLAINED = (
     b"policy_fail.txt:3: expected allowed, got refused with the general notice\n"
@@ -244,28 +359,37 @@ POLICY_CASES = [
         '); it counts as not found\n').encode()
      + b"policy_gives_up.txt: 2 cases, 1 passed, 1 failed\n",
      rb'policy_gives_up\.txt:3: .*gives_up\.conf:8: pattern "\(x\+x\+\)\+y": the pattern library gave up'),
+    # The files differ in much else: what lies beyond the send is told after it.
     ("compare: the search that gave up is named in the configuration that has it",
-     ["--config", "gives_up.conf", "--compare", "basic.conf", "--from", "boss@office.example", "--cc", "x" * 40], 0,
+     ["--config", "gives_up.conf", "--compare", "basic.conf", "--from", "boss@office.example", "--cc", "x" * 40], 2,
      b"the send: refused with the general notice -> refused with the general notice\n"
-     b"basic.conf -> gives_up.conf: 1 send, 0 changed\n",
+     b"basic.conf -> gives_up.conf: 1 send, 0 changed\n" + GIVES_UP_NOT_PROVEN +
+     b"beyond these sends: 11 changes (4 newly allowed, 7 newly refused), each confirmed by the check; not proven"
+     b" beyond them; the first: newly refused: bcc \"archive@backup.example\" from senders that select no section,"
+     b" e.g. \"Boss <boss@office.example>\" (in basic.conf: sections \"^Boss <boss@office\\.example>$\" (line 4),"
+     b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n" + GIVES_UP_NEW_FINDINGS,
      rb'the send: .*gives_up\.conf:8: pattern "\(x\+x\+\)\+y": the pattern library gave up'),
     ("unreadable test file", ["--config", "basic.conf", "--test", "no-such.txt"], 1, b"", rb"--test.*no-such\.txt"),
     ("unreadable old configuration", ["--config", "basic.conf", "--compare", "gone.conf", "--to", "x"], 1, b"",
      rb"gone\.conf"),
-    ("compare one send: nothing changed",
-     ["--config", "basic_edit.conf", "--compare", "basic.conf", "--to", "ann@office.example"], 0,
-     b"the send: allowed -> allowed\nbasic.conf -> basic_edit.conf: 1 send, 0 changed\n", None),
+    ("compare one send: the send is unchanged, but the edit changes another",
+     ["--config", "basic_edit.conf", "--compare", "basic.conf", "--to", "ann@office.example"], 2,
+     b"the send: allowed -> allowed\nbasic.conf -> basic_edit.conf: 1 send, 0 changed\n" + BASIC_EDIT_BEYOND, None),
+    ("compare one send: nothing changed, and nothing can",
+     ["--config", "sample_reworded.conf", "--compare", SAMPLE, "--to", "ann@example.com"], 0,
+     b"the send: allowed -> allowed\n" + SAMPLE.encode() + b" -> sample_reworded.conf: 1 send, 0 changed\n"
+     b"beyond these sends: no send changes its verdict (proven)\n", None),
     ("compare a test file: the changed send is marked",
      ["--config", "basic_edit.conf", "--compare", "basic.conf", "--test", "policy_pass.txt"], 2,
      b"policy_pass.txt:2: allowed -> allowed\n"
      b"policy_pass.txt:3: allowed -> refused listing \"bob@partner.example\"  CHANGED\n"
      b"policy_pass.txt:4: refused listing \"zed@evil.example\" -> refused listing \"zed@evil.example\"\n"
      b"policy_pass.txt:7: refused with the general notice -> refused with the general notice\n"
-     b"basic.conf -> basic_edit.conf: 4 sends, 1 changed\n", None),
+     b"basic.conf -> basic_edit.conf: 4 sends, 1 changed\n" + BASIC_EDIT_BEYOND, None),
     ("compare: a listing that turns into the general notice is a change the user sees",
      ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example"],
      2, b'the send: refused listing "mallory@evil.example" -> refused with the general notice  CHANGED\n'
-        b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n", None),
+        b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n" + PARTNER_DELETED_BEYOND, None),
     ("compare with --explain: the explanation under each configuration",
      ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example",
       "--cc", "ann@office.example", "--explain"], 2,
@@ -278,8 +402,8 @@ POLICY_CASES = [
      b' sections)\n'
      b'    partner_deleted.conf: cc "ann@office.example": allowed by the default rules: ALL pattern'
      b' "^[a-z]+@office\\.example$" (line 2)\n'
-     b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n", None),
-]
+     b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n" + PARTNER_DELETED_BEYOND, None),
+] + COMPARE_CASES + SET_LINE_CASES
 
 # Lines a test file cannot hold: the file's bytes after one good line, and
 # the phrase of the one message, which names line 2.
@@ -295,6 +419,10 @@ BAD_POLICY_LINES = [
     ("bytes that are neither UTF-8 nor Shift_JIS", b"allowed | | a\xff@b\n", b"not valid Shift_JIS"),
     ("a raw control byte, which could hide a line end", b"allowed | | a@b\x0ballowed | | c@d\n",
      b"control byte 0x0B"),
+    ("a line over sets without an entry pattern", b"never | .* | | |\n", b"names no entry pattern"),
+    ("a line over sets with too few fields", b"always | .*\n", b"has 2 fields"),
+    ("a line over sets with a notice column", b"never | | a | | | a\n", b"has 6 fields"),
+    ("a line over sets whose pattern does not compile", b"never | | (a\n", b'pattern "(a" does not compile'),
 ]
 
 USAGE_CASES = [
@@ -699,7 +827,9 @@ def main():
     for name, args, want_rc, want_out, want_err in POLICY_CASES:
         rc, out, err = runner.run(args)
         problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
-        if out != want_out:
+        # A pattern where the whole output is too long to write out.
+        matches = want_out.fullmatch(out) if isinstance(want_out, re.Pattern) else out == want_out
+        if not matches:
             problems.append(f"stdout: got {out!r}, want {want_out!r}")
         runner.verdict("policy: " + name, problems + expect_stderr(err, want_err))
 
