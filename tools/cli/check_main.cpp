@@ -3,7 +3,8 @@
 // comparison of an edit, for the people who write it.
 // Exit status: 0 allowed (a clean lint, every test passed, nothing changed),
 // 2 refused (a test failed, a verdict changed), 1 usage or unreadable file,
-// 3 the lint reported something.
+// 3 the lint reported something, 4 an analysis could not decide (a
+// comparison not proven, a line over sets undecided).
 #include <cstdio>
 #include <exception>
 #include <fstream>
