@@ -348,7 +348,7 @@ POLICY_CASES = [
      b'    sender "": selects no section\n'
      b"policy_cr.txt: 2 cases, 1 passed, 1 failed\n", None),
     ("the sample's test file passes against the sample", ["--config", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"],
-     0, b"../../../examples/Quorvex-tests.txt: 13 cases, 13 passed, 0 failed\n", None),
+     0, b"../../../examples/Quorvex-tests.txt: 15 cases, 15 passed, 0 failed\n", None),
     ("a case on which a search gives up names the case and the pattern",
      ["--config", "gives_up.conf", "--test", "policy_gives_up.txt"], 2,
      b"policy_gives_up.txt:3: expected allowed, got refused with the general notice\n"
