@@ -19,12 +19,10 @@ ByteAutomaton textsWithout(std::initializer_list<unsigned char> excluded)
     return ByteAutomaton::star(ByteAutomaton::oneByte(bytes));
 }
 
-std::vector<std::string> sourcesOf(const PatternList& first, const PatternList& second)
+std::vector<std::string> sourcesOf(const PatternList& list)
 {
     std::vector<std::string> sources;
-    for (const PatternList* list : {&first, &second}) {
-        for (const PatternRule& rule : *list) sources.push_back(rule.source);
-    }
+    for (const PatternRule& rule : list) sources.push_back(rule.source);
     return sources;
 }
 
@@ -44,7 +42,8 @@ RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& c
     RuleSetLanguages languages;
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         const PatternList& own = rules.*RECIPIENT_FIELDS[f].own;
-        languages.allows[f] = store.list(sourcesOf(rules.all, own), LanguageStore::entryTexts());
+        // ALL's union is built once and shared by the three fields.
+        languages.allows[f] = store.list(sourcesOf(rules.all), sourcesOf(own), LanguageStore::entryTexts());
         for (const PatternList* list : {&rules.all, &own}) {
             for (const PatternRule& rule : *list) {
                 noteInexact(store.pattern(rule.source), config.path, rule.line, rule.source, false, inexact);
@@ -99,9 +98,32 @@ const ByteAutomaton* LanguageStore::list(std::vector<std::string> sources, const
     auto key = std::make_pair(&universe, sources);
     const auto known = lists_.find(key);
     if (known != lists_.end()) return &known->second;
-    ByteAutomaton united;
-    for (const std::string& source : sources) united = ByteAutomaton::unite(united, pattern(source).texts);
+    // United pairwise, so that no union is built again and again on a
+    // growing result.
+    std::vector<ByteAutomaton> parts;
+    for (const std::string& source : sources) parts.push_back(pattern(source).texts);
+    while (parts.size() > 1) {
+        std::vector<ByteAutomaton> next;
+        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) next.push_back(ByteAutomaton::unite(parts[i], parts[i + 1]));
+        if (parts.size() % 2) next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    ByteAutomaton united = parts.empty() ? ByteAutomaton() : std::move(parts.front());
     return &lists_.emplace(std::move(key), ByteAutomaton::intersect(united, universe)).first->second;
+}
+
+const ByteAutomaton* LanguageStore::list(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                                         const ByteAutomaton& universe)
+{
+    std::vector<std::string> sources = first;
+    sources.insert(sources.end(), second.begin(), second.end());
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    auto key = std::make_pair(&universe, sources);
+    const auto known = lists_.find(key);
+    if (known != lists_.end()) return &known->second;
+    const ByteAutomaton united = ByteAutomaton::unite(*list(first, universe), *list(second, universe));
+    return &lists_.emplace(std::move(key), united).first->second;
 }
 
 ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStore& store)

@@ -38,6 +38,9 @@ public:
     // The texts that some pattern of `sources` is found in, within `universe`
     // (entryTexts or senderTexts). The same object for the same set of texts.
     const ByteAutomaton* list(std::vector<std::string> sources, const ByteAutomaton& universe);
+    // The same for the patterns of two lists together.
+    const ByteAutomaton* list(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                              const ByteAutomaton& universe);
 
     // What a recipient entry can be: no line feed, no NUL.
     static const ByteAutomaton& entryTexts();

@@ -12,6 +12,7 @@ bool checkAllows(const AllowListConfig& config, const Send& send)
     bool checked = false;
     for (const std::string& field : send.fields) checked = checked || !field.empty();
     if (!checked) return true;
+    NoticeReceiver before = currentNoticeReceiver();
     setNoticeReceiver([](const std::string&, const std::string&) {});
     bool allowed = false;
     try {
@@ -19,6 +20,6 @@ bool checkAllows(const AllowListConfig& config, const Send& send)
     } catch (const std::exception&) {
         allowed = false;
     }
-    setNoticeReceiver(nullptr);
+    setNoticeReceiver(std::move(before));
     return allowed;
 }
