@@ -133,6 +133,32 @@ TEST(LanguageCompareExample, TheWidenedPartnerLineLetsALookAlikeDomainThrough)
     EXPECT_NE(entry.find("partner-c.example.org"), std::string::npos) << entry;
 }
 
+// Eleven sections that each allow entries holding one letter split the
+// entries into 2^11 classes, past the analysis' budget: the comparison says
+// it is not proven and falls back to example sends, which still find the
+// letter that the edit moved.
+TEST(LanguageCompareBudget, PastTheBudgetExampleSendsStillFindAChange)
+{
+    std::string beforeText, afterText;
+    for (char letter = 'a'; letter < 'a' + 11; ++letter) {
+        beforeText += std::string("[s") + letter + "]\nTO=" + letter + "\n";
+        afterText += std::string("[s") + letter + "]\nTO=" + (letter == 'k' ? 'z' : letter) + "\n";
+    }
+    AllowListConfig before, after;
+    parseText(before, beforeText);
+    parseText(after, afterText);
+    const LanguageComparison comparison = compareLanguages(before, after);
+    EXPECT_FALSE(comparison.overBudget.empty());
+    EXPECT_FALSE(comparison.proven());
+    ASSERT_FALSE(comparison.changes.empty());
+    for (const LanguageChange& change : comparison.changes) {
+        for (const ChangedSenders& senders : change.senders) {
+            EXPECT_EQ(checkAllows(before, senders.send), !change.newlyAllowed);
+            EXPECT_EQ(checkAllows(after, senders.send), change.newlyAllowed);
+        }
+    }
+}
+
 // Random small configurations and random edits of them: what is proven
 // unchanged must judge every send of a pool alike under both files, and
 // every change reported must be the check's verdict under the new file.

@@ -16,13 +16,23 @@ std::vector<TextCell> splitIntoCells(const ByteAutomaton& universe, const std::v
     if (!universe.isEmpty()) cells.push_back(TextCell{universe, {}});
     for (const ByteAutomaton* language : languages) {
         const ByteAutomaton outside = ByteAutomaton::complement(*language);
+        // Which cells the language cuts, known from walks alone, so that a
+        // split past the budget is given up before any cut is built.
+        std::vector<char> side(cells.size());  // 0 outside, 1 inside, 2 cut
+        std::size_t total = cells.size();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const bool someIn = ByteAutomaton::intersects(cells[i].texts, *language);
+            const bool someOut = someIn && ByteAutomaton::intersects(cells[i].texts, outside);
+            side[i] = someIn ? (someOut ? 2 : 1) : 0;
+            total += side[i] == 2;
+        }
+        if (total > CELL_BUDGET) throw CellsOverBudget();
         std::vector<TextCell> next;
-        next.reserve(cells.size());
-        for (TextCell& cell : cells) {
-            const bool someIn = ByteAutomaton::intersects(cell.texts, *language);
-            const bool someOut = someIn && ByteAutomaton::intersects(cell.texts, outside);
-            if (!someIn || !someOut) {
-                cell.in.push_back(someIn ? 1 : 0);
+        next.reserve(total);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            TextCell& cell = cells[i];
+            if (side[i] != 2) {
+                cell.in.push_back(side[i]);
                 next.push_back(std::move(cell));
                 continue;
             }
@@ -32,7 +42,6 @@ std::vector<TextCell> splitIntoCells(const ByteAutomaton& universe, const std::v
             cell.in.push_back(0);
             next.push_back(std::move(inside));
             next.push_back(std::move(cell));
-            if (next.size() > CELL_BUDGET) throw CellsOverBudget();
         }
         cells = std::move(next);
     }

@@ -11,7 +11,7 @@
 #include "byte_automaton.h"
 
 // Most cells one split may hold before the analysis gives up on it.
-constexpr std::size_t CELL_BUDGET = 4096;
+constexpr std::size_t CELL_BUDGET = 1024;
 
 class CellsOverBudget : public std::runtime_error {
 public:
