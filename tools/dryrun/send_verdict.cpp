@@ -9,9 +9,7 @@
 
 bool checkAllows(const AllowListConfig& config, const Send& send)
 {
-    bool checked = false;
-    for (const std::string& field : send.fields) checked = checked || !field.empty();
-    if (!checked) return true;
+    if (!isChecked(send)) return true;
     NoticeReceiver before = currentNoticeReceiver();
     setNoticeReceiver([](const std::string&, const std::string&) {});
     bool allowed = false;
