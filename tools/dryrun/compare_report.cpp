@@ -98,7 +98,7 @@ std::string describeChange(const LanguageChange& change, const CompareNames& nam
     return text;
 }
 
-std::vector<std::string> comparisonLines(const LanguageComparison& comparison, const CompareNames& names)
+std::vector<std::string> notProvenLines(const LanguageComparison& comparison, const CompareNames& names)
 {
     std::vector<std::string> lines;
     for (const InexactPattern& pattern : comparison.inexact) {
@@ -111,6 +111,12 @@ std::vector<std::string> comparisonLines(const LanguageComparison& comparison, c
         lines.push_back("not proven: " + utf8ForOutput(comparison.overBudget) +
                         ", beyond the analysis' budget; only example sends were tried");
     }
+    return lines;
+}
+
+std::vector<std::string> comparisonLines(const LanguageComparison& comparison, const CompareNames& names)
+{
+    std::vector<std::string> lines = notProvenLines(comparison, names);
     for (const LanguageChange* change : changesInOrder(comparison)) lines.push_back(describeChange(*change, names));
     for (const LanguageChange& change : comparison.unconfirmed) {
         lines.push_back("analysis fault, not reported as a change: the check does not confirm \"" +

@@ -22,8 +22,12 @@ std::vector<const LanguageChange*> changesInOrder(const LanguageComparison& comp
 // "S" (line 12), e.g. "a@b"", and how many more groups of senders it reaches.
 std::string describeChange(const LanguageChange& change, const CompareNames& names);
 
-// The lines of the comparison: each not-analysed pattern and the budget hit
-// (not proven), each change, each analysis fault.
+// "not proven: ..." for each pattern the analysis could not follow exactly
+// and for the budget it hit.
+std::vector<std::string> notProvenLines(const LanguageComparison& comparison, const CompareNames& names);
+
+// The lines of the comparison: the not-proven lines, each change, each
+// analysis fault.
 std::vector<std::string> comparisonLines(const LanguageComparison& comparison, const CompareNames& names);
 
 // The closing line's verdict: "no send changes its verdict (proven)", "N

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "allow_list_config.h"
+#include "pattern.h"
 #include "pattern_automaton.h"
 #include "search_blowup.h"
 
@@ -53,6 +54,26 @@ RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& c
     return languages;
 }
 
+// Where the library gives up a search it counts the pattern as not found,
+// which the automaton does not follow: exact no more, though still wider
+// than what the engine finds.
+void noteGivesUp(const std::string& source, LanguageStore::Analysed& analysed)
+{
+    std::unique_ptr<const Pattern> compiled;
+    try {
+        compiled = compilePattern(source);
+    } catch (const boost::regex_error& error) {
+        analysed.exact = false;
+        analysed.why = std::string("the pattern library refuses it: ") + error.what();
+        return;
+    }
+    if (const auto givesUp = findGivesUpText(source, *compiled, OutputEncoding::Utf8)) {
+        analysed.exact = false;
+        analysed.why = "the pattern library gives up its search on some texts (such as one of " +
+                       std::to_string(givesUp->text.size()) + " bytes) and counts the pattern as not found there";
+    }
+}
+
 }  // namespace
 
 const ByteAutomaton& LanguageStore::entryTexts()
@@ -78,16 +99,7 @@ const LanguageStore::Analysed& LanguageStore::pattern(const std::string& source)
     // A pattern the analysis could not even widen still gets tried through
     // the examples of the others; it contributes no texts of its own.
     if (search.analysed || search.widened) analysed.texts = std::move(search.texts);
-    // Where the library gives up a search it counts the pattern as not
-    // found, which the automaton does not follow: exact no more, though
-    // still wider than what the engine finds.
-    if (analysed.exact) {
-        if (const auto givesUp = findGivesUpText(source, *compilePattern(source), OutputEncoding::Utf8)) {
-            analysed.exact = false;
-            analysed.why = "the pattern library gives up its search on some texts (such as one of " +
-                           std::to_string(givesUp->text.size()) + " bytes) and counts the pattern as not found there";
-        }
-    }
+    if (analysed.exact) noteGivesUp(source, analysed);
     return patterns_.emplace(source, std::move(analysed)).first->second;
 }
 

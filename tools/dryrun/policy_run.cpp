@@ -100,9 +100,7 @@ int compareEverySend(const RunSettings& options, bool sendsListed)
     const CompareNames names{options.comparePath, options.configPath, options.encoding};
     const std::string summary = comparisonSummary(comparison);
     if (sendsListed) {
-        for (const std::string& line : comparisonLines(comparison, names)) {
-            if (line.compare(0, 11, "not proven:") == 0) writeOut(line + "\n");
-        }
+        for (const std::string& line : notProvenLines(comparison, names)) writeOut(line + "\n");
         writeOut("beyond these sends: " + summary +
                  (comparison.changes.empty() ? std::string() : "; the first: " + describeChange(*changesInOrder(comparison).front(), names)) +
                  "\n");
