@@ -133,21 +133,21 @@ TEST(LanguageCompareExample, TheWidenedPartnerLineLetsALookAlikeDomainThrough)
     EXPECT_NE(entry.find("partner-c.example.org"), std::string::npos) << entry;
 }
 
-// Eleven sections that each allow entries holding one letter split the
-// entries into 2^11 classes, past the analysis' budget: the comparison says
-// it is not proven and falls back to example sends, which still find the
-// letter that the edit moved.
+// Seven sections that each allow entries holding one letter split the
+// entries into 2^7 classes, past a budget of 64: the comparison says it is
+// not proven and falls back to example sends, which still find the letter
+// that the edit moved.
 TEST(LanguageCompareBudget, PastTheBudgetExampleSendsStillFindAChange)
 {
     std::string beforeText, afterText;
-    for (char letter = 'a'; letter < 'a' + 11; ++letter) {
+    for (char letter = 'a'; letter < 'a' + 7; ++letter) {
         beforeText += std::string("[s") + letter + "]\nTO=" + letter + "\n";
-        afterText += std::string("[s") + letter + "]\nTO=" + (letter == 'k' ? 'z' : letter) + "\n";
+        afterText += std::string("[s") + letter + "]\nTO=" + (letter == 'g' ? 'z' : letter) + "\n";
     }
     AllowListConfig before, after;
     parseText(before, beforeText);
     parseText(after, afterText);
-    const LanguageComparison comparison = compareLanguages(before, after);
+    const LanguageComparison comparison = compareLanguages(before, after, 64);
     EXPECT_FALSE(comparison.overBudget.empty());
     EXPECT_FALSE(comparison.proven());
     ASSERT_FALSE(comparison.changes.empty());

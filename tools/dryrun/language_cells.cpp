@@ -5,12 +5,13 @@
 
 #include <string>
 
-CellsOverBudget::CellsOverBudget()
-    : std::runtime_error("the texts split into more than " + std::to_string(CELL_BUDGET) + " classes")
+CellsOverBudget::CellsOverBudget(std::size_t budget)
+    : std::runtime_error("the texts split into more than " + std::to_string(budget) + " classes")
 {
 }
 
-std::vector<TextCell> splitIntoCells(const ByteAutomaton& universe, const std::vector<const ByteAutomaton*>& languages)
+std::vector<TextCell> splitIntoCells(const ByteAutomaton& universe, const std::vector<const ByteAutomaton*>& languages,
+                                     std::size_t budget)
 {
     std::vector<TextCell> cells;
     if (!universe.isEmpty()) cells.push_back(TextCell{universe, {}});
@@ -26,7 +27,7 @@ std::vector<TextCell> splitIntoCells(const ByteAutomaton& universe, const std::v
             side[i] = someIn ? (someOut ? 2 : 1) : 0;
             total += side[i] == 2;
         }
-        if (total > CELL_BUDGET) throw CellsOverBudget();
+        if (total > budget) throw CellsOverBudget(budget);
         std::vector<TextCell> next;
         next.reserve(total);
         for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -10,12 +10,13 @@
 
 #include "byte_automaton.h"
 
-// Most cells one split may hold before the analysis gives up on it.
+// Most cells one split may hold before the analysis gives up on it, unless
+// the caller names a budget of its own.
 constexpr std::size_t CELL_BUDGET = 1024;
 
 class CellsOverBudget : public std::runtime_error {
 public:
-    CellsOverBudget();
+    explicit CellsOverBudget(std::size_t budget);
 };
 
 struct TextCell {
@@ -24,6 +25,7 @@ struct TextCell {
 };
 
 // Splits `universe` by `languages`, dropping empty cells. Throws
-// CellsOverBudget past CELL_BUDGET cells, AutomatonOverBudget when one cell
+// CellsOverBudget past `budget` cells, AutomatonOverBudget when one cell
 // grows past the automaton's budget.
-std::vector<TextCell> splitIntoCells(const ByteAutomaton& universe, const std::vector<const ByteAutomaton*>& languages);
+std::vector<TextCell> splitIntoCells(const ByteAutomaton& universe, const std::vector<const ByteAutomaton*>& languages,
+                                     std::size_t budget = CELL_BUDGET);

@@ -201,7 +201,7 @@ void fallBackToExamples(const std::string& budget, const AllowListConfig& before
 
 }  // namespace
 
-LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after)
+LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after, std::size_t cellBudget)
 {
     LanguageComparison comparison;
     LanguageStore store;
@@ -211,7 +211,7 @@ LanguageComparison compareLanguages(const AllowListConfig& before, const AllowLi
         comparison.inexact = old.inexact;
         comparison.inexact.insert(comparison.inexact.end(), edited.inexact.begin(), edited.inexact.end());
         const std::vector<const ByteAutomaton*> noProbes[RECIPIENT_FIELD_COUNT];
-        const VerdictModel model({&old, &edited}, noProbes, {});
+        const VerdictModel model({&old, &edited}, noProbes, {}, cellBudget);
         confirmModelChanges(model, before, after, comparison.inexact.empty(), comparison);
         // What an inexact model claims is only a candidate: drop what the
         // check does not bear out.

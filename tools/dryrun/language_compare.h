@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config_languages.h"
+#include "language_cells.h"
 #include "send_check.h"
 
 class AllowListConfig;
@@ -39,4 +40,6 @@ struct LanguageComparison {
     bool proven() const { return inexact.empty() && overBudget.empty() && unconfirmed.empty(); }
 };
 
-LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after);
+// `cellBudget`: how many classes one split may hold (CELL_BUDGET).
+LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after,
+                                    std::size_t cellBudget = CELL_BUDGET);

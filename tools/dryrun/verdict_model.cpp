@@ -103,7 +103,7 @@ std::vector<std::string> someMembers(const ByteAutomaton& texts, std::size_t cou
 
 VerdictModel::VerdictModel(const std::vector<const ConfigLanguages*>& configs,
                            const std::vector<const ByteAutomaton*> entryProbes[RECIPIENT_FIELD_COUNT],
-                           const std::vector<const ByteAutomaton*>& senderProbes)
+                           const std::vector<const ByteAutomaton*>& senderProbes, std::size_t cellBudget)
 {
     for (const ConfigLanguages* languages : configs) {
         Config c;
@@ -124,12 +124,12 @@ VerdictModel::VerdictModel(const std::vector<const ConfigLanguages*>& configs,
     }
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         for (const ByteAutomaton* probe : entryProbes[f]) entryProbes_[f].push_back(indexOf(entryLanguages_[f], probe));
-        for (TextCell& cell : splitIntoCells(LanguageStore::entryTexts(), entryLanguages_[f])) {
+        for (TextCell& cell : splitIntoCells(LanguageStore::entryTexts(), entryLanguages_[f], cellBudget)) {
             classes_.push_back(EntryClass{f, std::move(cell)});
         }
     }
     for (const ByteAutomaton* probe : senderProbes) senderProbes_.push_back(indexOf(senderLanguages_, probe));
-    senderCells_ = splitIntoCells(LanguageStore::senderTexts(), senderLanguages_);
+    senderCells_ = splitIntoCells(LanguageStore::senderTexts(), senderLanguages_, cellBudget);
     entryExamples_.resize(classes_.size());
     entryKnown_.assign(classes_.size(), 0);
     senderExamples_.resize(senderCells_.size());

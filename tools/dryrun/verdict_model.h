@@ -23,7 +23,7 @@ public:
     // Throws CellsOverBudget or AutomatonOverBudget.
     VerdictModel(const std::vector<const ConfigLanguages*>& configs,
                  const std::vector<const ByteAutomaton*> entryProbes[RECIPIENT_FIELD_COUNT],
-                 const std::vector<const ByteAutomaton*>& senderProbes);
+                 const std::vector<const ByteAutomaton*>& senderProbes, std::size_t cellBudget = CELL_BUDGET);
 
     struct EntryClass {
         std::size_t field = 0;
