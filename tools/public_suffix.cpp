@@ -1,61 +1,94 @@
 // The Public Suffix List's algorithm (https://publicsuffix.org/list/) on the
 // table that the build generates: the domain's tails, from its last label
-// leftwards, each looked up by a binary search, with no set to build at
-// start and nothing converted at run time.
+// leftwards, each looked up in one hash map; nothing is converted at run
+// time.
 #include "public_suffix.h"
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 
 #include "encoding.h"
 #include "public_suffix_rules.h"
 
 namespace {
 
-// The kinds of rule the list has for `name`; 0 when it has none.
-std::uint8_t ruleKinds(std::string_view name)
+// The kinds of rule the list has for `name`; none when the list has no name
+// that ends in it, nor so any name that ends in a longer tail of the domain.
+// The table is read into a hash map on first use: a lookup per label costs a
+// hash, not a dozen string comparisons.
+struct NameHash {
+    std::size_t operator()(std::string_view name) const
+    {
+        std::uint32_t hash = 2166136261u;  // FNV-1a: short names, few cycles
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+};
+
+std::optional<std::uint8_t> ruleKinds(std::string_view name)
 {
-    const PublicSuffixName* const end = PUBLIC_SUFFIX_NAMES + PUBLIC_SUFFIX_NAME_COUNT;
-    const PublicSuffixName* const found =
-        std::lower_bound(PUBLIC_SUFFIX_NAMES, end, name,
-                         [](const PublicSuffixName& entry, std::string_view key) { return entry.name() < key; });
-    return found != end && found->name() == name ? found->kinds : 0;
+    static const std::unordered_map<std::string_view, std::uint8_t, NameHash> kinds = [] {
+        std::unordered_map<std::string_view, std::uint8_t, NameHash> map;
+        map.reserve(PUBLIC_SUFFIX_NAME_COUNT);
+        for (std::size_t i = 0; i < PUBLIC_SUFFIX_NAME_COUNT; ++i) {
+            map.emplace(PUBLIC_SUFFIX_NAMES[i].name(), PUBLIC_SUFFIX_NAMES[i].kinds);
+        }
+        return map;
+    }();
+    const auto found = kinds.find(name);
+    if (found == kinds.end()) return std::nullopt;
+    return found->second;
 }
 
-std::string asciiLower(const std::string& text)
+bool isUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
+
+// `domain` in lower case: itself when it has no upper-case letter, as the
+// lint hands domains over, else a copy in `lowered`.
+std::string_view lowerCase(const std::string& domain, std::string& lowered)
 {
-    std::string lower = text;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (std::none_of(domain.begin(), domain.end(), isUpperAscii)) return domain;
+    lowered = domain;
+    for (char& c : lowered) {
+        if (isUpperAscii(c)) c = static_cast<char>(c - 'A' + 'a');
     }
-    return lower;
+    return lowered;
 }
 
 std::size_t labelCount(std::string_view name) { return 1 + std::count(name.begin(), name.end(), '.'); }
+
+// Where the label before the one at `start` begins; a tail of no label
+// starts at name.size() + 1, after a dot that is not there.
+std::size_t labelBefore(std::string_view name, std::size_t start)
+{
+    const std::size_t dot = start < 2 ? std::string_view::npos : name.rfind('.', start - 2);
+    return dot == std::string_view::npos ? 0 : dot + 1;
+}
 
 // Where the last `labels` labels of `name` start (labels <= labelCount).
 std::size_t tailStart(std::string_view name, std::size_t labels)
 {
     std::size_t start = name.size() + 1;
-    for (std::size_t k = 0; k < labels; ++k) {
-        const std::size_t dot = start < 2 ? std::string_view::npos : name.rfind('.', start - 2);
-        start = dot == std::string_view::npos ? 0 : dot + 1;
-    }
+    for (std::size_t k = 0; k < labels; ++k) start = labelBefore(name, start);
     return start;
 }
 
-// How many labels of `name` (lower case) its public suffix has.
+// How many labels of `name` (lower case) its public suffix has: its tails
+// looked up from the last label leftwards.
 std::size_t suffixLabels(std::string_view name)
 {
-    const std::size_t labels = labelCount(name);
     std::size_t longest = 1;  // the default rule "*"
     std::size_t exception = 0;
-    for (std::size_t k = 1; k <= labels; ++k) {
-        const std::uint8_t kinds = ruleKinds(name.substr(tailStart(name, k)));
-        if (kinds & SUFFIX_EXCEPTION) exception = k;
-        if (kinds & SUFFIX_RULE) longest = std::max(longest, k);
-        // "*.kobe.jp" covers one label more, when the domain has one.
-        if ((kinds & SUFFIX_WILDCARD) && k < labels) longest = std::max(longest, k + 1);
+    bool wildcardBelow = false;  // the tail one label shorter has "*." before it
+    std::size_t start = name.size() + 1;
+    for (std::size_t k = 1; start > 0; ++k) {
+        start = labelBefore(name, start);
+        if (wildcardBelow) longest = k;  // "*.kobe.jp" covers this label too
+        const std::optional<std::uint8_t> kinds = ruleKinds(name.substr(start));
+        if (!kinds) break;
+        if (*kinds & SUFFIX_EXCEPTION) exception = k;
+        if (*kinds & SUFFIX_RULE) longest = k;
+        wildcardBelow = (*kinds & SUFFIX_WILDCARD) != 0;
     }
     // An exception prevails over every other rule that matches.
     return exception ? exception - 1 : longest;
@@ -65,23 +98,26 @@ std::size_t suffixLabels(std::string_view name)
 
 std::string publicSuffix(const std::string& domain)
 {
-    const std::string name = asciiLower(domain);
-    return name.substr(tailStart(name, suffixLabels(name)));
+    std::string lowered;
+    const std::string_view name = lowerCase(domain, lowered);
+    return std::string(name.substr(tailStart(name, suffixLabels(name))));
 }
 
 std::optional<std::string> registrableDomain(const std::string& domain)
 {
-    const std::string name = asciiLower(domain);
+    std::string lowered;
+    const std::string_view name = lowerCase(domain, lowered);
     const std::size_t suffix = suffixLabels(name);
     if (suffix >= labelCount(name)) return std::nullopt;
     const std::size_t start = tailStart(name, suffix + 1);
     if (name[start] == '.') return std::nullopt;  // an empty label before the suffix
-    return name.substr(start);
+    return std::string(name.substr(start));
 }
 
 bool isPublicSuffix(const std::string& domain)
 {
-    const std::string name = asciiLower(domain);
+    std::string lowered;
+    const std::string_view name = lowerCase(domain, lowered);
     return suffixLabels(name) == labelCount(name);
 }
 

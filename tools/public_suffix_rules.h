@@ -1,7 +1,9 @@
 // The Public Suffix List as the build writes it into the program
 // (cmake/public_suffix_source.py, from third_party/publicsuffix/): every name
-// the list has a rule for, each with the kinds of rule it has, sorted by its
-// bytes; an internationalised name in UTF-8 and in punycode alike.
+// the list has a rule for, each with the kinds of rule it has, and every
+// shorter tail of one ("kobe.jp" of "city.kobe.jp", "jp"), with none if it has
+// no rule; sorted by their bytes; an internationalised name in UTF-8 and in
+// punycode alike.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +20,7 @@ enum PublicSuffixRuleKind : std::uint8_t {
 struct PublicSuffixName {
     const char* text;  // lower case, labels joined by dots, without "*." or "!"
     std::uint8_t length;
-    std::uint8_t kinds;  // PublicSuffixRuleKind bits
+    std::uint8_t kinds;  // PublicSuffixRuleKind bits; 0 for a tail without a rule
 
     std::string_view name() const { return std::string_view(text, length); }
 };

@@ -123,6 +123,14 @@ std::map<std::string, std::uint8_t> namesOfList(std::istream& list)
         }
         for (const std::string& name : mixes) names[name] |= kind;
     }
+    // Every shorter tail of a name is there, with no kind unless it has a rule.
+    std::vector<std::string> tails;
+    for (const auto& entry : names) {
+        for (std::size_t dot = entry.first.find('.'); dot != std::string::npos; dot = entry.first.find('.', dot + 1)) {
+            tails.push_back(entry.first.substr(dot + 1));
+        }
+    }
+    for (const std::string& tail : tails) names.emplace(tail, 0);
     return names;
 }
 
@@ -149,6 +157,7 @@ TEST(PublicSuffixTable, HoldsEveryRuleOfThePinnedListInBothForms)
     EXPECT_EQ(want.at("city.kobe.jp"), SUFFIX_EXCEPTION);
     EXPECT_EQ(want.at("xn--1lqs71d.jp"), SUFFIX_RULE);
     EXPECT_EQ(want.at("xn--55qx5d.香港"), SUFFIX_RULE);
+    EXPECT_EQ(want.at("aseinet.ne.jp"), 0);  // a tail of "user.aseinet.ne.jp" without a rule
 
     int shown = 0;
     for (const auto& [name, kinds] : want) {

@@ -47,9 +47,19 @@ TEST(PublicSuffix, Table)
         {"b.a.ck", "a.ck", "b.a.ck", false},
         {"www.ck", "ck", "www.ck", false},
         {"x.www.ck", "ck", "www.ck", false},
-        // A wildcard deeper in a name.
+        // A wildcard deeper in a name; "sch.uk" has no rule of its own.
         {"sch.uk", "uk", "sch.uk", false},
         {"school.sch.uk", "school.sch.uk", NONE, true},
+        {"www.school.sch.uk", "school.sch.uk", "www.school.sch.uk", false},
+        // Rules below names that have none: "aseinet.ne.jp" and
+        // "compute.amazonaws.com" are no suffixes, "user.aseinet.ne.jp" and
+        // "*.compute.amazonaws.com" are rules.
+        {"aseinet.ne.jp", "ne.jp", "aseinet.ne.jp", false},
+        {"user.aseinet.ne.jp", "user.aseinet.ne.jp", NONE, true},
+        {"taro.user.aseinet.ne.jp", "user.aseinet.ne.jp", "taro.user.aseinet.ne.jp", false},
+        {"compute.amazonaws.com", "com", "amazonaws.com", false},
+        {"x.compute.amazonaws.com", "x.compute.amazonaws.com", NONE, true},
+        {"web.x.compute.amazonaws.com", "x.compute.amazonaws.com", "web.x.compute.amazonaws.com", false},
         // The list holds "東京.jp" in Unicode; punycode meets it alike.
         {"東京.jp", "東京.jp", NONE, true},
         {"xn--1lqs71d.jp", "xn--1lqs71d.jp", NONE, true},
