@@ -13,19 +13,20 @@
 
 namespace {
 
-// The kinds of rule the list has for `name`; none when the list has no name
-// that ends in it, nor so any name that ends in a longer tail of the domain.
-// The table is read into a hash map on first use: a lookup per label costs a
-// hash, not a dozen string comparisons.
+// FNV-1a: the names are short, and it takes few cycles for them.
 struct NameHash {
     std::size_t operator()(std::string_view name) const
     {
-        std::uint32_t hash = 2166136261u;  // FNV-1a: short names, few cycles
+        std::uint32_t hash = 2166136261u;
         for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
         return hash;
     }
 };
 
+// The kinds of rule the list has for `name`; none when the list has no name
+// that ends in it, nor so any name that ends in a longer tail of the domain.
+// The table is read into a hash map on first use: a lookup per label costs a
+// hash, not a dozen string comparisons.
 std::optional<std::uint8_t> ruleKinds(std::string_view name)
 {
     static const std::unordered_map<std::string_view, std::uint8_t, NameHash> kinds = [] {
