@@ -41,6 +41,14 @@ COMPLEXITY = ("The complexity of matching the regular expression exceeded predef
 BOSS = "Boss <boss@office.example>"
 CHIEF = "Chief <boss@office.example>"
 
+# --version: the project's one version and the date that the pinned Public
+# Suffix List's README records, both read from where they are written.
+ROOT = DATA.parent.parent.parent
+PROJECT_VERSION = re.search(r"^project\(Quorvex VERSION (\S+)", (ROOT / "CMakeLists.txt").read_text(), re.M)[1]
+SUFFIX_LIST_DATE = re.search(r"^- Date: (\d{4}-\d{2}-\d{2})$",
+                             (ROOT / "third_party" / "publicsuffix" / "README.md").read_text(), re.M)[1]
+VERSION_LINE = f"quorvex-check {PROJECT_VERSION} (Public Suffix List of {SUFFIX_LIST_DATE})\n".encode()
+
 # Verdict cases: name, arguments after the tool, exit status, exact stdout,
 # and a pattern that standard error must contain (None: no message at all).
 CHECK_CASES = [
@@ -131,6 +139,8 @@ CHECK_CASES = [
                 ' "^(a+)+$" (line 7) (' + COMPLEXITY + '); it counts as not found, so the section is not selected\n'
                 ).encode(),
      rb'gives_up_later\.conf:7: section name "\^\(a\+\)\+\$": .*so the section is not selected$'),
+    ("--version prints the version and the list's date, and needs no configuration", ["--version"], 0,
+     VERSION_LINE, None),
     ("\\w takes half-width katakana, as in the Japanese locale of Windows",
      ["--config", "classes.conf", "--to-file", "to_katakana.txt"], 0, ALLOWED, None),
 ]
@@ -457,6 +467,7 @@ USAGE_CASES = [
      rb"--lint takes no value"),
     ("a flag written =true is refused as well", ["--config", "basic.conf", "--to", "x", "--explain=true"],
      rb"--explain takes no value"),
+    ("--version takes no value", ["--version=1"], rb"--version takes no value"),
     ("options after -- are not read as options", ["--config", "basic.conf", "--", "--to", "X"],
      rb'unknown argument "--to" after "--"'),
     ("a second word after --to is no second entry", ["--config", "basic.conf", "--to", "a@x", "b@x"],
@@ -887,7 +898,7 @@ def main():
 
     rc, out, err = runner.run(["--help"])
     problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
-    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--explain", b"--to-file", b"--encoding",
+    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--explain", b"--to-file", b"--encoding", b"--version",
                    b"quorvex-check --config Quorvex.conf --lint"]:
         if needed not in out:
             problems.append(f"--help lacks {needed!r}")

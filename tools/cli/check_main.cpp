@@ -194,6 +194,10 @@ int main(int argc, char** argv)
         writeOut(usageText());
         return EXIT_ALLOWED;
     }
+    if (options.version) {
+        writeOut(versionText());
+        return EXIT_ALLOWED;
+    }
     try {
         return runMode(options);
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 // line; the texts of a send are converted later, by their place on it.
 #include "options.h"
 
+#include "public_suffix.h"
 #include "shell_forms.h"
 
 #include <CLI/CLI.hpp>
@@ -140,6 +141,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         takeAll(sources[i].fileName, texts[i][1]);
     }
     app.add_flag("-h,--help");
+    app.add_flag("--version");
     for (const char* flag : FLAGS) app.add_flag(flag);
     std::size_t optionsEnd = 0;
     if (!findOptionsEnd(app, args, optionsEnd, error)) return false;
@@ -168,6 +170,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         return false;
     }
     options.help = app.count("--help") > 0;
+    options.version = app.count("--version") > 0;
 
     for (const char* flag : FLAGS) {
         if (app.count(flag) > 1) {
@@ -224,7 +227,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             source.path = fileValues.front();
         }
     }
-    if (options.help) return true;
+    if (options.help || options.version) return true;
     if (!configGiven) {
         error = "--config PATH is required (see --help)";
         return false;
@@ -339,6 +342,7 @@ std::string usageText()
         "                  beyond these sends; with --explain, the --explain lines\n"
         "                  under both\n"
         "  --help          this text\n"
+        "  --version       the tool's version and the date of its Public Suffix List\n"
         "\n"
         "Output: the first line is \"allowed\" or \"refused\"; after \"refused\" comes the\n"
         "text of the notice the user would see, then a line feed.\n"
@@ -363,4 +367,9 @@ std::string usageText()
         "  TO=^[a-z.]+@partner\\.example$\n"
         "A send passes when the default rules allow every entry, or when one section\n"
         "whose pattern is found in the sender allows every entry they left.\n";
+}
+
+std::string versionText()
+{
+    return std::string("quorvex-check ") + QUORVEX_VERSION + " (Public Suffix List of " + publicSuffixListDate() + ")\n";
 }

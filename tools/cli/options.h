@@ -26,6 +26,7 @@ struct TextSource {
 
 struct CheckOptions {
     bool help = false;
+    bool version = false;
     bool lint = false;
     bool explain = false;
     bool exactBytes = false;  // command-line texts are taken as bytes, not converted
@@ -45,3 +46,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
 // The text of --help, with command lines in the forms of the platform's
 // shell.
 std::string usageText();
+
+// The line of --version: the tool's version and the date of the Public
+// Suffix List built into it.
+std::string versionText();
