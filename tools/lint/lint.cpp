@@ -42,7 +42,7 @@ public:
     void ruleAdded(const PatternRule& rule) override
     {
         // Mistakes that refuse mail the rule was written for.
-        if (auto text = neverMatches(rule.source, encoding_)) mistake(rule.line, std::move(*text), "never-matches");
+        if (auto text = neverMatches(rule.source, encoding_)) mistake(rule.line, std::move(*text), LintKind::NeverMatches);
         givesUp(rule.line, rule.source, *rule.pattern, true);
         reach(rule.line, rule.source, *rule.pattern, true);
         for (std::string& text : patternHints(rule.source, true, encoding_)) hint(rule.line, text);
@@ -122,7 +122,7 @@ private:
         if (line == 1 && startsWithBom(finding.text)) return;
         const FullWidthMistake fullWidth = fullWidthMistake(finding.text, encoding_);
         if (fullWidth.kind != FullWidthMistake::Kind::None) {
-            add(line, fullWidth.text, "full-width");
+            add(line, fullWidth.text, LintKind::FullWidth);
             if (fullWidth.kind == FullWidthMistake::Kind::Header) {
                 messages_.back().joinFix =
                     "write \"[\" and \"]\" in half-width (ASCII), \"[\" first and \"]\" last on the line";
@@ -132,7 +132,7 @@ private:
         const HeaderMistake header = notQuiteHeader(finding.text);
         if (!header.reason.empty()) {
             add(line, "this line looks like a section header but is not one: " + header.reason +
-                          "; the plug-in reads it as a rule line and skips it", "not-a-header");
+                          "; the plug-in reads it as a rule line and skips it", LintKind::NotAHeader);
             messages_.back().joinFix = header.fix;
             return;
         }
@@ -168,15 +168,15 @@ private:
     };
 
     // A finding about what a pattern does, sorted with the hints.
-    void mistake(unsigned line, std::string text, const char* kind) { add(line, std::move(text), kind, true); }
+    void mistake(unsigned line, std::string text, LintKind kind) { add(line, std::move(text), kind, true); }
 
-    void hint(unsigned line, std::string text) { add(line, std::move(text), "pattern-hint", true); }
+    void hint(unsigned line, std::string text) { add(line, std::move(text), LintKind::PatternHint, true); }
 
     // Where the pattern's mail can go, before the other hints on it.
     void reach(unsigned line, const std::string& source, const Pattern& compiled, bool addressPattern)
     {
         for (ReachFinding& f : mailReach(source, compiled, addressPattern, encoding_)) {
-            mistake(line, std::move(f.text), f.kind.c_str());
+            mistake(line, std::move(f.text), lintKindNamed(f.kind).value());
         }
     }
 
@@ -184,16 +184,16 @@ private:
     void givesUp(unsigned line, const std::string& source, const Pattern& pattern, bool addressPattern)
     {
         if (auto text = givesUpFinding(source, pattern, addressPattern, encoding_)) {
-            mistake(line, std::move(*text), "gives-up");
+            mistake(line, std::move(*text), LintKind::GivesUp);
         }
     }
 
-    void add(unsigned line, std::string text, const char* kind = "skipped-line", bool isHint = false)
+    void add(unsigned line, std::string text, LintKind kind = LintKind::SkippedLine, bool isHint = false)
     {
         for (char& c : text) {
             if (c == '\n' || c == '\r') c = ' ';  // one finding, one line
         }
-        messages_.push_back(Finding{LintMessage{line, std::move(text), kind}, isHint, ""});
+        messages_.push_back(Finding{LintMessage{line, std::move(text), kind, {}}, isHint, ""});
     }
 
     OutputEncoding encoding_;
@@ -222,7 +222,7 @@ std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding enc
         const unsigned line = 1 + static_cast<unsigned>(std::count(bytes.begin(), bytes.begin() + stop, '\n'));
         messages.push_back(LintMessage{line,
                                        "a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read",
-                                       "ctrl-z"});
+                                       LintKind::CtrlZ, {}});
     }
     return applyAcceptances(bytes, std::move(messages), encoding);
 }

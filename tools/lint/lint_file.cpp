@@ -64,7 +64,7 @@ void addUtf8Finding(const std::string& bytes, std::vector<LintMessage>& messages
     }
     text += "; in Notepad choose \"Save as\" with the encoding \"ANSI\" (Shift_JIS), or write a Shift_JIS copy with"
             " quorvex-check --config FILE --write-sjis NEW.conf";
-    messages.insert(messages.begin(), LintMessage{bom || lines.empty() ? 1 : lines.front(), text, "utf8-file"});
+    messages.insert(messages.begin(), LintMessage{bom || lines.empty() ? 1 : lines.front(), text, LintKind::Utf8File, {}});
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void addFileFindings(const std::string& bytes, bool noRules, std::vector<LintMes
                                     " comments, or every rule line is skipped), so the plug-in refuses every send"
                                     " that has a recipient; write the rules for your addresses, for example"
                                     " TO=^[^@\\s]+@example\\.com$",
-                                    "no-rules"});
+                                    LintKind::NoRules, {}});
     }
     addUtf8Finding(bytes, messages);
 }

@@ -2,16 +2,18 @@
 // line prints it.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "lint_kinds.h"
 
 struct LintMessage {
     unsigned line = 0;
     std::string text;  // without path, line number or line end
-    // The finding's short stable name, printed with it so that an
-    // administrator who has reviewed it can accept it in the file: a comment
-    // "# quorvex-check: accept NAME" on the line right above the finding's
-    // line. Names in use: skipped-line, ctrl-z, any-domain, other-domain,
-    // other-sender, not-analysed, analysis-fault, never-matches, gives-up,
-    // utf8-file, full-width, no-rules, not-a-header, pattern-hint.
-    std::string kind;
+    // Printed with the finding, so that an administrator who has reviewed it
+    // can accept it in the file (lint_accept.h).
+    LintKind kind = LintKind::SkippedLine;
+    // The text that the finding shows as getting through, as the plug-in
+    // sees it, when the pattern engine confirmed it.
+    std::optional<std::string> example;
 };
