@@ -17,7 +17,8 @@ MESSAGE is the whole message; "{...}" in it stands for any text. The case
 passes when --lint prints exactly the expected findings, in line order (on
 one line in the order written), and exits 3, or prints nothing and exits 0
 when nothing is expected; and when --format json says the same findings as
-data, each example quoted in its message.
+data, with an example exactly for the findings that show a confirmed text,
+quoted in their message.
 """
 import json
 import re
@@ -33,6 +34,9 @@ DIRECTIVE = re.compile(rb"^#\|\s*(.*)$")
 EXPECT = re.compile(rb"^expect(?:\s+(@|\+)(\d+))?\s+([a-z0-9-]+):\s(.*)$")
 TEXT_LINE = re.compile(r"^(.*?):(\d+): (.*) \[([a-z0-9-]+)\]$")
 JSON_KEYS = ["file", "line", "kind", "message", "example"]
+# The findings that show a text the pattern engine confirmed getting through
+# (or giving up on): they, and only they, carry an example.
+EXAMPLE_KINDS = {"any-domain", "other-domain", "other-sender", "gives-up"}
 
 
 class CaseError(Exception):
@@ -132,7 +136,9 @@ def json_problems(out, name, text):
         if (got["file"], got["line"], got["kind"], got["message"]) != (name, *finding):
             problems.append(f"object {i + 1}: {got!r} says other than the text report's {finding!r}")
         example = got["example"]
-        if example is not None and (not isinstance(example, str) or f'"{shown(example)}"' not in got["message"]):
+        if (example is not None) != (got["kind"] in EXAMPLE_KINDS):
+            problems.append(f"object {i + 1}: example {example!r} for a finding [{got['kind']}]")
+        elif example is not None and (not isinstance(example, str) or f'"{shown(example)}"' not in got["message"]):
             problems.append(f"object {i + 1}: example {example!r} is not quoted in its message")
     if len(objects) != len(text):
         problems.append(f"{len(objects)} objects, {len(text)} findings in the text report")

@@ -49,7 +49,9 @@ TEST(AcceptComment, ReadsKindsAndTheFirstSlip)
         EXPECT_EQ(got.form, c.form) << c.line;
         EXPECT_EQ(got.slip, c.slip) << c.line;
         EXPECT_EQ(got.written, c.written) << c.line;
-        if (c.form != Form::None) EXPECT_EQ(got.kinds, c.kinds) << c.line;
+        if (c.form != Form::None) {
+            EXPECT_EQ(got.kinds, c.kinds) << c.line;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lint.h"
+#include "lint_words.h"
 
 namespace {
 
@@ -16,11 +17,12 @@ struct Want {
     std::string phrase;  // a part of the text
 };
 
-std::string shown(const std::vector<LintMessage>& got)
+std::string shown(const std::vector<LintFinding>& got)
 {
     std::string text;
-    for (const LintMessage& m : got) {
-        text += "\n  " + std::to_string(m.line) + ": " + m.text + " [" + lintKindName(m.kind) + "]";
+    for (const LintFinding& f : got) {
+        text += "\n  " + std::to_string(f.line) + ": " + lintMessage(f, OutputEncoding::Utf8) + " [" +
+                lintKindName(f.kind) + "]";
     }
     return text;
 }
@@ -33,13 +35,14 @@ struct Case {
 
 void expectFindings(const Case& c)
 {
-    const std::vector<LintMessage> got = lintConfig(c.config, OutputEncoding::Utf8);
+    const std::vector<LintFinding> got = lintConfig(c.config);
     ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown(got);
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].line, c.want[i].line) << c.name << shown(got);
         EXPECT_EQ(lintKindName(got[i].kind), c.want[i].kind) << c.name << shown(got);
-        EXPECT_NE(got[i].text.find(c.want[i].phrase), std::string::npos)
-            << c.name << ": got " << got[i].text << "\nwant it to hold " << c.want[i].phrase;
+        const std::string text = lintMessage(got[i], OutputEncoding::Utf8);
+        EXPECT_NE(text.find(c.want[i].phrase), std::string::npos)
+            << c.name << ": got " << text << "\nwant it to hold " << c.want[i].phrase;
     }
 }
 

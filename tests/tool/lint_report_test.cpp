@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "json_text.h"
+#include "lint.h"
 #include "lint_report.h"
 
 namespace {
@@ -48,25 +49,31 @@ TEST(LintReport, ShiftJisTextIsConvertedAndAByteThatFormsNoCharacterShown)
 
 TEST(LintReport, TextAndJsonSayTheSameFindings)
 {
-    const std::vector<LintMessage> findings = {
-        {3, "pattern \".*\" names no domain and allows mail to any, for example the entry \"a@a\"",
-         LintKind::AnyDomain, std::string("a@a")},
-        {4, "section name \"\xE8\xA1\xA8\" says \"\\x\"", LintKind::PatternHint, std::nullopt},
-        {9, "an odd example", LintKind::OtherSender, std::string("\x95\x5C\r\xEF" "a")},
-    };
-    EXPECT_EQ(lintReport("dir/Quorvex.conf", findings, LintFormat::Text),
-              "dir/Quorvex.conf:3: pattern \".*\" names no domain and allows mail to any, for example the entry"
-              " \"a@a\" [any-domain]\n"
-              "dir/Quorvex.conf:4: section name \"\xE8\xA1\xA8\" says \"\\x\" [pattern-hint]\n"
-              "dir/Quorvex.conf:9: an odd example [other-sender]\n");
-    EXPECT_EQ(lintReport("dir/Quorvex.conf", findings, LintFormat::Json),
-              "{\"file\":\"dir/Quorvex.conf\",\"line\":3,\"kind\":\"any-domain\",\"message\":\"pattern \\\".*\\\" names"
-              " no domain and allows mail to any, for example the entry \\\"a@a\\\"\",\"example\":\"a@a\"}\n"
-              "{\"file\":\"dir/Quorvex.conf\",\"line\":4,\"kind\":\"pattern-hint\",\"message\":\"section name"
-              " \\\"\xE8\xA1\xA8\\\" says \\\"\\\\x\\\"\",\"example\":null}\n"
-              "{\"file\":\"dir/Quorvex.conf\",\"line\":9,\"kind\":\"other-sender\",\"message\":\"an odd example\","
-              "\"example\":\"\xE8\xA1\xA8\\r\\\\xEFa\"}\n");
-    EXPECT_EQ(lintReport("q.conf", {}, LintFormat::Json), "");
+    std::vector<LintFinding> findings = lintConfig("TO=^a@x\\.example$\nALL=.*\n");
+    // An example no analysis here makes: Shift_JIS, a control byte, a byte
+    // that forms no character.
+    ReachFinding odd;
+    odd.kind = LintKind::OtherSender;
+    odd.subject = PatternSubject{"^x", false};
+    odd.example = "\x95\x5C\r\xEF" "a";
+    findings.push_back(LintFinding{LintKind::OtherSender, 9, odd});
+
+    EXPECT_EQ(lintReport("dir/q.conf", findings, LintFormat::Text, OutputEncoding::Utf8),
+              "dir/q.conf:2: pattern \".*\" names no domain and allows mail to any, for example the entry \"a@a\""
+              " [any-domain]\n"
+              "dir/q.conf:9: section name \"^x\" selects the sender text \"\xE8\xA1\xA8\\r\\xEF" "a\", which holds a"
+              " mailbox that it does not name (it names none) [other-sender]\n");
+    const std::string cp932 = lintReport("dir/q.conf", findings, LintFormat::Text, OutputEncoding::Cp932);
+    EXPECT_EQ(cp932.substr(cp932.find('\n') + 1),
+              "dir/q.conf:9: section name \"^x\" selects the sender text \"\x95\x5C\\r\\xEF" "a\", which holds a"
+              " mailbox that it does not name (it names none) [other-sender]\n");
+    EXPECT_EQ(lintReport("dir/q.conf", findings, LintFormat::Json, OutputEncoding::Utf8),
+              "{\"file\":\"dir/q.conf\",\"line\":2,\"kind\":\"any-domain\",\"message\":\"pattern \\\".*\\\" names no"
+              " domain and allows mail to any, for example the entry \\\"a@a\\\"\",\"example\":\"a@a\"}\n"
+              "{\"file\":\"dir/q.conf\",\"line\":9,\"kind\":\"other-sender\",\"message\":\"section name \\\"^x\\\""
+              " selects the sender text \\\"\xE8\xA1\xA8\\\\r\\\\xEFa\\\", which holds a mailbox that it does not"
+              " name (it names none)\",\"example\":\"\xE8\xA1\xA8\\r\\\\xEFa\"}\n");
+    EXPECT_EQ(lintReport("q.conf", {}, LintFormat::Json, OutputEncoding::Utf8), "");
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ JAPANESE_NAME_CASES = [
     ("the lint's JSON names the file in UTF-8", ["--config", "{dir}設定.conf", "--lint", "--format", "json"], 3, "utf-8",
      ['{"file":"{dir}設定.conf","line":2,"kind":"other-domain","message":"pattern \\"ann@office\\\\.example\\" allows'
       ' \\"ann@office.examplea\\", mail to a domain that it does not name (it names office.example and their'
-      ' subdomains)","example":null}'], None),
+      ' subdomains)","example":"ann@office.examplea"}'], None),
     ("a --test case and its summary", ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt"], 2, "utf-8",
      ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
       "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),

@@ -85,9 +85,9 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
 
 int runLint(const CheckOptions& options, const std::string& configBytes)
 {
-    const std::vector<LintMessage> findings = lintConfig(configBytes, options.encoding);
+    const std::vector<LintFinding> findings = lintConfig(configBytes);
     if (findings.empty()) return EXIT_ALLOWED;
-    writeOut(lintReport(options.configPath, findings, options.lintFormat));
+    writeOut(lintReport(options.configPath, findings, options.lintFormat, options.encoding));
     return EXIT_LINT_FINDINGS;
 }
 

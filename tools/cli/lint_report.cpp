@@ -5,26 +5,30 @@
 
 #include "config_finding.h"
 #include "json_text.h"
+#include "lint_words.h"
 #include "tool_output.h"
 
 namespace {
 
-std::string jsonLine(const std::string& path, const LintMessage& finding)
+std::string jsonLine(const std::string& path, const LintFinding& finding)
 {
+    const std::optional<std::string> example = confirmedExample(finding);
     return "{\"file\":" + jsonString(argumentForOutput(path)) + ",\"line\":" + std::to_string(finding.line) +
-           ",\"kind\":" + jsonString(lintKindName(finding.kind)) + ",\"message\":" + jsonString(finding.text) +
-           ",\"example\":" + (finding.example ? jsonString(cp932ToUtf8Marked(*finding.example)) : "null") + "}\n";
+           ",\"kind\":" + jsonString(lintKindName(finding.kind)) +
+           ",\"message\":" + jsonString(lintMessage(finding, OutputEncoding::Utf8)) +
+           ",\"example\":" + (example ? jsonString(cp932ToUtf8Marked(*example)) : "null") + "}\n";
 }
 
 }  // namespace
 
-std::string lintReport(const std::string& path, const std::vector<LintMessage>& findings, LintFormat format)
+std::string lintReport(const std::string& path, const std::vector<LintFinding>& findings, LintFormat format,
+                       OutputEncoding encoding)
 {
     std::string report;
-    for (const LintMessage& finding : findings) {
-        report += format == LintFormat::Json
-                      ? jsonLine(path, finding)
-                      : atConfigLine(path, finding.line, finding.text) + " [" + lintKindName(finding.kind) + "]\n";
+    for (const LintFinding& finding : findings) {
+        report += format == LintFormat::Json ? jsonLine(path, finding)
+                                             : atConfigLine(path, finding.line, lintMessage(finding, encoding)) +
+                                                   " [" + lintKindName(finding.kind) + "]\n";
     }
     return report;
 }

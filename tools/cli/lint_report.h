@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "lint_message.h"
+#include "encoding.h"
+#include "lint_finding.h"
 #include "options.h"
 
 // The report of `findings` on the configuration `path` (as the command line
-// gave it), whole, in `format`.
-std::string lintReport(const std::string& path, const std::vector<LintMessage>& findings, LintFormat format);
+// gave it), whole, in `format`; the text form in `encoding`.
+std::string lintReport(const std::string& path, const std::vector<LintFinding>& findings, LintFormat format,
+                       OutputEncoding encoding);

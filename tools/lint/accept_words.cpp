@@ -1,13 +1,8 @@
 // The words of the findings on acceptances: what accepts nothing and why,
 // the kind probably meant, and how a look-alike is written to be read.
-#include "lint_accept.h"
+#include "lint_words.h"
 
 namespace {
-
-std::string quoted(const std::string& text, OutputEncoding encoding)
-{
-    return "\"" + quoteForMessage(text, encoding) + "\"";
-}
 
 std::string slipWords(const AcceptComment& comment, OutputEncoding encoding)
 {
@@ -42,7 +37,7 @@ std::string writtenRight(const AcceptComment& comment, OutputEncoding encoding)
 
 }  // namespace
 
-std::string acceptWords(const AcceptFinding& finding, OutputEncoding encoding)
+std::string findingWords(const AcceptFinding& finding, OutputEncoding encoding)
 {
     const std::string accept = "\"accept " + quoteForMessage(finding.kind, encoding) + "\"";
     switch (finding.form) {

@@ -17,20 +17,19 @@ struct Acceptance {
     std::vector<bool> used;
 };
 
-LintMessage acceptMessage(unsigned line, LintKind kind, const AcceptFinding& finding, OutputEncoding encoding)
+LintFinding acceptFinding(unsigned line, LintKind kind, const AcceptFinding& finding)
 {
-    return LintMessage{line, acceptWords(finding, encoding), kind, {}};
+    return LintFinding{kind, line, finding};
 }
 
 // The findings on one acceptance's names, after the findings below it were
 // matched with them.
-void judgeAcceptance(unsigned line, const Acceptance& acceptance, OutputEncoding encoding,
-                     std::vector<LintMessage>& out)
+void judgeAcceptance(unsigned line, const Acceptance& acceptance, std::vector<LintFinding>& out)
 {
     AcceptFinding finding;
     finding.below = line + 1;
     if (acceptance.kinds.empty()) {
-        out.push_back(acceptMessage(line, LintKind::UnusedAccept, finding, encoding));
+        out.push_back(acceptFinding(line, LintKind::UnusedAccept, finding));
         return;
     }
     for (std::size_t i = 0; i < acceptance.kinds.size(); ++i) {
@@ -40,12 +39,12 @@ void judgeAcceptance(unsigned line, const Acceptance& acceptance, OutputEncoding
         if (!kind) {
             finding.form = AcceptFinding::Form::UnknownKind;
             finding.nearest = nearestLintKind(finding.kind);
-            out.push_back(acceptMessage(line, LintKind::UnknownKind, finding, encoding));
+            out.push_back(acceptFinding(line, LintKind::UnknownKind, finding));
             continue;
         }
         finding.form = lintKindRow(*kind).acceptable ? AcceptFinding::Form::AcceptsNothing
                                                      : AcceptFinding::Form::NeverAccepted;
-        out.push_back(acceptMessage(line, LintKind::UnusedAccept, finding, encoding));
+        out.push_back(acceptFinding(line, LintKind::UnusedAccept, finding));
     }
 }
 
@@ -66,11 +65,10 @@ std::optional<LintKind> nearestLintKind(const std::string& name)
     return nearest;
 }
 
-std::vector<LintMessage> applyAcceptances(const std::string& bytes, std::vector<LintMessage> findings,
-                                          OutputEncoding encoding)
+std::vector<LintFinding> applyAcceptances(const std::string& bytes, std::vector<LintFinding> findings)
 {
     std::map<unsigned, Acceptance> acceptances;  // by the line they stand on
-    std::vector<LintMessage> kept;
+    std::vector<LintFinding> kept;
     unsigned number = 0;
     forEachLine(bytes.substr(0, bytes.find('\x1a')), ZeroLengthLines::Visit, [&](const std::string& line) {
         ++number;
@@ -82,12 +80,12 @@ std::vector<LintMessage> applyAcceptances(const std::string& bytes, std::vector<
             finding.form = AcceptFinding::Form::LookAlike;
             finding.below = number + 1;
             finding.comment = comment;
-            kept.push_back(acceptMessage(number, LintKind::NotAnAccept, finding, encoding));
+            kept.push_back(acceptFinding(number, LintKind::NotAnAccept, finding));
         }
         return true;
     });
 
-    for (LintMessage& finding : findings) {
+    for (LintFinding& finding : findings) {
         bool accepted = false;
         const auto above = acceptances.find(finding.line - 1);
         if (finding.line > 1 && above != acceptances.end() && lintKindRow(finding.kind).acceptable) {
@@ -101,8 +99,8 @@ std::vector<LintMessage> applyAcceptances(const std::string& bytes, std::vector<
         if (!accepted) kept.push_back(std::move(finding));
     }
 
-    for (const auto& entry : acceptances) judgeAcceptance(entry.first, entry.second, encoding, kept);
+    for (const auto& entry : acceptances) judgeAcceptance(entry.first, entry.second, kept);
     std::stable_sort(kept.begin(), kept.end(),
-                     [](const LintMessage& a, const LintMessage& b) { return a.line < b.line; });
+                     [](const LintFinding& a, const LintFinding& b) { return a.line < b.line; });
     return kept;
 }
