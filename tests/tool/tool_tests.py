@@ -5,6 +5,7 @@ table checks the native binary and the .exe under Wine) in tests/tool/data
 and compares the exit status, the exact bytes of standard output, and what
 standard error says.
 """
+import json
 import os
 import re
 import subprocess
@@ -709,11 +710,11 @@ def main():
                                  ("lint_gives_up.conf", LINT_GIVES_UP_EXPECTED, "searches the library gives up on")]:
         check_lint_findings(runner, name, conf, 3, expected)
 
-    # The entry the lint shows is one the send check gives up on too; no
-    # other rule allows it, so the send is refused.
-    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint"])
-    shown = re.search(rb'the entry "([^"]*)"', out)
-    entry = shown.group(1).decode() if shown else "(no entry shown)"
+    # The entry the lint shows (its JSON example) is one the send check gives
+    # up on too; no other rule allows it, so the send is refused.
+    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint", "--format", "json"])
+    shown = [f["example"] for f in map(json.loads, out.splitlines()) if (f["line"], f["kind"]) == (3, "gives-up")]
+    entry = shown[0] if shown else "(no entry shown)"
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--to", entry])
     problems = [] if rc == 2 else [f"exit for {entry!r}: got {rc}, want 2"]
     runner.verdict("lint: the entry shown for a search that gives up is refused",

@@ -68,9 +68,14 @@ AcceptComment lookAlike(AcceptComment::Slip slip, std::string written)
 AcceptComment readAcceptComment(const std::string& line)
 {
     if (line.empty() || line[0] != '#') return {};
+    // The mark: the first word, up to a blank, a colon or a byte past ASCII.
     const std::size_t markStart = skipBlanks(line, 1);
     std::size_t at = markStart;
-    while (at < line.size() && line[at] > ' ' && line[at] < 0x7F && line[at] != ':' && line[at] != ',') ++at;
+    const auto inMark = [&line](std::size_t i) {
+        const unsigned char byte = static_cast<unsigned char>(line[i]);
+        return byte > ' ' && byte < 0x7F && byte != ':' && byte != ',';
+    };
+    while (at < line.size() && inMark(at)) ++at;
     const std::string mark = line.substr(markStart, at - markStart);
     if (editDistance(asciiLower(mark), MARK) > MARK_EDITS) return {};
 
@@ -78,6 +83,7 @@ AcceptComment readAcceptComment(const std::string& line)
     // fixes every other.
     AcceptComment found;
     if (mark != MARK) found = lookAlike(AcceptComment::Slip::MarkSpelling, mark);
+    // The colon after the mark.
     const std::size_t beforeColon = skipBlanks(line, at);
     std::size_t colon = 0;
     AcceptComment::Slip colonSlip = AcceptComment::Slip::None;
@@ -95,6 +101,7 @@ AcceptComment readAcceptComment(const std::string& line)
         found = lookAlike(colonSlip, "");
     }
 
+    // The word after it, in letters.
     const std::size_t wordStart = skipBlanks(line, colon ? beforeColon + colon : beforeColon);
     std::size_t wordEnd = wordStart;
     while (wordEnd < line.size() && ((line[wordEnd] >= 'a' && line[wordEnd] <= 'z') ||
@@ -112,6 +119,7 @@ AcceptComment readAcceptComment(const std::string& line)
     if (wordEnd < line.size() && !isSeparator(line[wordEnd]) && found.form == AcceptComment::Form::None) {
         found = lookAlike(AcceptComment::Slip::NoBlankAfterWord, "");
     }
+    // The kinds.
     std::size_t kinds = wordEnd;
     if (found.form == AcceptComment::Form::None) {
         found.form = AcceptComment::Form::Acceptance;
