@@ -316,6 +316,8 @@ rm -rf "$lintdir"
 mkdir -p "$lintdir"
 printf '# example\r\nALL=example.com\r\nTOO=^a@example\\.com$\r\n' > "$lintdir/Quorvex.conf"
 guide_example "guides show the --lint output of their example" "$lintdir" --config Quorvex.conf --lint
+guide_example "guides show the --format json output of their example" "$lintdir" \
+    --config Quorvex.conf --lint --format json
 
 # Every rule and section line that the guides show in their examples must
 # pass the lint: a guide that teaches a risky or broken pattern is a bug.

@@ -5,6 +5,7 @@ table checks the native binary and the .exe under Wine) in tests/tool/data
 and compares the exit status, the exact bytes of standard output, and what
 standard error says.
 """
+import json
 import os
 import re
 import subprocess
@@ -189,11 +190,16 @@ JAPANESE_NAMED_FILES = {
     "設定.conf": b"TO=^[a-z]+@partner\\.example$\nCC=ann@office\\.example\n",
     "試験.txt": b"allowed | | bob@partner.example\nallowed | | zed@evil.example\n",
 }
+SETTEI_LINT = ('{dir}設定.conf:2: pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it'
+               ' does not name (it names office.example and their subdomains) [other-domain]')
 JAPANESE_NAME_CASES = [
-    ("the lint's FILE:LINE: prefix", ["--config", "{dir}設定.conf", "--lint"], 3, "utf-8",
-     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+    ("the lint's FILE:LINE: prefix", ["--config", "{dir}設定.conf", "--lint"], 3, "utf-8", [SETTEI_LINT], None),
     ("the lint's prefix in code page 932 output", ["--config", "{dir}設定.conf", "--lint", "--encoding", "cp932"], 3, "cp932",
-     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+     [SETTEI_LINT], None),
+    ("the lint's JSON names the file in UTF-8", ["--config", "{dir}設定.conf", "--lint", "--format", "json"], 3, "utf-8",
+     ['{"file":"{dir}設定.conf","line":2,"kind":"other-domain","message":"pattern \\"ann@office\\\\.example\\" allows'
+      ' \\"ann@office.examplea\\", mail to a domain that it does not name (it names office.example and their'
+      ' subdomains)","example":"ann@office.examplea"}'], None),
     ("a --test case and its summary", ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt"], 2, "utf-8",
      ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
       "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
@@ -476,6 +482,12 @@ USAGE_CASES = [
      rb"--from given twice"),
     ("a field file given twice", ["--config", "basic.conf", "--to-file", "to_crlf.txt", "--to-file", "to_sjis.txt"],
      rb"--to-file given twice"),
+    ("a lint format that does not exist", ["--config", "basic.conf", "--lint", "--format", "xml"],
+     rb'--format must be text or json, not "xml"'),
+    ("a format without the lint", ["--config", "basic.conf", "--format", "json", "--to", "x"],
+     rb"--format is for the findings of --lint"),
+    ("JSON is UTF-8 only", ["--config", "basic.conf", "--lint", "--format", "json", "--encoding", "cp932"],
+     rb"--format json is always UTF-8"),
 ]
 
 # Forms of the shell in --help: the text, whether the native help has it, and
@@ -490,32 +502,6 @@ HELP_SHELL_FORMS = [
     (b"--to a@x --to b@y", True, True),
 ]
 
-# Lint of lint.conf: (line, phrase, kind) in output order; nothing else may appear.
-LINT_EXPECTED = [
-    (3, 'pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it does not name', "other-domain"),
-    (4, 'pattern "^list@lists\\.example" allows "list@lists.examplea", mail to a domain that it does not name',
-     "other-domain"),
-    (5, 'pattern "^[a-z]+@office.example$" names no domain and allows mail to any, for example the entry', "any-domain"),
-    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"', "pattern-hint"),
-    (6, 'pattern ".*" names no domain and allows mail to any, for example the entry "a@a"', "any-domain"),
-    (7, 'pattern "(" does not compile (', "skipped-line"),
-    (8, 'unknown key "FROM"', "skipped-line"),
-    (9, 'needs "=" followed by a value', "skipped-line"),
-    (10, "one of them is empty", "skipped-line"),
-    (11, "one of them is empty", "skipped-line"),
-    (12, 'not one: blanks stand before "["', "not-a-header"),
-    (13, 'not one: a blank stands after "]"', "not-a-header"),
-    (14, '"[]" has no name between the brackets', "not-a-header"),
-    (15, 'does not end with "]"', "not-a-header"),
-    (16, 'a comment must start with "#" in the first column', "skipped-line"),
-    (18, 'section "empty section" has no rule that counts', "skipped-line"),
-    (19, 'section name "(" does not compile (', "skipped-line"),
-    (21, 'section name "^Boss <boss@office.example>$" selects the sender text "Boss <boss@officeaexample>", which'
-         ' holds a mailbox that it does not name (it names none)', "other-sender"),
-    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"', "pattern-hint"),
-    (23, 'a carriage return stands after "]"', "not-a-header"),
-]
-
 # Lint of classes.conf: classes that also match bytes of Japanese characters.
 CLASS_HINT = '" also matches bytes of Japanese (Shift_JIS) characters, so Japanese text can match where ASCII was meant;'
 LINT_CLASSES_EXPECTED = [
@@ -525,79 +511,15 @@ LINT_CLASSES_EXPECTED = [
     (5, 'section name "^[\\w.]{1,64} <boss@office\\.example>$": "\\w' + CLASS_HINT, "pattern-hint"),
 ]
 
-# Lint of lint_reach.conf: where each pattern's mail can go, each message
-# whole with the example the engine confirmed; the tight forms and the
-# guide's section name give nothing.
-ELSEWHERE = ', mail to a domain that it does not name (it names example.com and their subdomains)'
-
-
-def reach_kind(text):
-    """The kind of a finding of LINT_REACH_EXPECTED, told by its words."""
-    for words, kind in [("was not analysed", "not-analysed"), ("names no domain", "any-domain"),
-                        ("holds a mailbox", "other-sender"), ("does not name", "other-domain")]:
-        if words in text:
-            return kind
-    return "pattern-hint"
-
-
-LINT_REACH_EXPECTED = [
-    (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" allows "a@a"' + ELSEWHERE),
-    (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" has an empty alternative (nothing before or after a'
-        ' "|"), which is found in every entry; remove the stray "|"'),
-    (3, 'pattern "^bob@example\\.com$|^alice@example\\.com" allows "alice@example.coma"' + ELSEWHERE),
-    (4, 'pattern "(^[^@\\s]+@example\\.com$)*" allows "a@a"' + ELSEWHERE),
-    (5, 'pattern "^[^@\\s]+@[^@\\s]+$" names no domain and allows mail to any, for example the entry "a@a"'),
-    (6, 'pattern "^.*example\\.com.*$" names no domain and allows mail to any, for example the entry "example.com@a"'),
-    (7, 'pattern "^[^@\\s]+@.*example\\.com$" allows "a@aexample.com"' + ELSEWHERE),
-    (8, 'pattern "^bob@example\\.com.*$" allows "bob@example.coma"' + ELSEWHERE),
-    (9, 'pattern "^bob@example\\.com\\S*$" allows "bob@example.coma"' + ELSEWHERE),
-    (10, 'pattern "^bob@(example\\.com|.+)$" allows "bob@a"' + ELSEWHERE),
-    (11, 'pattern "^[^@\\s]+@example\\.com(\\.[a-z.]+)?$" allows "a@example.com.a"' + ELSEWHERE),
-    (12, 'pattern "^[^<>]*<?[^@\\s<>]+@example\\.com>?$" allows "a@a,a@example.com"' + ELSEWHERE),
-    (13, 'pattern "(?x) ^ bob@example\\.com # allow bob $" allows "bob@example.coma"' + ELSEWHERE),
-    (14, 'pattern "^bob@example\\.com(*ACCEPT)$" allows "bob@example.coma"' + ELSEWHERE),
-    (15, 'pattern "^bob@example\\.com(?![.\\s,])" was not analysed for where its mail can go: a look-ahead (?!...)'
-         ' tests the text around a match, which the analysis does not follow'),
-    (15, 'pattern "^bob@example\\.com(?![.\\s,])" allows "bob@example.coma"' + ELSEWHERE),
-    (16, 'pattern "^.*$(?#attacker intruder elsewhere)" names no domain and allows mail to any, for example the entry'
-         ' "a@a"'),
-    (17, 'pattern "^[^@\\s]+@[a-z]+\\.co\\.jp$" names no domain and allows mail to any, for example the entry'
-         ' "a@a.co.jp"'),
-    (18, 'pattern "^(bob)@example\\.com\\1$" was not analysed for where its mail can go: a back-reference (\\1)'
-         ' matches what a group matched, which no finite automaton follows'),
-    (27, 'section name "(?x) ^ taro@example\\.com # Taro only $" selects the sender text "taro@example.coma", which'
-         ' holds a mailbox that it does not name (it names taro@example.com)'),
-    (29, 'section name "taro@example\\.com" selects the sender text "ataro@example.com", which holds a mailbox that'
-         ' it does not name (it names taro@example.com)'),
-    (31, 'section name "^.*<taro@example\\.com>$" selects the sender text "a@a<taro@example.com>", which holds a'
-         ' mailbox that it does not name (it names taro@example.com)'),
-]
-
-# The everyday mistakes, each named with its line and kind: name, file, exit
-# status, and (line, phrase or phrases, kind) for every finding in order.
+# The everyday mistakes on files the other tables use too (the rest are lint
+# cases, tests/lint/cases), each named with its line and kind: name, file,
+# exit status, and (line, phrase or phrases, kind) for every finding in order.
 UTF8_ADVICE = ('"Save as" with the encoding "ANSI"', "--write-sjis")
-FULL_WIDTH = "is written with full-width characters where "
 LINT_MISTAKE_CASES = [
     ("a file saved as UTF-8 without a mark: the Japanese section name will not match", "utf8.conf", 3,
      [(3, ("the file is saved as UTF-8, but the plug-in reads Shift_JIS; the non-ASCII text on line 3 ",)
        + UTF8_ADVICE, "utf8-file")]),
-    ("Shift_JIS half-width katakana that are also valid UTF-8 are Shift_JIS", "kana_halfwidth.conf", 0, []),
-    ("full-width key, equals sign, brackets and blank", "full_width.conf", 3,
-     [(2, FULL_WIDTH + '"TO=" was meant', "full-width"), (3, FULL_WIDTH + '"CC=" was meant', "full-width"),
-      (4, ('"［^taro@example\\.com$］" has full-width characters where the half-width "[" and "]"',
-           "the rules under it join the default rules"), "full-width"),
-      (5, FULL_WIDTH + '"Bcc=" was meant', "full-width")]),
     ("an empty file refuses every send", "empty.conf", 3, [(1, "refuses every send that has a recipient", "no-rules")]),
-    ("comments only refuse every send", "comments_only.conf", 3,
-     [(1, "refuses every send that has a recipient", "no-rules")]),
-    ("an indented header: its rules join the section above", "indented_header.conf", 3,
-     [(5, ('not one: blanks stand before "["', 'join the section "^taro@example\\.com$" of line 3'), "not-a-header")]),
-    ("a reviewed finding accepted on the line above lints clean", "accept.conf", 0, []),
-    ("acceptances that accept nothing are findings", "accept_stale.conf", 3,
-     [(3, '"accept pattern-hint" accepts nothing: line 4 has no finding', "unused-accept"),
-      (5, 'pattern "^[^@\\s]+@partner.example$" names no domain', "any-domain"),
-      (5, 'the unescaped "." in "partner.example"', "pattern-hint"),
-      (6, '"accept skiped-line" accepts nothing', "unused-accept")]),
 ]
 
 # Lint of lint_gives_up.conf: searches the pattern library gives up on, each
@@ -898,7 +820,8 @@ def main():
 
     rc, out, err = runner.run(["--help"])
     problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
-    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--explain", b"--to-file", b"--encoding", b"--version",
+    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--format text|json", b"--explain", b"--to-file",
+                   b"--encoding", b"--version",
                    b"quorvex-check --config Quorvex.conf --lint"]:
         if needed not in out:
             problems.append(f"--help lacks {needed!r}")
@@ -925,47 +848,22 @@ def main():
     runner.verdict("usage: the examples of --help run in its shell", problems + expect_stderr(err, None))
 
     # Lint: compiler-style findings, exact order, nothing extra.
-    for conf, expected, name in [("lint.conf", LINT_EXPECTED, "every skipped or risky line, in line order"),
-                                 ("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII"),
+    for conf, expected, name in [("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII"),
                                  ("lint_gives_up.conf", LINT_GIVES_UP_EXPECTED, "searches the library gives up on")]:
         check_lint_findings(runner, name, conf, 3, expected)
 
-    rc, out, err = runner.run(["--config", "lint_reach.conf", "--lint"])
-    want = "".join(f"lint_reach.conf:{line}: {text} [{reach_kind(text)}]\n" for line, text in LINT_REACH_EXPECTED).encode()
-    problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
-    runner.verdict("lint: what over-wide patterns and section names let through", problems + expect_stderr(err, None))
-
-    # The entry the lint shows is one the send check gives up on too; no
-    # other rule allows it, so the send is refused.
-    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint"])
-    shown = re.search(rb'the entry "([^"]*)"', out)
-    entry = shown.group(1).decode() if shown else "(no entry shown)"
+    # The entry the lint shows (its JSON example) is one the send check gives
+    # up on too; no other rule allows it, so the send is refused.
+    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint", "--format", "json"])
+    shown = [f["example"] for f in map(json.loads, out.splitlines()) if (f["line"], f["kind"]) == (3, "gives-up")]
+    entry = shown[0] if shown else "(no entry shown)"
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--to", entry])
     problems = [] if rc == 2 else [f"exit for {entry!r}: got {rc}, want 2"]
     runner.verdict("lint: the entry shown for a search that gives up is refused",
                    problems + expect_stderr(err, rb"lint_gives_up\.conf:3: .*gave up on the search"))
 
-    rc, out, err = runner.run(["--config", "bom.conf", "--lint"])
-    want = b"bom.conf:1: the file starts with a UTF-8 byte-order mark"
-    problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
-    if not out.startswith(want) or not out.endswith(b" [utf8-file]\n") or out.count(b"\n") != 1:
-        problems.append(f"got {out!r}, want one finding starting {want!r}")
-    runner.verdict("lint: a byte-order mark hides the first header", problems + expect_stderr(err, None))
-
-    rc, out, err = runner.run(["--config", "ctrlz.conf", "--lint"])
-    want = b"ctrlz.conf:3: a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read [ctrl-z]\n"
-    problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
-    runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
-
     for name, conf, want_rc, expected in LINT_MISTAKE_CASES:
         check_lint_findings(runner, name, conf, want_rc, expected)
-
-    rc, out, err = runner.run(["--config", "full_width.conf", "--lint", "--encoding", "cp932"])
-    want = 'full_width.conf:2: "ＴＯ=" is written with full-width characters where "TO=" was meant'.encode("cp932")
-    lines = out.split(b"\n")
-    problems = [] if rc == 3 and len(lines) == 5 and lines[0].startswith(want) else \
-        [f"got exit {rc} and {out!r}, want 3, four findings, the first starting {want!r}"]
-    runner.verdict("lint: full-width characters quoted in code page 932 bytes", problems + expect_stderr(err, None))
 
     check_write_sjis(runner)
 

@@ -13,9 +13,9 @@
 
 #include "allow_list_config.h"
 #include "binary_output.h"
-#include "config_finding.h"
 #include "exit_status.h"
 #include "lint.h"
+#include "lint_report.h"
 #include "options.h"
 #include "platform.h"
 #include "policy_run.h"
@@ -94,11 +94,10 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std
 
 int runLint(const CheckOptions& options, const std::string& configBytes)
 {
-    const std::vector<LintMessage> messages = lintConfig(configBytes, options.encoding);
-    for (const LintMessage& message : messages) {
-        writeOut(atConfigLine(options.configPath, message.line, message.text) + " [" + message.kind + "]\n");
-    }
-    return messages.empty() ? EXIT_ALLOWED : EXIT_LINT_FINDINGS;
+    const std::vector<LintFinding> findings = lintConfig(configBytes);
+    if (findings.empty()) return EXIT_ALLOWED;
+    writeOut(lintReport(options.configPath, findings, options.lintFormat, options.encoding));
+    return EXIT_LINT_FINDINGS;
 }
 
 // Writes the Shift_JIS copy whole, or nothing: a half-written configuration

@@ -6,6 +6,7 @@
 #include "options.h"
 
 #include "public_suffix.h"
+#include "lint_kinds.h"
 #include "shell_forms.h"
 
 #include <CLI/CLI.hpp>
@@ -111,6 +112,20 @@ bool takesNoSend(CheckOptions& options, const char* dropTexts, const char* dropE
     return true;
 }
 
+// One line per kind of the lint's table: name, whether an acceptance may
+// silence it, meaning.
+std::string lintKindList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < LINT_KIND_COUNT; ++i) {
+        const LintKindRow& row = LINT_KINDS[i];
+        std::string line = std::string("  ") + row.name;
+        line.resize(18, ' ');
+        list += line + (row.acceptable ? "yes  " : "no   ") + row.meaning + "\n";
+    }
+    return list;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error)
@@ -121,7 +136,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     CLI::App app;
     app.set_help_flag();  // --help prints usageText(), not the library's own text
     app.allow_extras();   // an unknown argument gets this tool's message
-    Values config, test, compare, encoding, writeSjis;
+    Values config, test, compare, encoding, writeSjis, format;
     const std::vector<TextOption> sources = textOptions(options);
     Values texts[TEXT_COUNT][2];
     const auto takeAll = [&app](const std::string& name, Values& values) {
@@ -136,6 +151,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     takeAll("--compare", compare);
     takeAll("--encoding", encoding);
     takeAll("--write-sjis", writeSjis);
+    takeAll("--format", format);
     for (std::size_t i = 0; i < TEXT_COUNT; ++i) {
         takeAll(sources[i].inlineName, texts[i][0]);
         takeAll(sources[i].fileName, texts[i][1]);
@@ -182,11 +198,12 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     options.explain = app.count("--explain") == 1;
     options.exactBytes = app.count("--exact") == 1;
 
-    std::string encodingName;
+    std::string encodingName, formatName;
     if (!single(config, "--config", options.configPath, error) || !single(test, "--test", options.testPath, error) ||
         !single(compare, "--compare", options.comparePath, error) ||
         !single(encoding, "--encoding", encodingName, error) ||
-        !single(writeSjis, "--write-sjis", options.writeSjisPath, error)) {
+        !single(writeSjis, "--write-sjis", options.writeSjisPath, error) ||
+        !single(format, "--format", formatName, error)) {
         return false;
     }
     const bool configGiven = !config.empty();
@@ -200,6 +217,13 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         options.encoding = OutputEncoding::Cp932;
     } else if (!encoding.empty() && encodingName != "utf-8" && encodingName != "utf8" && encodingName != "UTF-8") {
         error = "--encoding must be utf-8 or cp932, not \"" + encodingName + "\"";
+        return false;
+    }
+
+    if (formatName == "json") {
+        options.lintFormat = LintFormat::Json;
+    } else if (!format.empty() && formatName != "text") {
+        error = "--format must be text or json, not \"" + formatName + "\"";
         return false;
     }
 
@@ -242,6 +266,14 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             return false;
         }
     }
+    if (!format.empty() && !options.lint) {
+        error = "--format is for the findings of --lint; give it with --lint";
+        return false;
+    }
+    if (options.lintFormat == LintFormat::Json && options.encoding == OutputEncoding::Cp932) {
+        error = "--format json is always UTF-8; drop --encoding cp932";
+        return false;
+    }
     if (!writeSjis.empty()) {
         const bool alone = !options.lint && options.testPath.empty() && options.comparePath.empty() && !options.explain;
         if (options.writeSjisPath.empty()) {
@@ -273,7 +305,8 @@ std::string usageText()
         "                [--exact] [--encoding utf-8|cp932] [--explain] [--compare OLD.conf]\n"
         "  quorvex-check --config PATH --test FILE [--compare OLD.conf [--explain]] [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --compare OLD.conf [--encoding utf-8|cp932]\n"
-        "  quorvex-check --config PATH --lint [--encoding utf-8|cp932]\n"
+        "  quorvex-check --config PATH --lint [--format text|json]\n"
+        "                [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --write-sjis NEW.conf\n"
         "\n"
         "Runs the Quorvex send check against a configuration file, without a mail\n"
@@ -313,6 +346,13 @@ std::string usageText()
         "                  sender holding a mailbox the section does not name, an\n"
         "                  unescaped '.', a Shift_JIS character whose second byte the\n"
         "                  engine reads as a special), and patterns it cannot analyse\n"
+        "  --format text|json\n"
+        "                  how --lint prints: text (the default), the lines above; or\n"
+        "                  json, one JSON object per finding and line (JSON Lines),\n"
+        "                  always in UTF-8, with \"file\", \"line\", \"kind\", \"message\"\n"
+        "                  and \"example\" (the text the pattern engine confirmed\n"
+        "                  getting through, or null); Shift_JIS text is converted,\n"
+        "                  a byte that forms no character is written \\xHH\n"
         "  --write-sjis NEW.conf\n"
         "                  write a Shift_JIS copy of a --config file saved as UTF-8\n"
         "                  (what the plug-in reads); nothing is written when a\n"
@@ -366,7 +406,11 @@ std::string usageText()
         "  [^Ann <ann@office\\.example>$]\n"
         "  TO=^[a-z.]+@partner\\.example$\n"
         "A send passes when the default rules allow every entry, or when one section\n"
-        "whose pattern is found in the sender allows every entry they left.\n";
+        "whose pattern is found in the sender allows every entry they left.\n"
+        "\n"
+        "The kinds of --lint findings; \"# quorvex-check: accept KIND\" on the line\n"
+        "above a finding silences it where the second column says yes:\n" +
+        lintKindList();
 }
 
 std::string versionText()

@@ -24,6 +24,10 @@ struct TextSource {
     std::string path;              // for File
 };
 
+// How --lint prints its findings: one line of words each, or one JSON object
+// each.
+enum class LintFormat { Text, Json };
+
 struct CheckOptions {
     bool help = false;
     bool version = false;
@@ -37,6 +41,7 @@ struct CheckOptions {
     TextSource from;
     TextSource fields[RECIPIENT_FIELD_COUNT];  // in RECIPIENT_FIELDS order
     OutputEncoding encoding = OutputEncoding::Utf8;
+    LintFormat lintFormat = LintFormat::Text;
 };
 
 // Fills `options` from the arguments after the program name. On a usage

@@ -11,6 +11,7 @@
 #include "config_finding.h"
 #include "exit_status.h"
 #include "lint.h"
+#include "lint_words.h"
 #include "pattern_label.h"
 #include "tool_output.h"
 
@@ -147,17 +148,22 @@ int comparisonStatus(const LanguageComparison& comparison)
 std::vector<std::string> newLintFindings(const std::string& beforeBytes, const std::string& afterBytes,
                                          const CompareNames& names)
 {
-    std::map<std::pair<std::string, std::string>, int> known;
-    for (const LintMessage& message : lintConfig(beforeBytes, names.encoding)) ++known[{message.kind, message.text}];
+    // A finding is the same in both files when its kind and its words are:
+    // the words name the pattern and the example, never the line.
+    std::map<std::pair<LintKind, std::string>, int> known;
+    for (const LintFinding& finding : lintConfig(beforeBytes)) {
+        ++known[{finding.kind, lintMessage(finding, names.encoding)}];
+    }
     std::vector<std::string> lines;
-    for (const LintMessage& message : lintConfig(afterBytes, names.encoding)) {
-        int& left = known[{message.kind, message.text}];
+    for (const LintFinding& finding : lintConfig(afterBytes)) {
+        const std::string message = lintMessage(finding, names.encoding);
+        int& left = known[{finding.kind, message}];
         if (left > 0) {
             --left;
             continue;
         }
-        lines.push_back("new lint finding: " + atConfigLine(names.after, message.line, message.text) + " [" +
-                        message.kind + "]");
+        lines.push_back("new lint finding: " + atConfigLine(names.after, finding.line, message) + " [" +
+                        lintKindName(finding.kind) + "]");
     }
     return lines;
 }

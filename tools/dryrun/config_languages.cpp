@@ -67,7 +67,7 @@ void noteGivesUp(const std::string& source, LanguageStore::Analysed& analysed)
         analysed.why = std::string("the pattern library refuses it: ") + error.what();
         return;
     }
-    if (const auto givesUp = findGivesUpText(source, *compiled, OutputEncoding::Utf8)) {
+    if (const auto givesUp = findGivesUpText(source, *compiled)) {
         analysed.exact = false;
         analysed.why = "the pattern library gives up its search on some texts (such as one of " +
                        std::to_string(givesUp->text.size()) + " bytes) and counts the pattern as not found there";

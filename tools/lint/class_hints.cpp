@@ -129,24 +129,20 @@ bool reachesBeyondAscii(const std::bitset<256>& bytes) { return (bytes >> 0x80).
 
 }  // namespace
 
-std::vector<std::string> classHints(const std::string& pattern, OutputEncoding encoding)
+std::vector<ClassHint> classHints(const std::string& pattern)
 {
     // Case-insensitive matching widens some classes ([[:lower:]] takes all
     // letters); where the pattern turns it on anywhere, its classes are
     // judged that way.
     const std::string caseMode = pattern.find("(?i") != std::string::npos ? "(?i)" : "";
-    std::vector<std::string> hints;
+    std::vector<ClassHint> hints;
     std::vector<std::string> seen;
     for (const ClassUse& use : memberClasses(pattern)) {
         if (std::find(seen.begin(), seen.end(), use.written) != seen.end()) continue;
         seen.push_back(use.written);
         const std::bitset<256> bytes = members(caseMode + use.probe);
         if (!reachesBeyondAscii(bytes)) continue;
-        const std::string ascii = asciiSet(bytes);
-        hints.push_back("\"" + quoteForMessage(use.written, encoding) +
-                        "\" also matches bytes of Japanese (Shift_JIS) characters, so Japanese text can match where"
-                        " ASCII was meant; " +
-                        (ascii.empty() ? "it matches no ASCII character" : "for ASCII only write " + ascii));
+        hints.push_back(ClassHint{use.written, asciiSet(bytes)});
     }
     return hints;
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "encoding.h"
+struct ClassHint {
+    std::string written;   // the class as the pattern writes it
+    std::string asciiSet;  // the bracket expression of its ASCII members; empty when it has none
+};
 
-// One reason for every class that `pattern` uses as a member (not negated)
-// and that the pattern engine lets match a byte above ASCII, naming the
-// class and the ASCII set to write instead; without the "pattern ..." prefix.
-std::vector<std::string> classHints(const std::string& pattern, OutputEncoding encoding);
+// A hint for every class that `pattern` uses as a member (not negated) and
+// that the pattern engine lets match a byte above ASCII.
+std::vector<ClassHint> classHints(const std::string& pattern);
