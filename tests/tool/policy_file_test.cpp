@@ -200,7 +200,7 @@ TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
          " separated by \";\" (write \\x2C if an entry must hold the comma)"},
         {"a comma between addresses in the listed entries", "refused | | a@x | | | a@x,b@x\n", "joined by \",\""},
         {"a comma between named addresses", "allowed | | Ann <a@x>, \"Bob\" <b@x>\n", "joined by \",\""},
-        {"a comma inside a quoted display name", "allowed | | \"Ann, a@x\" <a@x>\n", nullptr},
+        {"a comma inside a quoted display name", "allowed | | \"a@x, Ann\" <a@x>\n", nullptr},
         {"a comma in a display name without quotes", "allowed | | Yamada, Taro <t@x>\n", nullptr},
         {"a comma after the only address", "allowed | | a@x, \n", nullptr},
         {"a comma in the sender", "allowed | a@x, b@x | a@x\n", nullptr},
