@@ -725,8 +725,9 @@ def check_write_sjis(runner):
 # byte-order mark it writes, and a file without the mark: mark, codec, name.
 UTF16_FORMS = [(b"\xff\xfe", "utf-16-le", "little-endian"), (b"\xfe\xff", "utf-16-be", "big-endian"),
                (b"", "utf-16-le", "little-endian without a mark")]
-UTF16_WARNING = (rb'^quorvex-check: [^:]*utf16\.conf: the file is saved as UTF-16 \("Unicode" in Notepad\), but the'
-                 rb' plug-in reads Shift_JIS: .*--write-sjis NEW\.conf$')
+UTF16_PROBLEM = (rb'the file is saved as UTF-16 \("Unicode" in Notepad\), but the plug-in reads Shift_JIS: .*'
+                 rb'--write-sjis NEW\.conf')
+UTF16_WARNING = rb'^quorvex-check: [^:]*utf16\.conf: ' + UTF16_PROBLEM + rb'$'
 
 
 def check_utf16(runner):
@@ -758,6 +759,13 @@ def check_utf16(runner):
             want = f"{where}/tests.txt: 4 cases, 4 passed, 0 failed\n".encode()
             problems = [] if (rc, out) == (0, want) else [f"got exit {rc} and {out!r}, want 0 and {want!r}"]
             runner.verdict(f"utf-16 ({form}): --test reads the file", problems + expect_stderr(err, None))
+
+            # The lint says it once, instead of a finding on every line read as
+            # Shift_JIS.
+            rc, out, err = runner.run(["--config", f"{where}/utf16.conf", "--lint"])
+            want = re.escape(f"{where}/utf16.conf:1: ".encode()) + UTF16_PROBLEM + rb" \[utf16-file\]\n"
+            problems = [] if rc == 3 and re.fullmatch(want, out) else [f"got exit {rc} and {out!r}, want 3 and one finding"]
+            runner.verdict(f"utf-16 ({form}): --lint names it once", problems + expect_stderr(err, None))
 
         # A comparison names the file that is UTF-16, once.
         rc, out, err = runner.run(["--config", "utf8.conf", "--compare", f"{where}/utf16.conf", "--to", "a@example.com"])
