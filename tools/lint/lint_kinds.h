@@ -16,6 +16,7 @@ enum class LintKind {
     SkippedLine,
     FullWidth,
     NotAHeader,
+    RepeatedSection,
     NeverMatches,
     AnyDomain,
     OtherDomain,
