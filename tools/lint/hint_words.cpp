@@ -65,3 +65,14 @@ std::string findingWords(const PatternHint& hint, OutputEncoding encoding)
     }
     return "";
 }
+
+std::string findingWords(const FullWidthPattern& finding, OutputEncoding encoding)
+{
+    const FullWidthInPattern& found = finding.found;
+    const std::string meant = found.meant == ' ' ? "a blank" : "\"" + std::string(1, found.meant) + "\"";
+    return patternLabel(finding.subject, encoding) + ": " + quoted(found.character, encoding) + " in " +
+           quoted(found.around, encoding) + " is " + (found.meant == ' ' ? "a full-width space" : "the full-width form of " + meant) +
+           ", which the pattern engine matches only as itself, never as " + meant +
+           ", so the address written here does not match; " +
+           (found.meant == ' ' ? std::string("remove it") : "write " + meant);
+}

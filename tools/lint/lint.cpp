@@ -9,6 +9,7 @@
 #include "allow_list_config.h"
 #include "config_parse.h"
 #include "glob_meant.h"
+#include "regex_tree.h"
 #include "lint_accept.h"
 #include "lint_file.h"
 #include "utf16_file.h"
@@ -46,10 +47,15 @@ public:
     void ruleAdded(const PatternRule& rule) override
     {
         // Mistakes that refuse mail the rule was written for.
-        if (auto found = neverMatches(rule.source)) mistake(rule.line, LintKind::NeverMatches, std::move(*found));
+        std::optional<NeverMatch> never = neverMatches(rule.source);
+        // A rule that never matches for a full-width character says so once.
+        const bool fullWidthSaid = never && never->cause != NeverMatch::Cause::AfterEnd &&
+                                   never->cause != NeverMatch::Cause::Unknown;
+        if (never) mistake(rule.line, LintKind::NeverMatches, std::move(*never));
         givesUp(rule.line, rule.source, *rule.pattern, true);
         reach(rule.line, rule.source, *rule.pattern, true);
         for (PatternHint& found : patternHints(rule.source, true)) hint(rule.line, std::move(found));
+        if (!fullWidthSaid) fullWidth(rule.line, rule.source, *rule.pattern, true);
     }
 
     void sectionAdded(const SenderRule& section) override
@@ -57,6 +63,7 @@ public:
         headers_.push_back(Header{section.line, section.name, false, true});
         reach(section.line, section.name, *section.sender, false);
         for (PatternHint& found : patternHints(section.name, false)) hint(section.line, std::move(found));
+        fullWidth(section.line, section.name, *section.sender, false);
         givesUp(section.line, section.name, *section.sender, false);
     }
 
@@ -187,6 +194,16 @@ private:
         for (ReachFinding& f : mailReach(source, compiled, addressPattern)) {
             const LintKind kind = f.kind;
             mistake(line, kind, std::move(f));
+        }
+    }
+
+    // Address characters typed full-width, read from the pattern's tree.
+    void fullWidth(unsigned line, const std::string& source, const Pattern&, bool addressPattern)
+    {
+        const PatternTree tree = parsePatternTree(source);  // until the parse is shared
+        if (!tree.parsed) return;
+        for (FullWidthInPattern& found : fullWidthInPattern(tree.root)) {
+            mistake(line, LintKind::FullWidth, FullWidthPattern{PatternSubject{source, addressPattern}, std::move(found)});
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include "accept_comment.h"
 #include "full_width.h"
+#include "full_width_pattern.h"
 #include "header_mistake.h"
 #include "lint_kinds.h"
 #include "mail_reach.h"
@@ -32,6 +33,12 @@ struct SectionAbove {
     std::string name;
     unsigned line = 0;
     bool dropped = false;  // its name does not compile, so it is dropped with them
+};
+
+// [full-width] in a pattern: a character of an address typed full-width.
+struct FullWidthPattern {
+    PatternSubject subject;
+    FullWidthInPattern found;
 };
 
 // [section-twice]: one section header written on several lines.
@@ -77,7 +84,7 @@ struct AcceptFinding {
     AcceptComment comment;            // LookAlike
 };
 
-using FindingData = std::variant<LineFinding, NotAHeaderLine, RepeatedSection, FullWidthLine, FileFinding, AcceptFinding, NeverMatch,
+using FindingData = std::variant<LineFinding, NotAHeaderLine, RepeatedSection, FullWidthLine, FullWidthPattern, FileFinding, AcceptFinding, NeverMatch,
                                  GivesUpFinding, ReachFinding, PatternHint>;
 
 struct LintFinding {

@@ -16,6 +16,7 @@ std::string findingWords(const LineFinding& finding, OutputEncoding encoding);
 std::string findingWords(const NotAHeaderLine& finding, OutputEncoding encoding);
 std::string findingWords(const RepeatedSection& finding, OutputEncoding encoding);
 std::string findingWords(const FullWidthLine& finding, OutputEncoding encoding);
+std::string findingWords(const FullWidthPattern& finding, OutputEncoding encoding);
 std::string findingWords(const FileFinding& finding, OutputEncoding encoding);
 std::string findingWords(const AcceptFinding& finding, OutputEncoding encoding);
 std::string findingWords(const NeverMatch& finding, OutputEncoding encoding);
