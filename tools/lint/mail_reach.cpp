@@ -32,20 +32,37 @@ Verdict tryOnEngine(const Pattern& compiled, const std::string& text)
     }
 }
 
+// Texts that all of several automata take: one kind of readable example.
+using Preference = std::vector<ByteAutomaton>;
+
 // A shortest text that the pattern lets through and that goes elsewhere, of
 // at most `maxBytes`; one of the `readable` ones (the most readable first)
 // where there is one.
 std::optional<std::string> example(const ByteAutomaton& texts, const ByteAutomaton& elsewhere, std::size_t maxBytes,
-                                   const std::vector<ByteAutomaton>& readable)
+                                   const std::vector<Preference>& readable)
 {
     std::optional<std::string> shortest = shortestCommonMember({&texts, &elsewhere});
     if (!shortest || shortest->size() > maxBytes) return std::nullopt;
-    for (const ByteAutomaton& preferred : readable) {
-        if (preferred.accepts(*shortest)) return shortest;
-        const std::optional<std::string> text = shortestCommonMember({&texts, &elsewhere, &preferred});
+    for (const Preference& preferred : readable) {
+        std::vector<const ByteAutomaton*> all{&texts, &elsewhere};
+        bool takesShortest = true;
+        for (const ByteAutomaton& a : preferred) {
+            all.push_back(&a);
+            takesShortest = takesShortest && a.accepts(*shortest);
+        }
+        if (takesShortest) return shortest;
+        const std::optional<std::string> text = shortestCommonMember(all);
         if (text && text->size() <= maxBytes) return text;
     }
     return shortest;
+}
+
+// Address-like texts, then a carriage return or not.
+const ByteAutomaton& addressLikeEndingInReturn()
+{
+    static const ByteAutomaton texts = ByteAutomaton::concat(
+        addressLikeTexts(), ByteAutomaton::unite(ByteAutomaton::emptyText(), ByteAutomaton::literal("\r")));
+    return texts;
 }
 
 struct Subject {
@@ -64,21 +81,19 @@ struct Subject {
     // carriage return; for a section that leaves a local part open, first
     // those other than the shortest text it selects, most likely the
     // mailbox its writer meant.
-    std::vector<ByteAutomaton> readable(const ByteAutomaton& texts) const
+    std::vector<Preference> readable(const ByteAutomaton& texts) const
     {
-        const ByteAutomaton addressLike = addressLikeTexts();
-        const ByteAutomaton withReturn =
-            ByteAutomaton::concat(addressLike, ByteAutomaton::unite(ByteAutomaton::emptyText(), ByteAutomaton::literal("\r")));
+        const ByteAutomaton& addressLike = addressLikeTexts();
         if (!address()) {
-            if (places.openLocalDomains.empty()) return {addressLike};
+            if (places.openLocalDomains.empty()) return {{addressLike}};
             const std::optional<std::string> least = texts.shortestMember();
-            if (!least) return {addressLike};
-            return {ByteAutomaton::minus(addressLike, ByteAutomaton::literal(*least)), addressLike};
+            if (!least) return {{addressLike}};
+            return {{addressLike, ByteAutomaton::complement(ByteAutomaton::literal(*least))}, {addressLike}};
         }
-        if (places.mentioned.empty()) return {addressLike, withReturn};
         std::set<std::string> seen = places.domains;
         seen.insert(places.mentioned.begin(), places.mentioned.end());
-        return {ByteAutomaton::intersect(addressLike, uncoveredEntries(seen, places.networks)), addressLike, withReturn};
+        if (seen == places.domains) return {{addressLike}, {addressLikeEndingInReturn()}};
+        return {{addressLike, uncoveredEntries(seen, places.networks)}, {addressLike}, {addressLikeEndingInReturn()}};
     }
 
     ReachFinding finding(LintKind kind) const
@@ -130,7 +145,7 @@ std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
 {
     ByteAutomaton candidates = texts;
     const ByteAutomaton goesElsewhere = elsewhere(s);
-    const std::vector<ByteAutomaton> readable = s.readable(texts);
+    const std::vector<Preference> readable = s.readable(texts);
     for (int i = 0; i < WIDENED_TRIES; ++i) {
         const std::optional<std::string> text = example(candidates, goesElsewhere, s.maxBytes(), readable);
         if (!text) break;

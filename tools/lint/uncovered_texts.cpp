@@ -477,7 +477,7 @@ ByteAutomaton uncoveredSenders(const std::set<std::string>& mailboxes)
     return scanner.automaton();
 }
 
-ByteAutomaton addressLikeTexts()
+const ByteAutomaton& addressLikeTexts()
 {
     static const ByteAutomaton texts = buildAddressLikeTexts();
     return texts;

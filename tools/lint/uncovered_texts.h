@@ -35,4 +35,4 @@ ByteAutomaton uncoveredSenders(const std::set<std::string>& mailboxes);
 // Texts of printable bytes, blanks, commas and angle brackets, in which every
 // '@' stands between two ASCII letters or digits and no two '@' stand in one
 // address: the examples read like addresses when one of these is among them.
-ByteAutomaton addressLikeTexts();
+const ByteAutomaton& addressLikeTexts();
