@@ -132,13 +132,11 @@ void AddressGraph::markReached(unsigned from, unsigned to, bool (*byteOf)(unsign
     while (!todo.empty()) {
         const State s = todo.back();
         todo.pop_back();
-        for (unsigned b = 0; b < 256; ++b) {
-            if (!byteOf(static_cast<unsigned char>(b))) continue;
-            const State t = texts_.next(s, static_cast<unsigned char>(b));
-            if (!live_[t] || (flags_[t] & to)) continue;
+        eachLiveNext(s, byteOf, [&](State t) {
+            if (flags_[t] & to) return;
             flags_[t] |= to;
             todo.push_back(t);
-        }
+        });
     }
 }
 
@@ -166,15 +164,13 @@ void AddressGraph::markOpen(unsigned region, unsigned open, bool (*byteOf)(unsig
     while (!todo.empty()) {
         const State s = todo.back();
         todo.pop_back();
-        for (unsigned b = 0; b < 256; ++b) {
-            if (!byteOf(static_cast<unsigned char>(b))) continue;
-            const State t = texts_.next(s, static_cast<unsigned char>(b));
-            if (!(flags_[t] & region) || removed[t] || !live_[t]) continue;
+        eachLiveNext(s, byteOf, [&](State t) {
+            if (!(flags_[t] & region) || removed[t]) return;
             if (--edgesIn[t] == 0) {
                 removed[t] = 1;
                 todo.push_back(t);
             }
-        }
+        });
     }
     for (State s = 0; s < n; ++s) {
         if ((flags_[s] & region) && !removed[s]) flags_[s] |= open;

@@ -69,6 +69,17 @@ private:
     void markReached(unsigned from, unsigned to, bool (*byteOf)(unsigned char));
     void markOpen(unsigned region, unsigned open, bool (*byteOf)(unsigned char));
     void markEnds();
+    // Calls `step` with every live state that a byte of the kind leads to from `s`.
+    template <typename Step>
+    void eachLiveNext(State s, bool (*byteOf)(unsigned char), Step step) const
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned char byte = static_cast<unsigned char>(b);
+            if (!byteOf(byte)) continue;
+            const State t = texts_.next(s, byte);
+            if (live_[t]) step(t);
+        }
+    }
 
     const ByteAutomaton& texts_;
     std::vector<char> live_;
