@@ -148,7 +148,9 @@ TEST(LintMistakes, AcceptedFindingsAreLeftOutAndStaleAcceptancesReported)
          RULE + "# quorvex-check: accept pattern-hint\nTO=^\\w+[[:alpha:]]@example\\.com$\n", {}},
         {"a blank line between", RULE + "# quorvex-check: accept pattern-hint\n\n" + dot,
          {{2, "unused-accept", "line 3 has no finding [pattern-hint]"}, {4, "pattern-hint", "Japanese"}}},
-        {"a section header accepted", RULE + "# quorvex-check: accept pattern-hint\n[^\\w+@x\\.example$]\n" + RULE, {}},
+        // A department's section: any mailbox at its domain is meant.
+        {"a section header accepted", RULE + "# quorvex-check: accept pattern-hint other-sender\n[^\\w+@x\\.example$]\n" + RULE,
+         {}},
         {"no kind named", RULE + "# quorvex-check: accept\n" + unknown,
          {{2, "unused-accept", "names no finding"}, {3, "skipped-line", "unknown key"}}},
         {"a plain comment that mentions the tool", RULE + "# quorvex-check: accepted pattern-hint\n" + dot,

@@ -54,6 +54,27 @@ TEST(AmbiguousLoops, DegreeAndPump)
     }
 }
 
+// The witness reaches the loop: the whole text before it, to the first
+// byte the loop itself takes, and not one byte less.
+TEST(AmbiguousLoops, PrefixReachesTheLoop)
+{
+    const struct {
+        const char* pattern;
+        const char* prefix;
+    } cases[] = {
+        {"^taro(\\w+\\s?)+$", "taroa"},
+        {"^ab(c+)+$", "abc"},
+        {"^x[a-z]*[a-z]*@x$", "xa"},
+        {"(a+)+$", "a"},
+    };
+    for (const auto& c : cases) {
+        const PatternTree tree = parsePatternTree(c.pattern);
+        const std::vector<AmbiguousLoop> loops = findAmbiguousLoops(tree.root, 4);
+        ASSERT_FALSE(loops.empty()) << c.pattern;
+        EXPECT_EQ(loops.front().prefix, c.prefix) << c.pattern;
+    }
+}
+
 TEST(GivesUpText, ConfirmedOnTheEngine)
 {
     struct Case {
@@ -68,6 +89,7 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
         {"overlapping alternatives", "^(\\w|\\d)+@example\\.com$", "the alternatives \"\\w|\\d\""},
         {"three repeats in a row", "^[a-z]*[a-z]*[a-z]*@x$", "can both take the same text"},
         {"a section name", "^(\\w+\\s?)+<boss@example\\.com>$", "holds a repeat of its own"},
+        {"a loop after a literal", "^taro(\\w+\\s?)+@example\\.com$", "holds a repeat of its own"},
         // Constructs the automaton reads wider: a look-ahead as nothing, a
         // back-reference as any text; the engine still decides.
         {"a look-ahead inside", "^((?=\\w)\\w+\\.?)+@example\\.com$", "holds a repeat of its own"},

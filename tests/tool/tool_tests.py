@@ -256,8 +256,8 @@ COMPARE_CASES = [
      ["--config", "sample_widened.conf", "--compare", SAMPLE], 2,
      ('newly allowed: to "partner.example.net@a" from senders of section ' + TARO_SECTION + "\n"
       + SAMPLE + " -> sample_widened.conf: 1 change (1 newly allowed, 0 newly refused), each confirmed by the check\n"
-      'new lint finding: sample_widened.conf:73: pattern "partner\\.example\\.net" names no domain and allows mail to'
-      ' any, for example the entry "partner.example.net@a" [any-domain]\n').encode(), None),
+      'new lint finding: sample_widened.conf:73: pattern "partner\\.example\\.net" allows "partner.example.net@a", mail'
+      ' to a domain that it does not name (it names example.net and their subdomains) [other-domain]\n').encode(), None),
     ("compare over every send: the same with the office's test file, which misses it",
      ["--config", "sample_widened.conf", "--compare", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"], 2,
      re.compile(rb"([^\n]*Quorvex-tests\.txt:\d+: [^\n]*\n){13}[^\n]*: 13 sends, 0 changed\nbeyond these sends: 1 change"

@@ -30,13 +30,18 @@ ByteAutomaton caseless(const std::string& text)
     return out;
 }
 
-// Σ* '@' (D+ minus covered) (end | boundary Σ*), lines only, not ending in CR;
-// covered: a named domain or one below it, with or without a dot at the end.
+// Σ* '@' G (D+ minus covered) (end | boundary Σ*), lines only, G being
+// blanks and "(...)" comments without '(' or '@' inside; covered: a named domain or one below it, with
+// or without a dot at the end (names that no public suffix lies under).
 ByteAutomaton referenceEntries(const std::set<std::string>& domains)
 {
     using A = ByteAutomaton;
     const A any = A::anyText();
     const A d = A::oneByte(~addressBoundaryBytes());
+    ByteSet blanks;
+    for (const unsigned char c : std::string(" \t\r\n\v\f")) blanks.set(c);
+    const A comment = A::concat(A::concat(A::oneByte(only('(')), A::star(A::oneByte(~(only('(') | only(')') | only('@'))))), A::oneByte(only(')')));
+    const A g = A::star(A::unite(A::oneByte(blanks), comment));
     A covered = A::nothing();
     for (const std::string& n : domains) {
         covered = A::unite(covered, caseless(n));
@@ -45,8 +50,8 @@ ByteAutomaton referenceEntries(const std::set<std::string>& domains)
     covered = A::concat(covered, A::unite(A::emptyText(), A::oneByte(only('.'))));
     const A uncovered = A::minus(A::concat(d, A::star(d)), covered);
     const A after = A::unite(A::emptyText(), A::concat(A::oneByte(addressBoundaryBytes()), any));
-    const A entries = A::concat(A::concat(A::concat(any, A::oneByte(only('@'))), uncovered), after);
-    const A lines = A::minus(A::star(A::oneByte(~only('\n'))), A::concat(any, A::oneByte(only('\r'))));
+    const A entries = A::concat(A::concat(A::concat(A::concat(any, A::oneByte(only('@'))), g), uncovered), after);
+    const A lines = A::star(A::oneByte(~only('\n')));
     return A::intersect(entries, lines);
 }
 
@@ -69,46 +74,64 @@ TEST(UncoveredTexts, EntriesAgreeWithTheSetOperations)
 
 TEST(UncoveredTexts, Table)
 {
-    const std::set<std::string> named{"example.com"};
-    const std::set<std::string> mailboxes{"taro@example.com", "jiro@.example.org"};
-    const ByteAutomaton entries = uncoveredEntries(named);
-    const ByteAutomaton senders = uncoveredSenders(mailboxes, {"example.net"});
+    const ByteAutomaton entries = uncoveredEntries({"example.com"});
+    const ByteAutomaton kobe = uncoveredEntries({"kobe.jp", "city.kobe.jp"});
+    const ByteAutomaton network = uncoveredEntries({}, {"[192.168.10.", "[10.0.0.1]"});
+    const ByteAutomaton senders = uncoveredSenders({"taro@example.com", "jiro@example.org"});
     const struct {
         const char* name;
         std::string text;
-        bool entry;  // true: an entry against `named`; false: a sender text against `mailboxes`
+        const ByteAutomaton& against;
         bool want;
     } cases[] = {
-        {"the named domain", "bob@example.com", true, false},
-        {"in capitals", "BOB@EXAMPLE.COM", true, false},
-        {"a subdomain", "bob@tokyo.example.com", true, false},
-        {"a longer name", "bob@example.com.attacker.net", true, true},
-        {"glued in front", "bob@attackerexample.com", true, true},
-        {"a second address", "bob@example.com, evil@attacker.net", true, true},
-        {"hidden in a display name", "\"bob@example.com\" <evil@attacker.net>", true, true},
-        {"a display name that is an address", "\"evil@attacker.net\" <bob@example.com>", true, true},
-        {"no '@'", "attacker.net", true, false},
-        {"an empty domain", "bob@", true, false},
-        {"'%' routing stays with the named server", "bob%attacker.net@example.com", true, false},
-        {"two '@' in one address", "a@b@example.com", true, true},
-        {"a line feed splits entries", "bob@attacker.net\nx", true, false},
-        {"the carriage return at the end is dropped", "bob@attacker.net\r", true, false},
-        {"a dot only before the name", "bob@.example.com", true, false},
-        {"the root's dot at the end", "bob@example.com.", true, false},
-        {"two dots at the end", "bob@example.com..", true, true},
-        {"a dot alone", "bob@.", true, true},
-        {"the mailbox named", "Taro <taro@example.com>", false, false},
-        {"another mailbox at its domain", "hanako@example.com", false, true},
-        {"a mailbox at a subdomain, written with a dot", "jiro@mail.example.org", false, false},
-        {"or at the domain itself", "jiro@example.org", false, false},
-        {"another mailbox there", "saburo@mail.example.org", false, true},
-        {"any mailbox of a named domain", "x@example.net", false, false},
-        {"with the root's dot", "x@example.net.", false, false},
-        {"a second mailbox after the named one", "taro@example.com <hanako@example.com>", false, true},
-        {"a NUL ends the window text", std::string("taro@example.com\0x@y", 20), false, false},
+        {"the named domain", "bob@example.com", entries, false},
+        {"in capitals", "BOB@EXAMPLE.COM", entries, false},
+        {"a subdomain", "bob@tokyo.example.com", entries, false},
+        {"a longer name", "bob@example.com.attacker.net", entries, true},
+        {"glued in front", "bob@attackerexample.com", entries, true},
+        {"a second address", "bob@example.com, evil@attacker.net", entries, true},
+        {"hidden in a display name", "\"bob@example.com\" <evil@attacker.net>", entries, true},
+        {"a display name that is an address", "\"evil@attacker.net\" <bob@example.com>", entries, true},
+        {"no '@'", "attacker.net", entries, false},
+        {"an empty domain", "bob@", entries, false},
+        {"'%' routing stays with the named server", "bob%attacker.net@example.com", entries, false},
+        {"two '@' in one address", "a@b@example.com", entries, true},
+        {"a line feed splits entries", "bob@attacker.net\nx", entries, false},
+        {"a carriage return at the end stays in the entry", "bob@attacker.net\r", entries, true},
+        {"and ends the domain before it", "bob@example.com\r", entries, false},
+        {"a dot only before the name", "bob@.example.com", entries, false},
+        {"the root's dot at the end", "bob@example.com.", entries, false},
+        {"two dots at the end", "bob@example.com..", entries, true},
+        {"a dot alone", "bob@.", entries, true},
+        {"a blank after the '@'", "evil@ attacker.net", entries, true},
+        {"a tab after the '@'", "evil@\tattacker.net", entries, true},
+        {"a comment after the '@'", "evil@(note)attacker.net", entries, true},
+        {"a comment before the named domain", "bob@(note) example.com", entries, false},
+        {"a semicolon ends a domain", "evil@attacker.net;x.example.com", entries, true},
+        {"a comma ends a domain", "evil@attacker.net,x.example.com", entries, true},
+        // Under "kobe.jp" every name is a public suffix ("*.kobe.jp"), but
+        // "city.kobe.jp" ("!city.kobe.jp").
+        {"the named owner", "a@kobe.jp", kobe, false},
+        {"below a wildcard suffix inside it", "a@evil.chuo.kobe.jp", kobe, true},
+        {"the wildcard suffix itself", "a@chuo.kobe.jp", kobe, true},
+        {"below the exception, named", "a@www.city.kobe.jp", kobe, false},
+        {"a network", "a@[192.168.10.25]", network, false},
+        {"outside the network", "a@[192.168.11.25]", network, true},
+        {"more after the literal", "a@[192.168.10.25].attacker.net", network, true},
+        {"the one address", "a@[10.0.0.1]", network, false},
+        {"another address", "a@[10.0.0.12]", network, true},
+        {"the mailbox named", "Taro <taro@example.com>", senders, false},
+        {"another mailbox at its domain", "hanako@example.com", senders, true},
+        {"the mailbox at a subdomain", "jiro@mail.example.org", senders, false},
+        {"another mailbox there", "saburo@mail.example.org", senders, true},
+        {"a domain that only ends in the named one", "taro@attackerexample.com", senders, true},
+        {"with the root's dot", "taro@example.com.", senders, false},
+        {"in capitals", "TARO@EXAMPLE.COM", senders, false},
+        {"a second mailbox after the named one", "taro@example.com <hanako@example.com>", senders, true},
+        {"a NUL ends the window text", std::string("taro@example.com\0x@y", 20), senders, false},
     };
     for (const auto& c : cases) {
-        const bool got = (c.entry ? entries : senders).accepts(c.text);
+        const bool got = c.against.accepts(c.text);
         EXPECT_EQ(got, c.want) << c.name << ": \"" << c.text << "\": got " << got << ", want " << c.want;
     }
 }

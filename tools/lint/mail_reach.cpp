@@ -32,20 +32,37 @@ Verdict tryOnEngine(const Pattern& compiled, const std::string& text)
     }
 }
 
+// Texts that all of several automata take: one kind of readable example.
+using Preference = std::vector<ByteAutomaton>;
+
 // A shortest text that the pattern lets through and that goes elsewhere, of
 // at most `maxBytes`; one of the `readable` ones (the most readable first)
 // where there is one.
 std::optional<std::string> example(const ByteAutomaton& texts, const ByteAutomaton& elsewhere, std::size_t maxBytes,
-                                   const std::vector<ByteAutomaton>& readable)
+                                   const std::vector<Preference>& readable)
 {
     std::optional<std::string> shortest = shortestCommonMember({&texts, &elsewhere});
     if (!shortest || shortest->size() > maxBytes) return std::nullopt;
-    for (const ByteAutomaton& preferred : readable) {
-        if (preferred.accepts(*shortest)) return shortest;
-        const std::optional<std::string> text = shortestCommonMember({&texts, &elsewhere, &preferred});
+    for (const Preference& preferred : readable) {
+        std::vector<const ByteAutomaton*> all{&texts, &elsewhere};
+        bool takesShortest = true;
+        for (const ByteAutomaton& a : preferred) {
+            all.push_back(&a);
+            takesShortest = takesShortest && a.accepts(*shortest);
+        }
+        if (takesShortest) return shortest;
+        const std::optional<std::string> text = shortestCommonMember(all);
         if (text && text->size() <= maxBytes) return text;
     }
     return shortest;
+}
+
+// Address-like texts, then a carriage return or not.
+const ByteAutomaton& addressLikeEndingInReturn()
+{
+    static const ByteAutomaton texts = ByteAutomaton::concat(
+        addressLikeTexts(), ByteAutomaton::unite(ByteAutomaton::emptyText(), ByteAutomaton::literal("\r")));
+    return texts;
 }
 
 struct Subject {
@@ -60,14 +77,23 @@ struct Subject {
     // Examples that read like addresses; for a recipient pattern, first
     // those whose domains are not even the domain-like texts the pattern
     // writes without naming them (`^.*example\.com.*$` then shows
-    // "a@example.coma", not "a@example.com").
-    std::vector<ByteAutomaton> readable() const
+    // "a@example.coma", not "a@example.com"), last those ending in a
+    // carriage return; for a section that leaves a local part open, first
+    // those other than the shortest text it selects, most likely the
+    // mailbox its writer meant.
+    std::vector<Preference> readable(const ByteAutomaton& texts) const
     {
-        const ByteAutomaton addressLike = addressLikeTexts();
-        if (!address() || places.mentioned.empty()) return {addressLike};
+        const ByteAutomaton& addressLike = addressLikeTexts();
+        if (!address()) {
+            if (places.openLocalDomains.empty()) return {{addressLike}};
+            const std::optional<std::string> least = texts.shortestMember();
+            if (!least) return {{addressLike}};
+            return {{addressLike, ByteAutomaton::complement(ByteAutomaton::literal(*least))}, {addressLike}};
+        }
         std::set<std::string> seen = places.domains;
         seen.insert(places.mentioned.begin(), places.mentioned.end());
-        return {ByteAutomaton::intersect(addressLike, uncoveredEntries(seen)), addressLike};
+        if (seen == places.domains) return {{addressLike}, {addressLikeEndingInReturn()}};
+        return {{addressLike, uncoveredEntries(seen, places.networks)}, {addressLike}, {addressLikeEndingInReturn()}};
     }
 
     ReachFinding finding(LintKind kind) const
@@ -82,9 +108,10 @@ struct Subject {
     // The finding for a confirmed example.
     ReachFinding allows(const std::string& text) const
     {
-        ReachFinding f = finding(!address()               ? LintKind::OtherSender
-                                 : places.domains.empty() ? LintKind::AnyDomain
-                                                          : LintKind::OtherDomain);
+        const bool namesNone = places.domains.empty() && places.networks.empty();
+        ReachFinding f = finding(!address() ? LintKind::OtherSender
+                                 : namesNone ? LintKind::AnyDomain
+                                             : LintKind::OtherDomain);
         f.example = text;
         return f;
     }
@@ -100,13 +127,12 @@ struct Subject {
 
 ByteAutomaton elsewhere(const Subject& s)
 {
-    return s.address() ? uncoveredEntries(s.places.domains)
-                     : uncoveredSenders(s.places.mailboxes, s.places.anyLocalDomains);
+    return s.address() ? uncoveredEntries(s.places.domains, s.places.networks) : uncoveredSenders(s.places.mailboxes);
 }
 
 std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& texts)
 {
-    const std::optional<std::string> text = example(texts, elsewhere(s), s.maxBytes(), s.readable());
+    const std::optional<std::string> text = example(texts, elsewhere(s), s.maxBytes(), s.readable(texts));
     if (!text) return {};
     const Verdict verdict = tryOnEngine(s.compiled, *text);
     if (verdict == Verdict::Found) return {s.allows(*text)};
@@ -119,7 +145,7 @@ std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
 {
     ByteAutomaton candidates = texts;
     const ByteAutomaton goesElsewhere = elsewhere(s);
-    const std::vector<ByteAutomaton> readable = s.readable();
+    const std::vector<Preference> readable = s.readable(texts);
     for (int i = 0; i < WIDENED_TRIES; ++i) {
         const std::optional<std::string> text = example(candidates, goesElsewhere, s.maxBytes(), readable);
         if (!text) break;
@@ -135,16 +161,24 @@ std::vector<ReachFinding> mailReach(const std::string& pattern, const Pattern& c
 {
     const PatternTree tree = parsePatternTree(pattern);
     if (!tree.parsed) return {};
-    const Subject s{compiled, PatternSubject{pattern, addressPattern}, namedPlaces(tree.root)};
-    ReachFinding notAnalysed = s.finding(LintKind::NotAnalysed);
+    ReachFinding notAnalysed;
+    notAnalysed.kind = LintKind::NotAnalysed;
+    notAnalysed.subject = PatternSubject{pattern, addressPattern};
     try {
         const SearchAutomaton search = buildSearchAutomaton(tree);
+        if (!search.analysed && !search.widened) {
+            notAnalysed.whyNot = search.whyNot;
+            return {notAnalysed};
+        }
+        const Subject s{compiled, notAnalysed.subject, namedPlaces(search.texts, tree.root, !addressPattern)};
+        if (s.places.overBudget) {
+            notAnalysed.namingOverBudget = true;
+            return {notAnalysed};
+        }
         if (search.analysed) return analysed(s, search.texts);
         notAnalysed.whyNot = search.whyNot;
         std::vector<ReachFinding> findings{notAnalysed};
-        if (search.widened) {
-            for (ReachFinding& f : widened(s, search.texts)) findings.push_back(std::move(f));
-        }
+        for (ReachFinding& f : widened(s, search.texts)) findings.push_back(std::move(f));
         return findings;
     } catch (const AutomatonOverBudget&) {
         notAnalysed.overBudget = true;

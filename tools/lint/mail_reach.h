@@ -24,6 +24,7 @@ struct ReachFinding {
     bool engineGaveUp = false;   // AnalysisFault: the engine gave up rather than refuted
     std::string whyNot;          // NotAnalysed: the analysis's reason, in its words
     bool overBudget = false;     // NotAnalysed: the automaton grew past its budget
+    bool namingOverBudget = false;  // NotAnalysed: reading what it names took more than its budget
 };
 
 // The findings on `pattern` (a recipient pattern when `addressPattern`, else

@@ -122,6 +122,47 @@ bool isPublicSuffix(const std::string& domain)
     return suffixLabels(name) == labelCount(name);
 }
 
+std::size_t publicSuffixLabels(const std::string& domain)
+{
+    std::string lowered;
+    return suffixLabels(lowerCase(domain, lowered));
+}
+
+bool publicSuffixListReaches(const std::string& tail)
+{
+    std::string lowered;
+    return ruleKinds(lowerCase(tail, lowered)).has_value();
+}
+
+std::size_t publicSuffixLabelsAfterUnlisted(const std::string& tail)
+{
+    // A label of a byte that no name holds stands for every unlisted one.
+    std::string lowered;
+    const std::string_view name = lowerCase(tail, lowered);
+    return suffixLabels(name.empty() ? std::string("\x01") : "\x01." + std::string(name));
+}
+
+std::vector<SuffixBelow> publicSuffixesBelow(const std::string& domain)
+{
+    std::string lowered;
+    const std::string_view name = lowerCase(domain, lowered);
+    const std::optional<std::uint8_t> own = ruleKinds(name);
+    std::vector<SuffixBelow> below;
+    if (!own || (*own & SUFFIX_EXCEPTION)) return below;
+    if (*own & SUFFIX_WILDCARD) below.push_back(SuffixBelow{std::string(name), true});
+    const std::string dotted = "." + std::string(name);
+    for (std::size_t i = 0; i < PUBLIC_SUFFIX_NAME_COUNT; ++i) {
+        const std::string_view other = PUBLIC_SUFFIX_NAMES[i].name();
+        const std::uint8_t kinds = PUBLIC_SUFFIX_NAMES[i].kinds;
+        if (other.size() <= dotted.size() || other.compare(other.size() - dotted.size(), dotted.size(), dotted) != 0) {
+            continue;
+        }
+        if (kinds & (SUFFIX_RULE | SUFFIX_EXCEPTION)) below.push_back(SuffixBelow{std::string(other), false});
+        if (kinds & SUFFIX_WILDCARD) below.push_back(SuffixBelow{std::string(other), true});
+    }
+    return below;
+}
+
 std::string domainFromCp932(const std::string& bytes) { return cp932ToUtf8(bytes); }
 
 const char* publicSuffixListDate() { return PUBLIC_SUFFIX_LIST_DATE; }

@@ -23,13 +23,33 @@ std::string listed(const std::set<std::string>& names, OutputEncoding encoding)
     return out;
 }
 
+// A network as its leading octets and the bits they fix ("192.168.10.0/24").
+std::string placeWords(const std::string& place)
+{
+    if (place.empty() || place[0] != '[' || place.back() == ']') return place;
+    std::string address = place.substr(1);
+    int octets = 0;
+    for (const char c : address) octets += c == '.';
+    for (int i = octets; i < 4; ++i) address += i == 3 ? "0" : "0.";
+    return "[" + address + "/" + std::to_string(8 * octets) + "]";
+}
+
+std::string namedWords(const NamedPlaces& places, OutputEncoding encoding)
+{
+    std::set<std::string> named = places.domains;
+    for (const std::string& network : places.networks) named.insert(placeWords(network));
+    return listed(named, encoding) + (places.domains.empty() ? "" : " and their subdomains");
+}
+
 std::string otherSenderWords(const ReachFinding& finding, const std::string& label, OutputEncoding encoding)
 {
-    std::set<std::string> named = finding.places.mailboxes;
-    for (const std::string& domain : finding.places.anyLocalDomains) named.insert("any mailbox at " + domain);
+    const NamedPlaces& places = finding.places;
+    std::string named = places.mailboxes.empty() ? "none" : listed(places.mailboxes, encoding);
+    if (!places.openLocalDomains.empty()) {
+        named += "; it leaves the local part open at " + listed(places.openLocalDomains, encoding);
+    }
     return label + " selects the sender text " + quoted(finding.example, encoding) +
-           ", which holds a mailbox that it does not name" +
-           (named.empty() ? " (it names none)" : " (it names " + listed(named, encoding) + ")");
+           ", which holds a mailbox that it does not name (it names " + named + ")";
 }
 
 }  // namespace
@@ -46,8 +66,7 @@ std::string findingWords(const ReachFinding& finding, OutputEncoding encoding)
                quoted(finding.example, encoding);
     case LintKind::OtherDomain:
         return label + " allows " + quoted(finding.example, encoding) +
-               ", mail to a domain that it does not name (it names " + listed(finding.places.domains, encoding) +
-               " and their subdomains)";
+               ", mail to a domain that it does not name (it names " + namedWords(finding.places, encoding) + ")";
     case LintKind::AnalysisFault:
         return label + ": the analysis of where its mail can go found " + quoted(finding.example, encoding) + " " +
                patternRole(address).verb + ", but the pattern engine " +
@@ -55,8 +74,10 @@ std::string findingWords(const ReachFinding& finding, OutputEncoding encoding)
                "; this is a fault of quorvex-check's analysis, so the pattern is not checked: please report it";
     default:
         return label + " was not analysed for where its " + (address ? "mail can go" : "senders can be") + ": " +
-               (finding.overBudget
-                    ? "its automaton would need more than " + std::to_string(AUTOMATON_STATE_BUDGET) + " states"
+               (finding.overBudget ? "its automaton would need more than " + std::to_string(AUTOMATON_STATE_BUDGET) + " states"
+                : finding.namingOverBudget
+                    ? "reading the domains it names would take more than " + std::to_string(NAMING_STEP_BUDGET) +
+                          " steps or name more than " + std::to_string(NAMED_PLACES_BUDGET) + " places"
                     : finding.whyNot);
     }
 }

@@ -1,11 +1,18 @@
-// Built from small automata by the usual set operations; each result is
-// built once per named set, and the named sets of a pattern are small.
+// Built straight from a scan of the text, one state for each thing the scan
+// must remember, since the general operations on automata of 256 columns
+// cost milliseconds each and the lint builds one per pattern: where the scan
+// stands in an address, the local part read (for senders), and where the
+// domain read so far stands among the names that decide whom it belongs to.
 #include "uncovered_texts.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "named_domains.h"
+#include "public_suffix.h"
 
 namespace {
 
@@ -20,8 +27,6 @@ ByteAutomaton seq(std::initializer_list<ByteAutomaton> parts)
 
 ByteAutomaton optional(const ByteAutomaton& a) { return ByteAutomaton::unite(ByteAutomaton::emptyText(), a); }
 
-ByteAutomaton plus(const ByteAutomaton& a) { return ByteAutomaton::concat(a, ByteAutomaton::star(a)); }
-
 ByteSet only(unsigned char c)
 {
     ByteSet b;
@@ -29,83 +34,252 @@ ByteSet only(unsigned char c)
     return b;
 }
 
-// `text` with each ASCII letter in either case.
-ByteAutomaton caseless(const std::string& text)
+ByteSet domainBytes() { return ~addressBoundaryBytes(); }
+
+unsigned char lowerByte(unsigned char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+std::string lowerBytes(const std::string& text)
 {
-    ByteAutomaton out = ByteAutomaton::emptyText();
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        ByteSet b = only(c);
-        if (c >= 'a' && c <= 'z') b.set(c - 'a' + 'A');
-        if (c >= 'A' && c <= 'Z') b.set(c - 'A' + 'a');
-        out = ByteAutomaton::concat(out, anyOf(b));
-    }
+    std::string out;
+    for (const char c : text) out += static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
     return out;
 }
 
-ByteSet domainBytes() { return ~addressBoundaryBytes(); }
+bool isBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Domains covered by `domains`: one of them, or any text ending in "." and
-// one; either with the root's dot after it.
-ByteAutomaton coveredDomains(const std::set<std::string>& domains)
-{
-    const ByteAutomaton anyDomainText = ByteAutomaton::star(anyOf(domainBytes()));
-    ByteAutomaton covered = ByteAutomaton::nothing();
-    for (const std::string& domain : domains) {
-        const ByteAutomaton name = caseless(domain);
-        covered = ByteAutomaton::unite(covered, name);
-        covered = ByteAutomaton::unite(covered, seq({anyDomainText, anyOf(only('.')), name}));
-    }
-    return ByteAutomaton::concat(covered, optional(anyOf(only('.'))));
-}
+std::size_t labelCount(const std::string& domain) { return 1 + std::count(domain.begin(), domain.end(), '.'); }
 
-// What may follow a domain or a mailbox: the end, or a boundary byte and anything.
-ByteAutomaton afterAddress()
-{
-    return optional(ByteAutomaton::concat(anyOf(addressBoundaryBytes()), ByteAutomaton::anyText()));
-}
-
-// The entries' automaton is built straight from a scan of the entry, one
-// state for each thing the scan must remember, since the general operations
-// on automata of 256 columns cost milliseconds each and the lint builds one
-// per pattern. The scan: outside an address, or in the domain after an '@'
-// (how much of it could still be a named domain, how much of its end could
-// be the start of "." and a named domain, and whether it holds another '@'),
-// or past an uncovered domain already; and whether the last byte was a
-// carriage return.
-class EntryScanner {
-public:
-    explicit EntryScanner(const std::set<std::string>& domains)
+// What decides a domain: the longest name it is or ends in, "." and that
+// name, counted in labels; a name below a wildcard counts one label more.
+struct Decision {
+    int labels = -1;  // none
+    int owner = -1;   // the named place it belongs to; -1: a public suffix's, someone else's
+    bool better(const Decision& other) const
     {
-        for (const std::string& d : domains) {
-            names_.push_back(d);
-            dotted_.push_back("." + d);
+        return labels > other.labels || (labels == other.labels && owner >= 0 && other.owner < 0);
+    }
+};
+
+constexpr int DEAD = -1;
+constexpr int LITERAL_LABELS = 1 << 20;  // an address literal outranks any name
+
+// The domain read so far, twice: whole (a trie of the names and literals
+// it may still become), and by its end (Aho-Corasick over "." and each name).
+class DomainMatcher {
+public:
+    DomainMatcher() : whole_(1), ends_(1) {}
+
+    void addDomain(const std::string& domain, int owner)
+    {
+        const std::string name = lowerBytes(domain);
+        const int labels = static_cast<int>(labelCount(name));
+        addWhole(name, Decision{labels, owner});
+        addEnd("." + name, Decision{labels, owner});
+        for (const SuffixBelow& below : publicSuffixesBelow(name)) {
+            const int depth = static_cast<int>(labelCount(below.name));
+            if (below.wildcard) {
+                addEnd("." + below.name, Decision{depth + 1, -1});
+            } else {
+                addWhole(below.name, Decision{depth, -1});
+                addEnd("." + below.name, Decision{depth, -1});
+            }
         }
     }
 
+    void addLiteral(const std::string& literal, int owner)
+    {
+        const int node = insert(whole_, lowerBytes(literal));
+        if (literal.back() == ']') {
+            whole_[node].decision = Decision{LITERAL_LABELS, owner};
+            return;
+        }
+        // A network: any bytes up to the closing ']'.
+        const int inside = static_cast<int>(whole_.size());
+        whole_.push_back(Node());
+        const int closed = static_cast<int>(whole_.size());
+        whole_.push_back(Node());
+        whole_[closed].decision = Decision{LITERAL_LABELS, owner};
+        whole_[node].anyOther = inside;
+        whole_[node].next[']'] = closed;
+        whole_[inside].anyOther = inside;
+        whole_[inside].next[']'] = closed;
+    }
+
+    // Links each end node to the longest of its ends that is a node too.
+    void build()
+    {
+        std::vector<int> order{0};
+        ends_[0].fail = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const int n = order[i];
+            if (n != 0 && ends_[ends_[n].fail].decision.better(ends_[n].decision)) {
+                ends_[n].decision = ends_[ends_[n].fail].decision;
+            }
+            for (const auto& [byte, child] : ends_[n].next) {
+                ends_[child].fail = n == 0 ? 0 : endStep(ends_[n].fail, byte);
+                order.push_back(child);
+            }
+        }
+    }
+
+    int wholeStep(int node, unsigned char byte) const
+    {
+        if (node == DEAD) return DEAD;
+        const auto found = whole_[node].next.find(byte);
+        if (found != whole_[node].next.end()) return found->second;
+        return whole_[node].anyOther;
+    }
+
+    int endStep(int node, unsigned char byte) const
+    {
+        for (;;) {
+            const auto found = ends_[node].next.find(byte);
+            if (found != ends_[node].next.end()) return found->second;
+            if (node == 0) return 0;
+            node = ends_[node].fail;
+        }
+    }
+
+    // The owner of a domain read to these nodes; `whole` counts unless the
+    // domain holds an '@'.
+    int owner(int whole, int end, bool innerAt) const
+    {
+        Decision best = ends_[end].decision;
+        if (whole != DEAD && !innerAt && whole_[whole].decision.better(best)) best = whole_[whole].decision;
+        return best.owner;
+    }
+
+    // Bytes that some name or literal holds.
+    ByteSet held() const
+    {
+        ByteSet bytes;
+        for (const std::vector<Node>* nodes : {&whole_, &ends_}) {
+            for (const Node& n : *nodes) {
+                for (const auto& entry : n.next) bytes.set(entry.first);
+            }
+        }
+        return bytes;
+    }
+
+private:
+    struct Node {
+        std::map<unsigned char, int> next;
+        int anyOther = DEAD;
+        int fail = 0;
+        Decision decision;
+    };
+
+    static int insert(std::vector<Node>& nodes, const std::string& text)
+    {
+        int node = 0;
+        for (const char c : text) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            const auto found = nodes[node].next.find(byte);
+            if (found != nodes[node].next.end()) {
+                node = found->second;
+                continue;
+            }
+            const int added = static_cast<int>(nodes.size());
+            nodes.push_back(Node());
+            nodes[node].next[byte] = added;
+            node = added;
+        }
+        return node;
+    }
+
+    void addWhole(const std::string& text, Decision d)
+    {
+        Node& n = whole_[insert(whole_, text)];
+        if (d.better(n.decision)) n.decision = d;
+    }
+
+    void addEnd(const std::string& text, Decision d)
+    {
+        Node& n = ends_[insert(ends_, text)];
+        if (d.better(n.decision)) n.decision = d;
+    }
+
+    std::vector<Node> whole_;
+    std::vector<Node> ends_;
+};
+
+// The local parts that sender patterns name, as a trie: a node's id is the
+// local part it ends, or -1.
+class LocalMatcher {
+public:
+    int add(const std::string& local)
+    {
+        int node = 0;
+        for (const char c : lowerBytes(local)) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            auto found = nodes_[node].next.find(byte);
+            if (found == nodes_[node].next.end()) {
+                found = nodes_[node].next.emplace(byte, static_cast<int>(nodes_.size())).first;
+                nodes_.push_back(Node());
+            }
+            node = found->second;
+        }
+        return node;
+    }
+
+    int step(int node, unsigned char byte) const
+    {
+        if (node == DEAD) return DEAD;
+        const auto found = nodes_[node].next.find(byte);
+        return found == nodes_[node].next.end() ? DEAD : found->second;
+    }
+
+    ByteSet held() const
+    {
+        ByteSet bytes;
+        for (const Node& n : nodes_) {
+            for (const auto& entry : n.next) bytes.set(entry.first);
+        }
+        return bytes;
+    }
+
+private:
+    struct Node {
+        std::map<unsigned char, int> next;
+    };
+    std::vector<Node> nodes_{Node()};
+};
+
+// The scan of a text for an address that goes elsewhere.
+class AddressScanner {
+public:
+    // `anyLocal`: every local part is named at every owner (entries).
+    AddressScanner(unsigned char forbidden, bool anyLocal) : forbidden_(forbidden), anyLocal_(anyLocal) {}
+
+    DomainMatcher domains;
+    LocalMatcher locals;
+    std::set<std::pair<int, int>> named;  // (owner, local node) for senders
+
     ByteAutomaton automaton()
     {
+        domains.build();
         using State = ByteAutomaton::State;
         std::vector<State> table;
         std::vector<char> accepting;
         std::vector<Scan> pending{Scan{}};
-        std::map<std::string, State> seen{{pending[0].key(), 0}};
-        // Bytes that no named domain holds (in either case) and that are no
-        // '@', '.', boundary or line end all step alike: the first of them
-        // stands for the rest.
+        std::unordered_map<Scan, State, ScanHash> seen{{pending[0], 0}};
+        // Bytes that no name or local part holds (in either case) and that
+        // are no '@', '.', '[', ']', boundary or forbidden byte all step
+        // alike: the first of them stands for the rest.
+        ByteSet special = domains.held() | locals.held() | addressBoundaryBytes();
+        for (const unsigned char c : std::string("@.[]")) special.set(c);
+        special.set(forbidden_);
         std::vector<unsigned char> standsFor(256);
         std::vector<unsigned char> kinds;
         int plain = -1;
         for (unsigned b = 0; b < 256; ++b) {
             const unsigned char byte = static_cast<unsigned char>(b);
-            const char lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-            bool special = byte == '@' || byte == '.' || addressBoundaryBytes()[byte];
-            for (const std::string& n : names_) special = special || n.find(lower) != std::string::npos;
-            if (!special && plain >= 0) {
+            const bool isSpecial = special[byte] || special[lowerByte(byte)];
+            if (!isSpecial && plain >= 0) {
                 standsFor[b] = static_cast<unsigned char>(plain);
                 continue;
             }
-            if (!special) plain = static_cast<int>(b);
+            if (!isSpecial) plain = static_cast<int>(b);
             standsFor[b] = byte;
             kinds.push_back(byte);
         }
@@ -115,7 +289,7 @@ public:
             State to[256];
             for (const unsigned char b : kinds) {
                 const Scan next = step(scan, b);
-                const auto found = seen.emplace(next.key(), static_cast<State>(pending.size()));
+                const auto found = seen.emplace(next, static_cast<State>(pending.size()));
                 if (found.second) pending.push_back(next);
                 to[b] = found.first->second;
             }
@@ -126,91 +300,124 @@ public:
     }
 
 private:
-    enum class Phase { Outside, Domain, Uncovered, Dead };
+    enum Phase { OUTSIDE, AFTER_AT, COMMENT, DOMAIN, UNCOVERED, GONE };
+    enum { NOT_A_DOT = -2 };
     struct Scan {
-        Phase phase = Phase::Outside;
-        bool returnLast = false;  // the last byte was a carriage return
-        bool innerAt = false;     // the domain holds an '@' of its own
-        bool empty = true;        // nothing after the '@' yet
-        std::string exact;        // the domain so far, while a named domain starts so; else "\x01"
-        std::string tail;         // the longest end that starts "." and a named domain
-        bool coveredBeforeDot = false;  // the last byte is a dot after a covered domain
+        int phase = OUTSIDE;
+        int local = 0;     // OUTSIDE: the local part read so far, as a LocalMatcher node
+        int localAt = 0;   // in an address: the local part before its '@'
+        int whole = 0;     // DOMAIN: DomainMatcher nodes
+        int end = 0;
+        int empty = 1;     // nothing of the domain read yet
+        int innerAt = 0;   // the domain holds an '@'
+        int dotOwner = NOT_A_DOT;  // the last byte is a dot: the owner of the domain before it
 
-        std::string key() const
+        bool operator==(const Scan& o) const { return fields() == o.fields(); }
+        std::array<int, 8> fields() const { return {phase, local, localAt, whole, end, empty, innerAt, dotOwner}; }
+    };
+    struct ScanHash {
+        std::size_t operator()(const Scan& s) const
         {
-            return std::string(1, static_cast<char>(phase)) + (returnLast ? "r" : "-") + (innerAt ? "@" : "-") +
-                   (empty ? "e" : "-") + (coveredBeforeDot ? "." : "-") + exact + '\0' + tail;
+            std::size_t h = 0;
+            for (const int f : s.fields()) h = h * 1000003u + static_cast<std::size_t>(f + 3);
+            return h;
         }
     };
 
-    // A domain written with the root's dot at its end ("example.com.") is
-    // the same domain.
-    bool covered(const Scan& s) const { return s.coveredBeforeDot || coveredAsWritten(s); }
-
-    bool coveredAsWritten(const Scan& s) const
+    bool ownerTakes(int owner, int local) const
     {
-        for (const std::string& d : dotted_) {
-            if (s.tail == d) return true;
-        }
-        if (s.innerAt) return false;
-        for (const std::string& n : names_) {
-            if (s.exact == n) return true;
-        }
-        return false;
+        if (owner < 0) return false;
+        return anyLocal_ || named.count({owner, local}) != 0;
     }
 
-    // The domain ends here: an empty one counts for nothing.
-    bool uncoveredEnd(const Scan& s) const { return !s.empty && !covered(s); }
-
-    bool accepts(const Scan& s) const
+    // The domain ends here: covered as read, or before the root's dot.
+    bool uncoveredEnd(const Scan& s) const
     {
-        if (s.phase == Phase::Uncovered) return !s.returnLast;
-        return s.phase == Phase::Domain && uncoveredEnd(s);
+        if (s.empty) return false;
+        if (ownerTakes(domains.owner(s.whole, s.end, s.innerAt), s.localAt)) return false;
+        return !(s.dotOwner >= 0 && ownerTakes(s.dotOwner, s.localAt));
     }
 
-    static bool startsSome(const std::vector<std::string>& texts, const std::string& prefix)
-    {
-        for (const std::string& t : texts) {
-            if (t.compare(0, prefix.size(), prefix) == 0) return true;
-        }
-        return false;
-    }
+    bool accepts(const Scan& s) const { return s.phase == UNCOVERED || (s.phase == DOMAIN && uncoveredEnd(s)); }
 
-    // The longest end of `text` that starts one of `dotted_`.
-    std::string longestStart(std::string text) const
+    Scan outside(int local) const
     {
-        while (!text.empty() && !startsSome(dotted_, text)) text.erase(0, 1);
-        return text;
+        Scan s;
+        s.local = local;
+        return s;
     }
 
     Scan step(Scan s, unsigned char byte) const
     {
-        if (byte == '\n' || s.phase == Phase::Dead) return Scan{Phase::Dead, false, false, true, "", "", false};
-        s.returnLast = byte == '\r';
-        if (s.phase == Phase::Uncovered) return s;
-        if (s.phase == Phase::Outside) {
-            if (byte == '@') return Scan{Phase::Domain, false, false, true, "", "", false};
-            return Scan{Phase::Outside, s.returnLast, false, true, "", "", false};
+        if (byte == forbidden_ || s.phase == GONE) {
+            Scan gone;
+            gone.phase = GONE;
+            return gone;
         }
-        if (addressBoundaryBytes()[byte]) {
-            return Scan{uncoveredEnd(s) ? Phase::Uncovered : Phase::Outside, s.returnLast, false, true, "", "", false};
-        }
-        s.coveredBeforeDot = byte == '.' && !s.empty && coveredAsWritten(s);
-        s.empty = false;
-        if (byte == '@') {
-            s.innerAt = true;
-            s.exact = "";
-            s.tail = "";
+        if (s.phase == UNCOVERED) return s;
+        const unsigned char lower = lowerByte(byte);
+        const bool boundary = addressBoundaryBytes()[byte];
+        switch (s.phase) {
+        case OUTSIDE:
+            if (byte == '@') return startAddress(s.local);
+            return outside(boundary || anyLocal_ ? 0 : locals.step(s.local, lower));
+        case AFTER_AT:
+            if (isBlank(byte)) return s;
+            if (byte == '(') {
+                s.phase = COMMENT;
+                return s;
+            }
+            if (boundary) return outside(0);
+            s.phase = DOMAIN;
+            return domainByte(s, byte, lower);
+        case COMMENT:
+            // A comment holds no '(' or '@': an '@' starts an address of its own.
+            if (byte == ')') s.phase = AFTER_AT;
+            if (byte == '@') return startAddress(DEAD);
+            if (byte == '(') return outside(0);
             return s;
+        default:  // DOMAIN
+            if (boundary) {
+                if (uncoveredEnd(s)) {
+                    Scan found;
+                    found.phase = UNCOVERED;
+                    return found;
+                }
+                return outside(0);
+            }
+            return domainByte(s, byte, lower);
         }
-        const char c = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
-        if (s.exact != "\x01") s.exact = startsSome(names_, s.exact + c) ? s.exact + c : "\x01";
-        s.tail = longestStart(s.tail + c);
+    }
+
+    Scan startAddress(int local) const
+    {
+        Scan s;
+        s.phase = AFTER_AT;
+        s.localAt = local;
         return s;
     }
 
-    std::vector<std::string> names_;
-    std::vector<std::string> dotted_;
+    Scan domainByte(Scan s, unsigned char byte, unsigned char lower) const
+    {
+        s.dotOwner = NOT_A_DOT;
+        if (byte == '.' && !s.empty) {
+            const int owner = domains.owner(s.whole, s.end, s.innerAt);
+            s.dotOwner = owner >= 0 ? owner : -1;
+        }
+        s.empty = 0;
+        if (byte == '@') {
+            s.innerAt = 1;
+            s.whole = DEAD;
+            s.end = 0;
+            return s;
+        }
+        s.whole = domains.wholeStep(s.whole, lower);
+        s.end = domains.endStep(s.end, lower);
+        return s;
+    }
+
+    unsigned char forbidden_;
+    bool anyLocal_;
 };
 
 ByteAutomaton buildAddressLikeTexts()
@@ -240,37 +447,37 @@ ByteAutomaton buildAddressLikeTexts()
 
 }  // namespace
 
-ByteAutomaton uncoveredEntries(const std::set<std::string>& domains)
+ByteAutomaton uncoveredEntries(const std::set<std::string>& domains, const std::set<std::string>& networks)
 {
-    return EntryScanner(domains).automaton();
+    AddressScanner scanner('\n', true);
+    int owner = 0;
+    for (const std::string& domain : domains) scanner.domains.addDomain(domain, owner++);
+    for (const std::string& network : networks) scanner.domains.addLiteral(network, owner++);
+    return scanner.automaton();
 }
 
-ByteAutomaton uncoveredSenders(const std::set<std::string>& mailboxes, const std::set<std::string>& domains)
+ByteAutomaton uncoveredSenders(const std::set<std::string>& mailboxes)
 {
-    ByteSet localBytes = domainBytes();
-    localBytes.reset('@');
-    const ByteAutomaton local = ByteAutomaton::star(anyOf(localBytes));
-    const ByteAutomaton mailbox = seq({local, anyOf(only('@')), plus(anyOf(domainBytes()))});
-    ByteAutomaton covered = seq({local, anyOf(only('@')), coveredDomains(domains)});
-    for (const std::string& named : mailboxes) {
-        const std::size_t at = named.find("@.");
-        const ByteAutomaton whole = at == std::string::npos
-                                        ? caseless(named)
-                                        : seq({caseless(named.substr(0, at + 1)),
-                                               coveredDomains({named.substr(at + 2)})});
-        covered = ByteAutomaton::unite(covered, whole);
+    AddressScanner scanner('\0', false);
+    std::map<std::string, int> owners;
+    for (const std::string& mailbox : mailboxes) {
+        const std::size_t at = mailbox.find('@');
+        const std::string domain = mailbox.substr(at + 1);
+        auto found = owners.find(domain);
+        if (found == owners.end()) {
+            found = owners.emplace(domain, static_cast<int>(owners.size())).first;
+            if (domain.size() > 0 && domain[0] == '[') {
+                scanner.domains.addLiteral(domain, found->second);
+            } else {
+                scanner.domains.addDomain(domain, found->second);
+            }
+        }
+        scanner.named.insert({found->second, scanner.locals.add(mailbox.substr(0, at))});
     }
-
-    ByteSet before = addressBoundaryBytes();
-    before.set('@');
-    const ByteAutomaton start = optional(ByteAutomaton::concat(ByteAutomaton::anyText(), anyOf(before)));
-    const ByteAutomaton senders =
-        seq({start, ByteAutomaton::minus(mailbox, covered), afterAddress()});
-    // The window text ends at its first NUL byte.
-    return ByteAutomaton::intersect(senders, ByteAutomaton::star(anyOf(~only('\0'))));
+    return scanner.automaton();
 }
 
-ByteAutomaton addressLikeTexts()
+const ByteAutomaton& addressLikeTexts()
 {
     static const ByteAutomaton texts = buildAddressLikeTexts();
     return texts;
