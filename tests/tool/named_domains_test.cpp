@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "analysed_pattern.h"
 #include "named_domains.h"
 
 namespace {
@@ -51,9 +52,9 @@ TEST(NamedPlaces, Table)
         {"^(?:bob|x*)@mail[0-9]\\.example\\.org$", "example.org", "bob@.example.org x@.example.org", "example.org"},
     };
     for (const auto& c : cases) {
-        const PatternTree tree = parsePatternTree(c.pattern);
-        ASSERT_TRUE(tree.parsed) << c.pattern << ": " << tree.error;
-        const NamedPlaces got = namedPlaces(tree.root);
+        const AnalysedPattern analysed(c.pattern);
+        ASSERT_TRUE(analysed.tree().parsed) << c.pattern << ": " << analysed.tree().error;
+        const NamedPlaces got = namedPlaces(analysed.tree().root);
         EXPECT_EQ(joined(got.domains), c.domains) << c.pattern << ": domains";
         EXPECT_EQ(joined(got.mailboxes), c.mailboxes) << c.pattern << ": mailboxes";
         EXPECT_EQ(joined(got.anyLocalDomains), c.anyLocalDomains) << c.pattern << ": domains for any mailbox";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiguity.h"
+#include "analysed_pattern.h"
 #include "pattern.h"
 #include "search_blowup.h"
 
@@ -38,9 +39,9 @@ TEST(AmbiguousLoops, DegreeAndPump)
         {"two long bounded repeats: few paths", "^[a-z]{1,200}[a-z]{1,200}@x$", false, D::Exponential, ""},
     };
     for (const Case& c : cases) {
-        const PatternTree tree = parsePatternTree(c.pattern);
-        ASSERT_TRUE(tree.parsed) << c.name;
-        const std::vector<AmbiguousLoop> loops = findAmbiguousLoops(tree.root, 4);
+        const AnalysedPattern analysed(c.pattern);
+        ASSERT_TRUE(analysed.tree().parsed) << c.name;
+        const std::vector<AmbiguousLoop>& loops = analysed.ambiguousLoops();
         if (!c.any) {
             EXPECT_TRUE(loops.empty()) << c.name << ": got a loop with pump \"" << loops.front().pump << "\", want none";
             continue;

@@ -12,6 +12,7 @@
 #include "named_domains.h"
 #include "pattern_automaton.h"
 #include "pattern_label.h"
+#include "regex_tree.h"
 #include "uncovered_texts.h"
 
 namespace {

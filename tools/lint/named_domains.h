@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "regex_tree.h"
+#include "regex_node.h"
 
 struct NamedPlaces {
     // Lower-case ASCII domains: mail to one of them or to a subdomain of one

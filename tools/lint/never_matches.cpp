@@ -7,6 +7,7 @@
 #include "byte_automaton.h"
 #include "pattern_automaton.h"
 #include "pattern_label.h"
+#include "regex_tree.h"
 
 namespace {
 
