@@ -53,7 +53,7 @@ void givesUpOne(benchmark::State& state, const char* source)
     const auto compiled = compilePattern(source);
     bool found = false;
     for (auto _ : state) {
-        found = findGivesUpText(source, *compiled, OutputEncoding::Utf8).has_value();
+        found = findGivesUpText(AnalysedPattern(source, *compiled), OutputEncoding::Utf8).has_value();
         benchmark::DoNotOptimize(found);
     }
     state.counters["gives_up"] = found ? 1 : 0;

@@ -37,10 +37,12 @@ TEST(ClassHints, NamesEachMemberClassThatReachesBeyondAscii)
         {"an escaped backslash before w", "^a\\\\w$", {}},
         {"quoted text", "^\\Q\\w\\E$", {}},
         {"a comment", "^a(?#\\w)$", {}},
+        {"a (?x) comment", "(?x)^[^@\\s]+@example\\.com$ # not \\w", {}},
+        {"a class in a look-ahead still takes part", "^(?=\\w)[a-z]+@x\\.jp$", {"\"\\w\""}},
         {"a set that only looks like a class", "^[:alpha:]$", {}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> got = classHints(c.pattern, OutputEncoding::Utf8);
+        const std::vector<std::string> got = classHints(AnalysedPattern(c.pattern), OutputEncoding::Utf8);
         std::string shown;
         for (const std::string& hint : got) shown += "\n  " + hint;
         ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
@@ -58,7 +60,7 @@ TEST(ClassHints, SuggestedSetIsTheClassLessItsBytesAboveAscii)
     const char* const classes[] = {"\\w", "[[:alpha:]]", "[[:alnum:]]", "[[:word:]]", "[[:graph:]]", "[[:print:]]",
                                    "[[:punct:]]", "\\p{alpha}", "\\pW"};
     for (const char* cls : classes) {
-        const std::vector<std::string> hints = classHints(cls, OutputEncoding::Utf8);
+        const std::vector<std::string> hints = classHints(AnalysedPattern(cls), OutputEncoding::Utf8);
         ASSERT_EQ(hints.size(), 1u) << cls << " should reach beyond ASCII in the Japanese locale";
         const std::string::size_type at = hints[0].find("write [");
         ASSERT_NE(at, std::string::npos) << hints[0];
@@ -71,12 +73,12 @@ TEST(ClassHints, SuggestedSetIsTheClassLessItsBytesAboveAscii)
             EXPECT_EQ(patternFound(*ascii, &c, &c + 1), want) << cls << " -> " << suggested << " on byte " << b;
         }
     }
-    EXPECT_NE(classHints("\\w", OutputEncoding::Utf8)[0].find("write [0-9A-Z_a-z]"), std::string::npos);
+    EXPECT_NE(classHints(AnalysedPattern("\\w"), OutputEncoding::Utf8)[0].find("write [0-9A-Z_a-z]"), std::string::npos);
 }
 
 TEST(ClassHints, ReachTheLintThroughPatternHints)
 {
-    const std::vector<std::string> got = patternHints("^\\w+@example\\.com$", true, OutputEncoding::Utf8);
+    const std::vector<std::string> got = patternHints(AnalysedPattern("^\\w+@example\\.com$"), true, OutputEncoding::Utf8);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].rfind("pattern \"^\\w+@example\\.com$\": \"\\w\" also matches", 0), 0u) << got[0];
 }

@@ -32,8 +32,8 @@ std::string exampleOf(const std::string& text)
 
 void expectFindings(const Case& c)
 {
-    const std::unique_ptr<const Pattern> compiled = compilePattern(c.pattern);
-    const std::vector<ReachFinding> got = mailReach(c.pattern, *compiled, c.address, OutputEncoding::Utf8);
+    const AnalysedPattern pattern(c.pattern);
+    const std::vector<ReachFinding> got = mailReach(pattern, c.address, OutputEncoding::Utf8);
     std::string shown;
     for (const ReachFinding& f : got) shown += "\n  [" + f.kind + "] " + f.text;
     ASSERT_EQ(got.size(), c.kinds.size()) << c.name << ": got" << shown;
@@ -43,7 +43,7 @@ void expectFindings(const Case& c)
         // The examples here are plain ASCII, so the message shows their bytes.
         const std::string example = exampleOf(got[i].text);
         ASSERT_FALSE(example.empty()) << c.name << ": no example in " << got[i].text;
-        EXPECT_TRUE(patternFound(*compiled, example)) << c.name << ": the engine refutes " << example;
+        EXPECT_TRUE(patternFound(pattern.compiled(), example)) << c.name << ": the engine refutes " << example;
         EXPECT_NE(example.find('@'), std::string::npos) << c.name << ": " << example;
     }
 }

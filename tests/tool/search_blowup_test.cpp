@@ -67,6 +67,8 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
         {"unanchored nested repeats", "(x+x+)+y", "holds a repeat of its own"},
         {"overlapping alternatives", "^(\\w|\\d)+@example\\.com$", "the alternatives \"\\w|\\d\""},
         {"three repeats in a row", "^[a-z]*[a-z]*[a-z]*@x$", "can both take the same text"},
+        {"repeats of a named class", "^[[:alpha:]]*[[:alpha:]]*[[:alpha:]]*@x$",
+         "the repeats \"[[:alpha:]]*\" and \"[[:alpha:]]*\""},
         {"a section name", "^(\\w+\\s?)+<boss@example\\.com>$", "holds a repeat of its own"},
         // Constructs the automaton reads wider: a look-ahead as nothing, a
         // back-reference as any text; the engine still decides.
@@ -78,7 +80,7 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
     };
     for (const Case& c : cases) {
         const auto compiled = compilePattern(c.pattern);
-        const std::optional<GivesUpText> found = findGivesUpText(c.pattern, *compiled, OutputEncoding::Utf8);
+        const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(c.pattern, *compiled), OutputEncoding::Utf8);
         ASSERT_TRUE(found) << c.name << ": got no text, want one the engine gives up on";
         EXPECT_LE(found->text.size(), GIVES_UP_MAX_TEXT) << c.name;
         EXPECT_EQ(found->text, found->prefix + repeatedText(found->pump, found->count) + found->suffix) << c.name;
@@ -112,7 +114,7 @@ TEST(GivesUpText, TightPatternsStayClean)
     };
     for (const char* pattern : patterns) {
         const auto compiled = compilePattern(pattern);
-        const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled, OutputEncoding::Utf8);
+        const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(pattern, *compiled), OutputEncoding::Utf8);
         EXPECT_FALSE(found) << pattern << ": got \"" << found->text << "\", want no text";
     }
 }
@@ -121,9 +123,9 @@ TEST(GivesUpText, Finding)
 {
     const std::string pattern = "^([a-z0-9]+[._-]?)+@example\\.com$";
     const auto compiled = compilePattern(pattern);
-    const std::optional<std::string> text = givesUpFinding(pattern, *compiled, true, OutputEncoding::Utf8);
+    const std::optional<std::string> text = givesUpFinding(AnalysedPattern(pattern, *compiled), true, OutputEncoding::Utf8);
     ASSERT_TRUE(text);
-    const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled, OutputEncoding::Utf8);
+    const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(pattern, *compiled), OutputEncoding::Utf8);
     ASSERT_TRUE(found);
     const std::string want = "pattern \"^([a-z0-9]+[._-]?)+@example\\.com$\": the pattern library gives up on the"
                              " search in the entry \"" + found->text + "\" (" + std::to_string(found->text.size()) +

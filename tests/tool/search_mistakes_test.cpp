@@ -32,7 +32,7 @@ TEST(NeverMatches, NamesTheCause)
         {"full-width space in a display name is fine", "^\x8e\x52\x81\x40\x91\xbe <taro@example\\.com>$", nullptr},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> got = neverMatches(c.pattern, OutputEncoding::Cp932);
+        const std::optional<std::string> got = neverMatches(AnalysedPattern(c.pattern), OutputEncoding::Cp932);
         if (!c.cause) {
             EXPECT_FALSE(got) << c.name << ": got \"" << *got << "\"";
             continue;
@@ -47,7 +47,7 @@ TEST(NeverMatches, NamesTheCause)
 // the engine really gives up on; and tight patterns that get none.
 std::optional<std::string> givesUpEntry(const std::string& source, const Pattern& compiled)
 {
-    const std::optional<GivesUpText> found = findGivesUpText(source, compiled, OutputEncoding::Utf8);
+    const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(source, compiled), OutputEncoding::Utf8);
     if (!found) return std::nullopt;
     return found->text;
 }
@@ -61,7 +61,7 @@ TEST(GivesUp, FindsAnEntryTheEngineGivesUpOn)
         ASSERT_TRUE(entry) << source << ": no entry found";
         EXPECT_LE(entry->size(), 254u) << source;
         EXPECT_THROW(patternFound(*compiled, *entry), std::exception) << source << ": the engine does not give up on " << *entry;
-        const std::optional<std::string> message = givesUpFinding(source, *compiled, true, OutputEncoding::Utf8);
+        const std::optional<std::string> message = givesUpFinding(AnalysedPattern(source, *compiled), true, OutputEncoding::Utf8);
         ASSERT_TRUE(message);
         EXPECT_NE(message->find(*entry), std::string::npos) << *message;
     }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "analysed_pattern.h"
 #include "encoding.h"
 
 // One reason for every class that `pattern` uses as a member (not negated)
-// and that the pattern engine lets match a byte above ASCII, naming the
-// class and the ASCII set to write instead; without the "pattern ..." prefix.
-std::vector<std::string> classHints(const std::string& pattern, OutputEncoding encoding);
+// and that the pattern engine lets match a byte above ASCII where it is
+// written, naming the class and the ASCII set to write instead; without the
+// "pattern ..." prefix. A class written twice is named once.
+std::vector<std::string> classHints(const AnalysedPattern& pattern, OutputEncoding encoding);

@@ -11,6 +11,7 @@
 #include "header_mistake.h"
 #include "lint_accept.h"
 #include "lint_file.h"
+#include "analysed_pattern.h"
 #include "mail_reach.h"
 #include "never_matches.h"
 #include "pattern_hints.h"
@@ -39,23 +40,27 @@ class LintListener : public ParseListener {
 public:
     explicit LintListener(OutputEncoding encoding) : encoding_(encoding) {}
 
+    // Each pattern is analysed once, on the parse's own compiled form, and
+    // every analysis below reads that one analysis.
     void ruleAdded(const PatternRule& rule) override
     {
+        const AnalysedPattern pattern(rule.source, *rule.pattern);
         // Mistakes that refuse mail the rule was written for.
-        if (auto text = neverMatches(rule.source, encoding_)) mistake(rule.line, std::move(*text), "never-matches");
-        givesUp(rule.line, rule.source, *rule.pattern, true);
-        reach(rule.line, rule.source, *rule.pattern, true);
-        for (std::string& text : patternHints(rule.source, true, encoding_)) hint(rule.line, text);
+        if (auto text = neverMatches(pattern, encoding_)) mistake(rule.line, std::move(*text), "never-matches");
+        givesUp(rule.line, pattern, true);
+        reach(rule.line, pattern, true);
+        for (std::string& text : patternHints(pattern, true, encoding_)) hint(rule.line, text);
     }
 
     void sectionAdded(const SenderRule& section) override
     {
         headers_.push_back(Header{section.line, section.name, false});
-        reach(section.line, section.name, *section.sender, false);
-        for (std::string& text : patternHints(section.name, false, encoding_)) {
+        const AnalysedPattern pattern(section.name, *section.sender);
+        reach(section.line, pattern, false);
+        for (std::string& text : patternHints(pattern, false, encoding_)) {
             hint(section.line, text);
         }
-        givesUp(section.line, section.name, *section.sender, false);
+        givesUp(section.line, pattern, false);
     }
 
     void lineSkipped(const ParseFinding& finding) override
@@ -173,17 +178,17 @@ private:
     void hint(unsigned line, std::string text) { add(line, std::move(text), "pattern-hint", true); }
 
     // Where the pattern's mail can go, before the other hints on it.
-    void reach(unsigned line, const std::string& source, const Pattern& compiled, bool addressPattern)
+    void reach(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
     {
-        for (ReachFinding& f : mailReach(source, compiled, addressPattern, encoding_)) {
+        for (ReachFinding& f : mailReach(pattern, addressPattern, encoding_)) {
             mistake(line, std::move(f.text), f.kind.c_str());
         }
     }
 
     // A search the library gives up on, with the entry it gives up on.
-    void givesUp(unsigned line, const std::string& source, const Pattern& pattern, bool addressPattern)
+    void givesUp(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
     {
-        if (auto text = givesUpFinding(source, pattern, addressPattern, encoding_)) {
+        if (auto text = givesUpFinding(pattern, addressPattern, encoding_)) {
             mistake(line, std::move(*text), "gives-up");
         }
     }

@@ -12,7 +12,6 @@
 #include "named_domains.h"
 #include "pattern_automaton.h"
 #include "pattern_label.h"
-#include "regex_tree.h"
 #include "uncovered_texts.h"
 
 namespace {
@@ -153,17 +152,16 @@ std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
 
 }  // namespace
 
-std::vector<ReachFinding> mailReach(const std::string& pattern, const Pattern& compiled, bool addressPattern,
-                                    OutputEncoding encoding)
+std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
 {
-    const PatternTree tree = parsePatternTree(pattern);
+    const PatternTree& tree = pattern.tree();
     if (!tree.parsed) return {};
-    const Subject s{compiled, addressPattern, patternLabel(pattern, addressPattern, encoding), namedPlaces(tree.root),
-                    encoding};
+    const Subject s{pattern.compiled(), addressPattern, patternLabel(pattern.source(), addressPattern, encoding),
+                    namedPlaces(tree.root), encoding};
     const std::string notAnalysed = s.label + " was not analysed for where its " +
                                     (addressPattern ? "mail can go" : "senders can be") + ": ";
     try {
-        const SearchAutomaton search = buildSearchAutomaton(tree);
+        const SearchAutomaton& search = pattern.searchAutomaton();
         if (search.analysed) return analysed(s, search.texts);
         std::vector<ReachFinding> findings{{"not-analysed", notAnalysed + search.whyNot}};
         if (search.widened) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysed_pattern.h"
 #include "encoding.h"
-#include "pattern.h"
 
 struct ReachFinding {
     // other-domain, any-domain, other-sender, not-analysed or analysis-fault
@@ -18,7 +18,6 @@ struct ReachFinding {
 };
 
 // The findings on `pattern` (a recipient pattern when `addressPattern`, else
-// a section name), whose compiled form is `compiled`. Nothing when every
-// text the pattern lets through goes where it names.
-std::vector<ReachFinding> mailReach(const std::string& pattern, const Pattern& compiled, bool addressPattern,
-                                    OutputEncoding encoding);
+// a section name), from its search automaton, confirmed on its compiled
+// form. Nothing when every text the pattern lets through goes where it names.
+std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding);

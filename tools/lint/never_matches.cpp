@@ -1,13 +1,12 @@
 // A pattern whose search automaton holds no entry can never match. The cause
 // is looked for by repairing the pattern: cut after its end anchor, or put
 // the ASCII character in place of a full-width one; a repair that makes it
-// match names the cause.
+// match names the cause. Only such a pattern costs more than its own
+// automaton: each repair is a pattern of its own, compiled and analysed.
 #include "never_matches.h"
 
 #include "byte_automaton.h"
-#include "pattern_automaton.h"
 #include "pattern_label.h"
-#include "regex_tree.h"
 
 namespace {
 
@@ -45,16 +44,17 @@ bool writtenForAddresses(const std::string& pattern)
 }
 
 // True or false when the analysis can tell, nothing when it cannot.
-std::optional<bool> matchesSomeEntry(const std::string& pattern)
+std::optional<bool> matchesSomeEntry(const AnalysedPattern& pattern)
 {
-    const SearchAutomaton search = buildSearchAutomaton(pattern);
+    const SearchAutomaton& search = pattern.searchAutomaton();
     if (!search.analysed) return std::nullopt;
-    return ByteAutomaton::intersects(search.texts, writtenForAddresses(pattern) ? possibleEntries() : possibleLines());
+    return ByteAutomaton::intersects(search.texts,
+                                     writtenForAddresses(pattern.source()) ? possibleEntries() : possibleLines());
 }
 
 bool repairMatches(const std::string& repaired)
 {
-    const std::optional<bool> matches = matchesSomeEntry(repaired);
+    const std::optional<bool> matches = matchesSomeEntry(AnalysedPattern(repaired));
     return matches && *matches;
 }
 
@@ -122,9 +122,10 @@ std::string fullWidthCause(const std::string& pattern, OutputEncoding encoding)
 
 // The text after a top-level end anchor ($, \z), when the pattern cut there
 // matches: it can never be matched, since the entry has ended.
-std::string afterEndCause(const std::string& pattern, OutputEncoding encoding)
+std::string afterEndCause(const AnalysedPattern& analysed, OutputEncoding encoding)
 {
-    const PatternTree tree = parsePatternTree(pattern);
+    const std::string& pattern = analysed.source();
+    const PatternTree& tree = analysed.tree();
     if (!tree.parsed || tree.root.kind != RegexNode::Kind::Concat) return "";
     const std::vector<RegexNode>& items = tree.root.children;
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
@@ -145,12 +146,12 @@ std::string afterEndCause(const std::string& pattern, OutputEncoding encoding)
 
 }  // namespace
 
-std::optional<std::string> neverMatches(const std::string& pattern, OutputEncoding encoding)
+std::optional<std::string> neverMatches(const AnalysedPattern& pattern, OutputEncoding encoding)
 {
     const std::optional<bool> matches = matchesSomeEntry(pattern);
     if (!matches || *matches) return std::nullopt;
-    std::string cause = fullWidthCause(pattern, encoding);
+    std::string cause = fullWidthCause(pattern.source(), encoding);
     if (cause.empty()) cause = afterEndCause(pattern, encoding);
     if (cause.empty()) cause = "see which part cannot match with --explain on an address the rule is meant for";
-    return patternLabel(pattern, true, encoding) + " can never match an address entry (one with an ASCII \"@\" and no full-width \"@\" or \"$\"), so this rule allows nothing: " + cause;
+    return patternLabel(pattern.source(), true, encoding) + " can never match an address entry (one with an ASCII \"@\" and no full-width \"@\" or \"$\"), so this rule allows nothing: " + cause;
 }

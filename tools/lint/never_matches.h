@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "analysed_pattern.h"
 #include "encoding.h"
 
 // The message, or nothing when some entry can match (or the analysis could
 // not tell).
-std::optional<std::string> neverMatches(const std::string& pattern, OutputEncoding encoding);
+std::optional<std::string> neverMatches(const AnalysedPattern& pattern, OutputEncoding encoding);

@@ -1,67 +1,65 @@
-// Pattern heuristics of the lint. The scans read the pattern byte by byte, as
-// the regex engine does (it knows nothing of double-byte characters), except
-// the Shift_JIS scan, which looks for exactly the characters that the engine
+// Pattern heuristics of the lint. The dot and class hints read the pattern's
+// tree, which knows what is a step and what is a comment, quoted text or a
+// set; the Shift_JIS scan reads the bytes, since it looks for exactly the
+// characters that the engine, knowing nothing of double-byte characters,
 // splits wrongly.
 #include "pattern_hints.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "class_hints.h"
 #include "pattern_label.h"
-#include "pattern_syntax.h"
-#include "regex_tree.h"
 
 namespace {
 
-bool isAsciiAlnum(char c)
+// A step written as one ASCII letter or digit.
+bool letterOrDigit(const RegexNode& step)
 {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return byte < 0x80 && std::isalnum(byte);
+    return step.kind == RegexNode::Kind::Bytes && step.literal && step.written < 0x80 && std::isalnum(step.written);
 }
 
-// Walks the pattern as the engine reads it and calls `visit(index)` for every
-// byte that stands outside a bracket expression and is not escaped.
-template <typename Visit>
-void scanOperators(const std::string& pattern, Visit visit)
+// An unescaped "." between a letter or digit on either side, where a dot
+// in a name was meant: where it stands and the name it stands in.
+struct DotInName {
+    std::size_t offset;
+    std::string word;  // the letters and digits around it, the dot in place
+    std::size_t at;    // where the dot is in `word`
+};
+
+void findDotsInNames(const RegexNode& node, std::vector<DotInName>& found)
 {
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        if (pattern[i] == '\\') {
-            i += 2;
-        } else if (pattern[i] == '[') {
-            i = bracketEnd(pattern, i);
-        } else {
-            visit(i);
-            ++i;
+    const std::vector<RegexNode>& steps = node.children;
+    if (node.kind == RegexNode::Kind::Concat) {
+        for (std::size_t i = 1; i + 1 < steps.size(); ++i) {
+            if (!steps[i].dot || !letterOrDigit(steps[i - 1]) || !letterOrDigit(steps[i + 1])) continue;
+            std::size_t left = i - 1;
+            while (left > 0 && letterOrDigit(steps[left - 1])) --left;
+            std::size_t right = i + 2;
+            while (right < steps.size() && letterOrDigit(steps[right])) ++right;
+            std::string word;
+            for (std::size_t k = left; k < right; ++k) word += k == i ? '.' : static_cast<char>(steps[k].written);
+            found.push_back(DotInName{steps[i].offset, word, i - left});
         }
     }
+    for (const RegexNode& child : steps) findDotsInNames(child, found);
 }
 
-std::string dotHint(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+std::string dotHint(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
 {
-    std::size_t first = std::string::npos;
-    unsigned count = 0;
-    scanOperators(
-        pattern,
-        [&](std::size_t i) {
-            if (pattern[i] != '.' || i == 0 || i + 1 >= pattern.size()) return;
-            if (!isAsciiAlnum(pattern[i - 1]) || !isAsciiAlnum(pattern[i + 1])) return;
-            if (first == std::string::npos) first = i;
-            ++count;
-        });
-    if (first == std::string::npos) return "";
-
-    std::size_t left = first;
-    while (left > 0 && isAsciiAlnum(pattern[left - 1])) --left;
-    std::size_t right = first + 1;
-    while (right < pattern.size() && isAsciiAlnum(pattern[right])) ++right;
-    const std::string word = pattern.substr(left, right - left);
-    std::string widened = word;
-    widened[first - left] = 'X';
-    std::string message = patternLabel(pattern, addressPattern, encoding) + ": the unescaped \".\" in \"" + word +
-                          "\" matches any character, so it also allows \"" + widened + "\"; write \"\\.\" for a dot";
-    if (count > 1) message += " (" + std::to_string(count - 1) + " more such \".\" in this pattern)";
+    std::vector<DotInName> found;
+    findDotsInNames(pattern.tree().root, found);
+    if (found.empty()) return "";
+    const DotInName& first = *std::min_element(found.begin(), found.end(), [](const DotInName& a, const DotInName& b) {
+        return a.offset < b.offset;
+    });
+    std::string widened = first.word;
+    widened[first.at] = 'X';
+    std::string message = patternLabel(pattern.source(), addressPattern, encoding) + ": the unescaped \".\" in \"" +
+                          first.word + "\" matches any character, so it also allows \"" + widened +
+                          "\"; write \"\\.\" for a dot";
+    if (found.size() > 1) message += " (" + std::to_string(found.size() - 1) + " more such \".\" in this pattern)";
     return message;
 }
 
@@ -111,13 +109,13 @@ namespace {
 // A stray "|" at either end or doubled: that alternative matches the empty
 // text, so the pattern is found in everything. The finding on where its mail
 // can go shows what gets through; this one names the cause.
-std::string emptyAlternativeHint(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+std::string emptyAlternativeHint(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
 {
-    const PatternTree tree = parsePatternTree(pattern);
+    const PatternTree& tree = pattern.tree();
     if (!tree.parsed || tree.root.kind != RegexNode::Kind::Alternate) return "";
     for (const RegexNode& alternative : tree.root.children) {
         if (alternative.kind == RegexNode::Kind::Concat && alternative.children.empty()) {
-            return patternLabel(pattern, addressPattern, encoding) +
+            return patternLabel(pattern.source(), addressPattern, encoding) +
                    " has an empty alternative (nothing before or after a \"|\"), which is found in every " +
                    patternRole(addressPattern).item + "; remove the stray \"|\"";
         }
@@ -127,10 +125,11 @@ std::string emptyAlternativeHint(const std::string& pattern, bool addressPattern
 
 }  // namespace
 
-std::vector<std::string> patternHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+std::vector<std::string> patternHints(const AnalysedPattern& analysed, bool addressPattern, OutputEncoding encoding)
 {
+    const std::string& pattern = analysed.source();
     std::vector<std::string> hints;
-    std::string empty = emptyAlternativeHint(pattern, addressPattern, encoding);
+    std::string empty = emptyAlternativeHint(analysed, addressPattern, encoding);
     if (!empty.empty()) hints.push_back(empty);
     if (pattern.find('\r') != std::string::npos) {
         // Left by a line that ends in CR CR LF: the first CR stays in the value.
@@ -138,10 +137,10 @@ std::vector<std::string> patternHints(const std::string& pattern, bool addressPa
                         " holds a carriage return (the line ends in CR CR LF?), so it only matches text that holds"
                         " one too; save the file with plain CR LF or LF line ends");
     }
-    std::string dot = dotHint(pattern, addressPattern, encoding);
+    std::string dot = dotHint(analysed, addressPattern, encoding);
     if (!dot.empty()) hints.push_back(dot);
     for (std::string& hint : shiftJisHints(pattern, addressPattern, encoding)) hints.push_back(hint);
-    for (const std::string& reason : classHints(pattern, encoding)) {
+    for (const std::string& reason : classHints(analysed, encoding)) {
         hints.push_back(patternLabel(pattern, addressPattern, encoding) + ": " + reason);
     }
     return hints;

@@ -11,13 +11,13 @@
 #include "ambiguity.h"
 #include "byte_automaton.h"  // readableByteOrder
 #include "pattern_label.h"
-#include "regex_tree.h"
+#include "pattern_syntax.h"
 
 namespace {
 
-// Loops tried per pattern, and the suffixes tried per loop: enough for the
-// loops an office writes, few enough that a long configuration lints fast.
-constexpr std::size_t LOOPS_TRIED = 4;
+// Suffixes tried per loop (the loops tried are the AMBIGUOUS_LOOPS_KEPT the
+// analysed pattern keeps): enough for the loops an office writes, few enough
+// that a long configuration lints fast.
 constexpr std::size_t STOPPERS_TRIED = 2;
 
 // Where the construct that starts at `at` ends: a group, a class, an escape
@@ -26,13 +26,7 @@ std::size_t atomEnd(const std::string& source, std::size_t at)
 {
     if (at >= source.size()) return at;
     if (source[at] == '\\') return std::min(source.size(), at + 2);
-    if (source[at] == '[') {
-        std::size_t j = at + 1;
-        if (j < source.size() && source[j] == '^') ++j;
-        if (j < source.size() && source[j] == ']') ++j;
-        while (j < source.size() && source[j] != ']') j += source[j] == '\\' ? 2 : 1;
-        return std::min(source.size(), j + 1);
-    }
+    if (source[at] == '[') return bracketEnd(source, at);
     if (source[at] == '(') {
         long depth = 0;
         for (std::size_t j = at; j < source.size(); ++j) {
@@ -188,22 +182,20 @@ std::string hintFor(const std::string& source, const AmbiguousLoop& loop,
 
 }  // namespace
 
-std::optional<GivesUpText> findGivesUpText(const std::string& source, const Pattern& compiled,
-                                           OutputEncoding encoding)
+std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern, OutputEncoding encoding)
 {
+    if (!pattern.compiles()) return std::nullopt;
+    const std::string& source = pattern.source();
+    const Pattern& compiled = pattern.compiled();
     // The finding is advice: an analysis that runs out of memory gives none
     // rather than taking the lint down.
-    PatternTree tree;
-    std::vector<AmbiguousLoop> loops;
+    const std::vector<AmbiguousLoop>* loops = nullptr;
     try {
-        tree = parsePatternTree(source);
-        if (!tree.parsed) return std::nullopt;
-        loops = findAmbiguousLoops(tree.root, LOOPS_TRIED);
+        loops = &pattern.ambiguousLoops();
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    if (loops.empty()) return std::nullopt;
-    for (const AmbiguousLoop& loop : loops) {
+    for (const AmbiguousLoop& loop : *loops) {
         std::vector<std::string> suffixes;
         for (std::size_t i = 0; i < loop.stoppers.size() && i < STOPPERS_TRIED; ++i) {
             suffixes.push_back(std::string(1, loop.stoppers[i]));
@@ -258,10 +250,9 @@ std::optional<GivesUpText> findGivesUpText(const std::string& source, const Patt
     return std::nullopt;
 }
 
-std::optional<std::string> givesUpFinding(const std::string& source, const Pattern& compiled, bool addressPattern,
-                                          OutputEncoding encoding)
+std::optional<std::string> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
 {
-    const std::optional<GivesUpText> found = findGivesUpText(source, compiled, encoding);
+    const std::optional<GivesUpText> found = findGivesUpText(pattern, encoding);
     if (!found) return std::nullopt;
     const PatternRole role = patternRole(addressPattern);
     auto quote = [&](const std::string& text) { return "\"" + quoteForMessage(text, encoding) + "\""; };
@@ -269,7 +260,7 @@ std::optional<std::string> givesUpFinding(const std::string& source, const Patte
     if (!found->prefix.empty()) form += quote(found->prefix) + ", then ";
     form += quote(found->pump) + " " + std::to_string(found->count) + " times";
     if (!found->suffix.empty()) form += ", then " + quote(found->suffix);
-    std::string text = patternLabel(source, addressPattern, encoding) +
+    std::string text = patternLabel(pattern.source(), addressPattern, encoding) +
                        ": the pattern library gives up on the search in the " + role.item + " " + quote(found->text) +
                        " (" + std::to_string(found->text.size()) + " bytes: " + form + ")";
     // A search that gives up counts as not found: the rule never allows such

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ambiguity.h"
+#include "analysed_pattern.h"
 #include "encoding.h"
 #include "pattern.h"
 
@@ -27,16 +28,15 @@ struct GivesUpText {
     std::string hint;
 };
 
-// A text of at most GIVES_UP_MAX_TEXT bytes on which patternFound(compiled,
-// ...) throws, or nothing when the analysis finds none (it looks where the
-// pattern's automaton is ambiguous; a pattern it cannot read gives nothing).
-std::optional<GivesUpText> findGivesUpText(const std::string& source, const Pattern& compiled,
-                                           OutputEncoding encoding);
+// A text of at most GIVES_UP_MAX_TEXT bytes on which patternFound(
+// pattern.compiled(), ...) throws, or nothing when the analysis finds none (it
+// looks where the pattern's automaton is ambiguous, at its ambiguous loops;
+// a pattern it cannot read gives nothing).
+std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern, OutputEncoding encoding);
 
-// The lint's finding for `source` (a recipient pattern or a section name),
+// The lint's finding for `pattern` (a recipient pattern or a section name),
 // without the "FILE:LINE: " prefix; nothing when no text is found.
-std::optional<std::string> givesUpFinding(const std::string& source, const Pattern& compiled, bool addressPattern,
-                                          OutputEncoding encoding);
+std::optional<std::string> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding);
 
 // True when the engine gives up its search for `compiled` in `text`.
 bool engineGivesUp(const Pattern& compiled, const std::string& text);
