@@ -39,6 +39,7 @@ public:
     // A pattern compiled by compilePattern from `source` (the configuration
     // parse's). `compiled` is borrowed and must outlive this object.
     AnalysedPattern(std::string source, const Pattern& compiled);
+    AnalysedPattern(std::string source, const Pattern&& temporary) = delete;
     // A pattern known only by its text: compiled here. When the library
     // refuses it, compiles() is false, tree() says why (parsed false, error
     // the library's message), the automaton is not analysed and there are
