@@ -129,11 +129,15 @@ void checkNamedPlaces(const AnalysedPattern& pattern)
     }
 }
 
-// The lint's findings on the pattern as a rule and as a section name.
+// The lint's findings on the pattern as a rule, and as a section name when
+// the entry reads like a sender text ("Name <mailbox>"): the automaton of the
+// sender texts that go elsewhere is the dearest part of all, and running it
+// on every input would leave the fuzzer a few inputs a second.
 void checkFindings(const AnalysedPattern& pattern, const std::string& entry)
 {
     const std::string& source = pattern.source();
     for (bool address : {true, false}) {
+        if (!address && !holds(entry, "<")) continue;
         for (const ReachFinding& f : mailReach(pattern, address, OutputEncoding::Utf8)) {
             // The analysis shows only examples the engine confirmed; a
             // refuted one is a fault of the automaton.
