@@ -44,3 +44,5 @@ void showNotice(const std::string& text, const char* caption)
 }
 
 void setNoticeReceiver(NoticeReceiver r) { receiver() = std::move(r); }
+
+NoticeReceiver currentNoticeReceiver() { return receiver(); }

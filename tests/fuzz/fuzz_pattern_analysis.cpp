@@ -103,7 +103,7 @@ void checkGivesUp(const AnalysedPattern& pattern)
     }
     if (pattern.ambiguousLoops().size() > AMBIGUOUS_LOOPS_KEPT) fuzzFailure("more loops than are kept", source);
     if (source.size() > MAX_GIVES_UP_PATTERN) return;
-    const auto found = findGivesUpText(pattern, OutputEncoding::Utf8);
+    const auto found = findGivesUpText(pattern);
     if (!found) return;
     if (found->text.size() > GIVES_UP_MAX_TEXT) fuzzFailure("a gives-up text longer than an entry", source);
     if (found->text != found->prefix + repeatedText(found->pump, found->count) + found->suffix) {
@@ -138,18 +138,20 @@ void checkFindings(const AnalysedPattern& pattern, const std::string& entry)
     const std::string& source = pattern.source();
     for (bool address : {true, false}) {
         if (!address && !holds(entry, "<")) continue;
-        for (const ReachFinding& f : mailReach(pattern, address, OutputEncoding::Utf8)) {
+        for (const ReachFinding& f : mailReach(pattern, address)) {
             // The analysis shows only examples the engine confirmed; a
             // refuted one is a fault of the automaton.
-            if (f.kind == "analysis-fault") fuzzFailure("the engine refutes an example of the mail reach", source + '\x01' + f.text);
+            if (f.kind == LintKind::AnalysisFault) {
+                fuzzFailure("the engine refutes an example of the mail reach", source + '\x01' + f.example);
+            }
         }
-        for (const std::string& hint : patternHints(pattern, address, OutputEncoding::Utf8)) {
-            if (!holds(source, ".") && holds(hint, "the unescaped \".\"")) fuzzFailure("a dot hint without a dot", source);
+        for (const PatternHint& hint : patternHints(pattern, address)) {
+            if (hint.form == PatternHint::Form::Dot && !holds(source, ".")) fuzzFailure("a dot hint without a dot", source);
         }
     }
     // A rule said never to match an address must not match this entry when
     // it is one.
-    if (!neverMatches(pattern, OutputEncoding::Utf8)) return;
+    if (!neverMatches(pattern)) return;
     const bool anAddress = holds(entry, "@") && !holds(entry, "\r") && !holds(entry, "\n") &&
                            !holds(entry, "\x81\x97") && !holds(entry, "\x81\x90");
     if (anAddress && search(pattern.compiled(), entry) == Found::Yes) {

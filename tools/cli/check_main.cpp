@@ -3,7 +3,8 @@
 // comparison of an edit, for the people who write it.
 // Exit status: 0 allowed (a clean lint, every test passed, nothing changed),
 // 2 refused (a test failed, a verdict changed), 1 usage or unreadable file,
-// 3 the lint reported something.
+// 3 the lint reported something, 4 an analysis could not decide (a
+// comparison not proven, a line over sets undecided).
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -12,9 +13,9 @@
 
 #include "allow_list_config.h"
 #include "binary_output.h"
-#include "config_finding.h"
 #include "exit_status.h"
 #include "lint.h"
+#include "lint_report.h"
 #include "options.h"
 #include "platform.h"
 #include "policy_run.h"
@@ -64,7 +65,15 @@ bool readSend(const CheckOptions& options, Send& send)
     return true;
 }
 
-bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
+// True when the command line gives any of the four texts of a send.
+bool sendGiven(const CheckOptions& options)
+{
+    bool given = options.from.kind != TextSource::Kind::Absent;
+    for (const TextSource& field : options.fields) given = given || field.kind != TextSource::Kind::Absent;
+    return given;
+}
+
+bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std::vector<PolicySetLine>& sets)
 {
     std::string bytes;
     if (!readFileBytes(path, bytes)) {
@@ -72,11 +81,11 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
         return false;
     }
     PolicyFileError error;
-    if (!parsePolicyFile(bytes, cases, error)) {
+    if (!parsePolicyFile(bytes, cases, error, &sets)) {
         complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + utf8ForOutput(error.reason));
         return false;
     }
-    if (cases.empty()) {
+    if (cases.empty() && sets.empty()) {
         complain("--test file \"" + argumentForOutput(path) + "\" holds no case, so it tests nothing");
         return false;
     }
@@ -85,11 +94,10 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases)
 
 int runLint(const CheckOptions& options, const std::string& configBytes)
 {
-    const std::vector<LintMessage> messages = lintConfig(configBytes, options.encoding);
-    for (const LintMessage& message : messages) {
-        writeOut(atConfigLine(options.configPath, message.line, message.text) + " [" + message.kind + "]\n");
-    }
-    return messages.empty() ? EXIT_ALLOWED : EXIT_LINT_FINDINGS;
+    const std::vector<LintFinding> findings = lintConfig(configBytes);
+    if (findings.empty()) return EXIT_ALLOWED;
+    writeOut(lintReport(options.configPath, findings, options.lintFormat, options.encoding));
+    return EXIT_LINT_FINDINGS;
 }
 
 // Writes the Shift_JIS copy whole, or nothing: a half-written configuration
@@ -154,16 +162,18 @@ int runMode(const CheckOptions& options)
     if (!options.writeSjisPath.empty()) return runWriteSjis(options, configBytes);
 
     std::vector<PolicyCase> cases;
+    std::vector<PolicySetLine> sets;
     if (!options.testPath.empty()) {
-        if (!readPolicyFile(options.testPath, cases)) return EXIT_USAGE;
-    } else {
+        if (!readPolicyFile(options.testPath, cases, sets)) return EXIT_USAGE;
+    } else if (options.comparePath.empty() || sendGiven(options)) {
+        // --compare without a send compares the files over every send.
         cases.emplace_back();
         if (!readSend(options, cases.back().send)) return EXIT_USAGE;
     }
     const RunSettings run{options.configPath, options.testPath, options.comparePath, options.explain,
                           options.encoding};
     if (!options.comparePath.empty()) return runCompare(run, options.testPath, cases);
-    if (!options.testPath.empty()) return runPolicyTests(run, cases);
+    if (!options.testPath.empty()) return runPolicyTests(run, cases, sets);
     return runCheck(options, cases.back().send);
 }
 
@@ -181,6 +191,10 @@ int main(int argc, char** argv)
     setOutputEncoding(options.encoding);
     if (options.help) {
         writeOut(usageText());
+        return EXIT_ALLOWED;
+    }
+    if (options.version) {
+        writeOut(versionText());
         return EXIT_ALLOWED;
     }
     try {

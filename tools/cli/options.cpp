@@ -5,6 +5,8 @@
 // line; the texts of a send are converted later, by their place on it.
 #include "options.h"
 
+#include "public_suffix.h"
+#include "lint_kinds.h"
 #include "shell_forms.h"
 
 #include <CLI/CLI.hpp>
@@ -110,6 +112,20 @@ bool takesNoSend(CheckOptions& options, const char* dropTexts, const char* dropE
     return true;
 }
 
+// One line per kind of the lint's table: name, whether an acceptance may
+// silence it, meaning.
+std::string lintKindList()
+{
+    std::string list;
+    for (std::size_t i = 0; i < LINT_KIND_COUNT; ++i) {
+        const LintKindRow& row = LINT_KINDS[i];
+        std::string line = std::string("  ") + row.name;
+        line.resize(18, ' ');
+        list += line + (row.acceptable ? "yes  " : "no   ") + row.meaning + "\n";
+    }
+    return list;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std::string& error)
@@ -120,7 +136,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     CLI::App app;
     app.set_help_flag();  // --help prints usageText(), not the library's own text
     app.allow_extras();   // an unknown argument gets this tool's message
-    Values config, test, compare, encoding, writeSjis;
+    Values config, test, compare, encoding, writeSjis, format;
     const std::vector<TextOption> sources = textOptions(options);
     Values texts[TEXT_COUNT][2];
     const auto takeAll = [&app](const std::string& name, Values& values) {
@@ -135,11 +151,13 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     takeAll("--compare", compare);
     takeAll("--encoding", encoding);
     takeAll("--write-sjis", writeSjis);
+    takeAll("--format", format);
     for (std::size_t i = 0; i < TEXT_COUNT; ++i) {
         takeAll(sources[i].inlineName, texts[i][0]);
         takeAll(sources[i].fileName, texts[i][1]);
     }
     app.add_flag("-h,--help");
+    app.add_flag("--version");
     for (const char* flag : FLAGS) app.add_flag(flag);
     std::size_t optionsEnd = 0;
     if (!findOptionsEnd(app, args, optionsEnd, error)) return false;
@@ -168,6 +186,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         return false;
     }
     options.help = app.count("--help") > 0;
+    options.version = app.count("--version") > 0;
 
     for (const char* flag : FLAGS) {
         if (app.count(flag) > 1) {
@@ -179,11 +198,12 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     options.explain = app.count("--explain") == 1;
     options.exactBytes = app.count("--exact") == 1;
 
-    std::string encodingName;
+    std::string encodingName, formatName;
     if (!single(config, "--config", options.configPath, error) || !single(test, "--test", options.testPath, error) ||
         !single(compare, "--compare", options.comparePath, error) ||
         !single(encoding, "--encoding", encodingName, error) ||
-        !single(writeSjis, "--write-sjis", options.writeSjisPath, error)) {
+        !single(writeSjis, "--write-sjis", options.writeSjisPath, error) ||
+        !single(format, "--format", formatName, error)) {
         return false;
     }
     const bool configGiven = !config.empty();
@@ -197,6 +217,13 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         options.encoding = OutputEncoding::Cp932;
     } else if (!encoding.empty() && encodingName != "utf-8" && encodingName != "utf8" && encodingName != "UTF-8") {
         error = "--encoding must be utf-8 or cp932, not \"" + encodingName + "\"";
+        return false;
+    }
+
+    if (formatName == "json") {
+        options.lintFormat = LintFormat::Json;
+    } else if (!format.empty() && formatName != "text") {
+        error = "--format must be text or json, not \"" + formatName + "\"";
         return false;
     }
 
@@ -224,7 +251,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             source.path = fileValues.front();
         }
     }
-    if (options.help) return true;
+    if (options.help || options.version) return true;
     if (!configGiven) {
         error = "--config PATH is required (see --help)";
         return false;
@@ -238,6 +265,14 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             error = "--lint checks only the configuration; drop --test and --compare";
             return false;
         }
+    }
+    if (!format.empty() && !options.lint) {
+        error = "--format is for the findings of --lint; give it with --lint";
+        return false;
+    }
+    if (options.lintFormat == LintFormat::Json && options.encoding == OutputEncoding::Cp932) {
+        error = "--format json is always UTF-8; drop --encoding cp932";
+        return false;
     }
     if (!writeSjis.empty()) {
         const bool alone = !options.lint && options.testPath.empty() && options.comparePath.empty() && !options.explain;
@@ -269,7 +304,9 @@ std::string usageText()
         "                [--cc TEXT|--cc-file PATH] [--bcc TEXT|--bcc-file PATH]\n"
         "                [--exact] [--encoding utf-8|cp932] [--explain] [--compare OLD.conf]\n"
         "  quorvex-check --config PATH --test FILE [--compare OLD.conf [--explain]] [--encoding utf-8|cp932]\n"
-        "  quorvex-check --config PATH --lint [--encoding utf-8|cp932]\n"
+        "  quorvex-check --config PATH --compare OLD.conf [--encoding utf-8|cp932]\n"
+        "  quorvex-check --config PATH --lint [--format text|json]\n"
+        "                [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --write-sjis NEW.conf\n"
         "\n"
         "Runs the Quorvex send check against a configuration file, without a mail\n"
@@ -309,6 +346,13 @@ std::string usageText()
         "                  sender holding a mailbox the section does not name, an\n"
         "                  unescaped '.', a Shift_JIS character whose second byte the\n"
         "                  engine reads as a special), and patterns it cannot analyse\n"
+        "  --format text|json\n"
+        "                  how --lint prints: text (the default), the lines above; or\n"
+        "                  json, one JSON object per finding and line (JSON Lines),\n"
+        "                  always in UTF-8, with \"file\", \"line\", \"kind\", \"message\"\n"
+        "                  and \"example\" (the text the pattern engine confirmed\n"
+        "                  getting through, or null); Shift_JIS text is converted,\n"
+        "                  a byte that forms no character is written \\xHH\n"
         "  --write-sjis NEW.conf\n"
         "                  write a Shift_JIS copy of a --config file saved as UTF-8\n"
         "                  (what the plug-in reads); nothing is written when a\n"
@@ -320,19 +364,32 @@ std::string usageText()
         "                  '#' starts a comment line; UTF-8 or Shift_JIS). Prints each\n"
         "                  failing case with its line and the --explain lines, then\n"
         "                  a summary\n"
+        "                  Lines over sets state what holds for every send of a kind:\n"
+        "                    never  | SENDER | TO | CC | BCC   (no such send is allowed)\n"
+        "                    always | SENDER | TO | CC | BCC   (every such send is)\n"
+        "                  with patterns in the columns (SENDER may be [HEADER], the\n"
+        "                  senders of that section; write \\| for a pattern's '|');\n"
+        "                  each is proven, refuted with a send, or undecided\n"
         "  --compare OLD.conf\n"
-        "                  judge the send (or every case of --test) under OLD.conf and\n"
-        "                  under the --config file, and show what the user would see\n"
-        "                  under each: a send whose verdict or notice (general text, or\n"
-        "                  the entries it lists) differs is CHANGED; with --explain,\n"
-        "                  the --explain lines under both\n"
+        "                  without a send: compare OLD.conf and the --config file over\n"
+        "                  every send, and print each newly allowed and newly refused\n"
+        "                  send with an example the check confirms under both, the\n"
+        "                  patterns that keep the comparison from being proven, and\n"
+        "                  the lint findings the edit brings. With a send (or --test):\n"
+        "                  judge each under both and show what the user would see: a\n"
+        "                  send whose verdict or notice (general text, or the entries\n"
+        "                  it lists) differs is CHANGED; then one line on what changes\n"
+        "                  beyond these sends; with --explain, the --explain lines\n"
+        "                  under both\n"
         "  --help          this text\n"
+        "  --version       the tool's version and the date of its Public Suffix List\n"
         "\n"
         "Output: the first line is \"allowed\" or \"refused\"; after \"refused\" comes the\n"
         "text of the notice the user would see, then a line feed.\n"
         "Exit status: 0 allowed, 2 refused, 1 bad arguments or an unreadable file,\n"
         "3 --lint reported something (0 when it found nothing); --test: 0 all passed,\n"
-        "2 a case failed; --compare: 0 nothing changed, 2 a verdict or notice changed.\n"
+        "2 a case failed, 4 a line over sets undecided; --compare: 0 nothing changed\n"
+        "(proven), 2 a verdict or notice changed, 4 not proven and no change found.\n"
         "\n"
         "Vetting a configuration in a minute:\n" +
         forms.examples +
@@ -349,5 +406,14 @@ std::string usageText()
         "  [^Ann <ann@office\\.example>$]\n"
         "  TO=^[a-z.]+@partner\\.example$\n"
         "A send passes when the default rules allow every entry, or when one section\n"
-        "whose pattern is found in the sender allows every entry they left.\n";
+        "whose pattern is found in the sender allows every entry they left.\n"
+        "\n"
+        "The kinds of --lint findings; \"# quorvex-check: accept KIND\" on the line\n"
+        "above a finding silences it where the second column says yes:\n" +
+        lintKindList();
+}
+
+std::string versionText()
+{
+    return std::string("quorvex-check ") + QUORVEX_VERSION + " (Public Suffix List of " + publicSuffixListDate() + ")\n";
 }

@@ -24,8 +24,13 @@ struct TextSource {
     std::string path;              // for File
 };
 
+// How --lint prints its findings: one line of words each, or one JSON object
+// each.
+enum class LintFormat { Text, Json };
+
 struct CheckOptions {
     bool help = false;
+    bool version = false;
     bool lint = false;
     bool explain = false;
     bool exactBytes = false;  // command-line texts are taken as bytes, not converted
@@ -36,6 +41,7 @@ struct CheckOptions {
     TextSource from;
     TextSource fields[RECIPIENT_FIELD_COUNT];  // in RECIPIENT_FIELDS order
     OutputEncoding encoding = OutputEncoding::Utf8;
+    LintFormat lintFormat = LintFormat::Text;
 };
 
 // Fills `options` from the arguments after the program name. On a usage
@@ -45,3 +51,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
 // The text of --help, with command lines in the forms of the platform's
 // shell.
 std::string usageText();
+
+// The line of --version: the tool's version and the date of the Public
+// Suffix List built into it.
+std::string versionText();

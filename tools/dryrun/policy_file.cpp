@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "encoding.h"
+#include "pattern.h"
 #include "text_lines.h"
+
+const char SET_NEVER[] = "never";
+const char SET_ALWAYS[] = "always";
 
 namespace {
 
@@ -123,7 +127,10 @@ std::string hexByte(char byte)
 
 // The fields of one line, each a list of entries of code page 932 bytes.
 // The sender field (the second) is one text: ";" is a plain character there.
-bool splitFields(const std::string& line, bool utf8, std::vector<std::vector<std::string>>& fields,
+// In the columns of a line over sets (`patterns`) a backslash keeps its
+// meaning in the pattern, except before "|" and ";", which it makes part of
+// the pattern instead of separators.
+bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<std::vector<std::string>>& fields,
                  std::string& reason)
 {
     fields.assign(1, {});
@@ -151,6 +158,24 @@ bool splitFields(const std::string& line, bool utf8, std::vector<std::vector<std
             fields.emplace_back();
         } else if (c == ";" && fields.size() != 2) {
             endEntry();
+        } else if (c == "\\" && patterns) {
+            const bool last = reader.atEnd();
+            const std::string escape = last ? std::string() : reader.next();
+            if (escape.empty() && !last) {
+                reason = std::string("the line is not valid ") + (utf8 ? "UTF-8" : "Shift_JIS");
+                return false;
+            }
+            if (escape == "|" || escape == ";") {
+                entry.escaped(escape[0]);
+                continue;
+            }
+            entry.literal(c, false);
+            std::string bytes = escape;
+            if (utf8 && !utf8ToCp932(escape, bytes)) {
+                reason = "\"" + escape + "\" has no Shift_JIS form, so no send can carry it";
+                return false;
+            }
+            entry.literal(bytes, false);
         } else if (c == "\\") {
             const std::string escape = reader.atEnd() ? std::string() : reader.next();
             if (escape == "|" || escape == ";" || escape == "\\") {
@@ -221,11 +246,64 @@ bool parseCase(const std::vector<std::vector<std::string>>& fields, PolicyCase& 
     return true;
 }
 
+// The first column of a line over sets, or nothing for a send's line.
+std::string setWord(const std::string& line)
+{
+    const std::string first = line.substr(0, line.find('|'));
+    const std::size_t start = first.find_first_not_of(" \t");
+    const std::size_t end = first.find_last_not_of(" \t");
+    if (start == std::string::npos) return std::string();
+    const std::string word = first.substr(start, end - start + 1);
+    return word == SET_NEVER || word == SET_ALWAYS ? word : std::string();
+}
+
+bool checkPattern(const std::string& pattern, std::string& reason)
+{
+    try {
+        compilePattern(pattern);
+        return true;
+    } catch (const std::exception& error) {
+        reason = "the pattern \"" + cp932ToUtf8(pattern) + "\" does not compile: " + error.what();
+        return false;
+    }
+}
+
+bool parseSetLine(const std::vector<std::vector<std::string>>& fields, PolicySetLine& set, std::string& reason)
+{
+    if (fields.size() < MIN_FIELDS || fields.size() > MAX_FIELDS - 1) {
+        reason = "has " + std::to_string(fields.size()) + " fields; a line over sets is " +
+                 joinEntries(fields[0]) + " | SENDER | TO | CC | BCC, the last two optional";
+        return false;
+    }
+    set.never = joinEntries(fields[0]) == SET_NEVER;
+    std::string sender = joinEntries(fields[1]);
+    set.senderIsSection = sender.size() >= 2 && sender.front() == '[' && sender.back() == ']';
+    set.sender = set.senderIsSection ? sender.substr(1, sender.size() - 2) : sender;
+    if (!checkPattern(set.sender, reason)) return false;
+    bool any = false;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const std::size_t column = RECIPIENT_FIELDS[f].policyColumn;
+        if (fields.size() <= column) continue;
+        for (const std::string& pattern : fields[column]) {
+            if (!checkPattern(pattern, reason)) return false;
+            set.patterns[f].push_back(pattern);
+            any = true;
+        }
+    }
+    if (!any) {
+        reason = "names no entry pattern: write one in the TO, CC or BCC column";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, PolicyFileError& error)
+bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, PolicyFileError& error,
+                     std::vector<PolicySetLine>* sets)
 {
     cases.clear();
+    if (sets) sets->clear();
     std::string text = bytes;
     const bool bom = text.compare(0, 3, UTF8_BOM) == 0;
     if (bom) text.erase(0, 3);
@@ -238,13 +316,21 @@ bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, P
         if (first == std::string::npos || line[first] == '#') return true;
 
         std::vector<std::vector<std::string>> fields;
+        const bool overSets = !setWord(line).empty();
         PolicyCase policyCase;
-        policyCase.line = number;
-        if (!splitFields(line, utf8, fields, error.reason) || !parseCase(fields, policyCase, error.reason)) {
+        PolicySetLine set;
+        policyCase.line = set.line = number;
+        const bool read = splitFields(line, utf8, overSets, fields, error.reason) &&
+                          (overSets ? parseSetLine(fields, set, error.reason) : parseCase(fields, policyCase, error.reason));
+        if (!read) {
             error.line = number;
             return false;
         }
-        cases.push_back(policyCase);
+        if (!overSets) {
+            cases.push_back(policyCase);
+        } else if (sets) {
+            sets->push_back(set);
+        }
         return true;
     });
 }

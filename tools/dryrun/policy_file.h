@@ -11,6 +11,16 @@
 // (with or without a byte-order mark) when it is valid UTF-8, else Shift_JIS;
 // LF, CR LF and a lone CR all end a line, and no other byte below 0x20 but
 // the tab may stand in one.
+//
+// A line over sets states what holds for every send of a kind:
+//   never  | SENDER | TO | CC | BCC     no such send is allowed
+//   always | SENDER | TO | CC | BCC     every such send is allowed
+// SENDER is a pattern found anywhere in the sender text, as a section's is
+// (empty: every sender), or "[HEADER]": the senders of the configuration's
+// section with that header. TO, CC and BCC hold patterns, several joined by
+// ";" (an entry matching any of them); an empty column means no entry in that
+// field. A backslash keeps its meaning in a pattern; "\|" and "\;" write "|"
+// and ";" into it.
 #pragma once
 
 #include <string>
@@ -26,11 +36,24 @@ struct PolicyCase {
     std::vector<std::string> listed;
 };
 
+extern const char SET_NEVER[];   // "never"
+extern const char SET_ALWAYS[];  // "always"
+
+struct PolicySetLine {
+    int line = 0;
+    bool never = true;             // false: always
+    std::string sender;            // a pattern (code page 932 bytes); a section's header when senderIsSection
+    bool senderIsSection = false;
+    std::vector<std::string> patterns[RECIPIENT_FIELD_COUNT];  // none: no entry in that field
+};
+
 struct PolicyFileError {
     int line = 0;
     std::string reason;  // UTF-8
 };
 
-// Reads the cases of a whole file. False at the first line that cannot be
-// understood, with its number and the reason in `error`.
-bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, PolicyFileError& error);
+// Reads the cases of a whole file, and its lines over sets into `sets` when
+// given (they are read and checked either way). False at the first line
+// that cannot be understood, with its number and the reason in `error`.
+bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, PolicyFileError& error,
+                     std::vector<PolicySetLine>* sets = nullptr);

@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "allow_list_config.h"
+#include "compare_report.h"
 #include "exit_status.h"
+#include "field_match.h"
+#include "platform.h"
+#include "policy_sets.h"
 #include "tool_output.h"
 
 namespace {
@@ -66,9 +70,81 @@ std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEn
     return verdicts;
 }
 
+// The send of an example: "the send from "S" with to "a", cc "b"".
+std::string describeSend(const Send& send, OutputEncoding encoding)
+{
+    std::string entries;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        forEachEntry(send.fields[f], [&](const char* first, const char* last) {
+            entries += (entries.empty() ? "" : ", ") + std::string(RECIPIENT_FIELDS[f].name) + " \"" +
+                       quoteForMessage(std::string(first, last), encoding) + "\"";
+            return true;
+        });
+    }
+    return "the send from \"" + quoteForMessage(send.from, encoding) + "\" with " + entries;
+}
+
+// The two files compared over every send: alone, its changes and a closing
+// line; after the listed sends, one line on what lies beyond them. Then the
+// lint's findings that the edit brings.
+int compareEverySend(const RunSettings& options, bool sendsListed)
+{
+    AllowListConfig before, after;
+    std::string beforeBytes, afterBytes;
+    if (!before.load(options.comparePath) || !after.load(options.configPath) ||
+        !readFileBytes(options.comparePath, beforeBytes) || !readFileBytes(options.configPath, afterBytes)) {
+        complain("cannot read the configuration files again");
+        return EXIT_USAGE;
+    }
+    const LanguageComparison comparison = compareLanguages(before, after);
+    const CompareNames names{options.comparePath, options.configPath, options.encoding};
+    const std::string summary = comparisonSummary(comparison);
+    if (sendsListed) {
+        for (const std::string& line : notProvenLines(comparison, names)) writeOut(line + "\n");
+        writeOut("beyond these sends: " + summary +
+                 (comparison.changes.empty() ? std::string() : "; the first: " + describeChange(*changesInOrder(comparison).front(), names)) +
+                 "\n");
+    } else {
+        for (const std::string& line : comparisonLines(comparison, names)) writeOut(line + "\n");
+        writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " +
+                 summary + "\n");
+    }
+    for (const std::string& line : newLintFindings(beforeBytes, afterBytes, names)) writeOut(line + "\n");
+    return comparisonStatus(comparison);
+}
+
+// Judges one line over sets and prints it unless it was proven; true when
+// it was not refuted (proven or undecided, which `undecided` counts).
+bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size_t& undecided)
+{
+    const SetLineResult result = judgeSetLine(*AllowListConfig::instance(), line);
+    const std::string name = argumentForOutput(options.testPath) + ":" + std::to_string(line.line) + ": ";
+    const std::string word = line.never ? SET_NEVER : SET_ALWAYS;
+    switch (result.outcome) {
+    case SetLineResult::Outcome::Proven:
+        return true;
+    case SetLineResult::Outcome::Undecided:
+        ++undecided;
+        writeOut(name + "\"" + word + "\" undecided: " + utf8ForOutput(result.why) + "\n");
+        return true;
+    case SetLineResult::Outcome::Refuted:
+        break;
+    }
+    if (!result.hasExample) {
+        writeOut(name + "\"" + word + "\" does not hold: " + utf8ForOutput(result.why) + "\n");
+        return false;
+    }
+    const SendVerdict verdict = judgeSend(result.example, options.encoding);
+    writeOut(name + "\"" + word + "\" does not hold: " + describeSend(result.example, options.encoding) + " is " +
+             describeVerdict(verdict, options.encoding) + "\n");
+    printExplanation(verdict, "");
+    return false;
+}
+
 }  // namespace
 
-int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases)
+int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases,
+                   const std::vector<PolicySetLine>& sets)
 {
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
     int failed = 0;
@@ -83,11 +159,17 @@ int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& ca
                  ", got " + describeVerdict(verdict, options.encoding) + "\n");
         printExplanation(verdict, "");
     }
-    const std::size_t total = cases.size();
+    std::size_t undecided = 0;
+    for (const PolicySetLine& line : sets) {
+        if (!runSetLine(options, line, undecided)) ++failed;
+    }
+    const std::size_t total = cases.size() + sets.size();
     writeOut(argumentForOutput(options.testPath) + ": " + std::to_string(total) + (total == 1 ? " case, " : " cases, ") +
-             std::to_string(total - static_cast<std::size_t>(failed)) + " passed, " + std::to_string(failed) +
-             " failed\n");
-    return failed ? EXIT_REFUSED : EXIT_ALLOWED;
+             std::to_string(total - static_cast<std::size_t>(failed) - undecided) + " passed, " +
+             std::to_string(failed) + " failed" + (undecided ? ", " + std::to_string(undecided) + " undecided" : "") +
+             "\n");
+    if (failed) return EXIT_REFUSED;
+    return undecided ? EXIT_NOT_PROVEN : EXIT_ALLOWED;
 }
 
 int runCompare(const RunSettings& options, const std::string& name, const std::vector<PolicyCase>& cases)
@@ -111,7 +193,11 @@ int runCompare(const RunSettings& options, const std::string& name, const std::v
             printExplanation(after[i], options.configPath + ": ");
         }
     }
-    writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " + std::to_string(cases.size()) +
-             (cases.size() == 1 ? " send, " : " sends, ") + std::to_string(changed) + " changed\n");
-    return changed ? EXIT_REFUSED : EXIT_ALLOWED;
+    if (!cases.empty()) {
+        writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " +
+                 std::to_string(cases.size()) + (cases.size() == 1 ? " send, " : " sends, ") + std::to_string(changed) +
+                 " changed\n");
+    }
+    const int everySend = compareEverySend(options, !cases.empty());
+    return changed || everySend == EXIT_REFUSED ? EXIT_REFUSED : everySend;
 }

@@ -34,12 +34,17 @@ std::string gaveUpWarning(const AllowListConfig& config, const GaveUpSearch& sea
 
 }  // namespace
 
+bool isChecked(const Send& send)
+{
+    bool checked = false;
+    for (const std::string& field : send.fields) checked = checked || !field.empty();
+    return checked;
+}
+
 SendVerdict judgeSend(const Send& send, OutputEncoding encoding)
 {
     SendVerdict verdict;
-    bool checked = false;
-    for (const std::string& field : send.fields) checked = checked || !field.empty();
-    if (!checked) return verdict;
+    if (!isChecked(send)) return verdict;
 
     const AllowListConfig* config = AllowListConfig::instance();
     if (!config) {

@@ -16,6 +16,10 @@ struct Send {
     std::string fields[RECIPIENT_FIELD_COUNT];
 };
 
+// The plug-in checks a send only when one of its fields holds text; with
+// no recipient at all the send goes on without a check.
+bool isChecked(const Send& send);
+
 struct SendVerdict {
     bool allowed = true;
     bool stopped = false;               // the check threw (memory ran out): refused, as in the plug-in

@@ -50,22 +50,18 @@ bool reachesBeyondAscii(const ByteSet& bytes) { return (bytes >> 0x80).any(); }
 
 }  // namespace
 
-std::vector<std::string> classHints(const AnalysedPattern& pattern, OutputEncoding encoding)
+std::vector<ClassHint> classHints(const AnalysedPattern& pattern)
 {
     std::vector<const ClassMember*> members;
     collectMembers(pattern.tree().root, members);
-    std::vector<std::string> hints;
+    std::vector<ClassHint> hints;
     std::vector<std::string> seen;
     for (const ClassMember* member : members) {
         if (!reachesBeyondAscii(member->bytes)) continue;
-        const std::string written = pattern.source().substr(member->offset, member->length);
+        std::string written = pattern.source().substr(member->offset, member->length);
         if (std::find(seen.begin(), seen.end(), written) != seen.end()) continue;
         seen.push_back(written);
-        const std::string ascii = asciiSet(member->bytes);
-        hints.push_back("\"" + quoteForMessage(written, encoding) +
-                        "\" also matches bytes of Japanese (Shift_JIS) characters, so Japanese text can match where"
-                        " ASCII was meant; " +
-                        (ascii.empty() ? "it matches no ASCII character" : "for ASCII only write " + ascii));
+        hints.push_back(ClassHint{std::move(written), asciiSet(member->bytes)});
     }
     return hints;
 }

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "analysed_pattern.h"
-#include "encoding.h"
 
-// One reason for every class that `pattern` uses as a member (not negated)
-// and that the pattern engine lets match a byte above ASCII where it is
-// written, naming the class and the ASCII set to write instead; without the
-// "pattern ..." prefix. A class written twice is named once.
-std::vector<std::string> classHints(const AnalysedPattern& pattern, OutputEncoding encoding);
+struct ClassHint {
+    std::string written;   // the class as the pattern writes it
+    std::string asciiSet;  // the bracket expression of its ASCII members; empty when it has none
+};
+
+// A hint for every class that `pattern` uses as a member (not negated) and
+// that the pattern engine lets match a byte above ASCII where it is written,
+// read from its tree; a class written twice is named once.
+std::vector<ClassHint> classHints(const AnalysedPattern& pattern);

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "encoding.h"
+
 namespace {
 
 // The ASCII character that the double-byte character [lead, trail] looks
@@ -84,20 +86,20 @@ std::string upper(std::string text)
     return text;
 }
 
-FullWidthMistake found(FullWidthMistake::Kind kind, std::string text)
+FullWidthMistake found(FullWidthMistake::Kind kind, std::string written, std::string meant = "")
 {
     FullWidthMistake mistake;
     mistake.kind = kind;
-    mistake.text = std::move(text);
+    mistake.written = std::move(written);
+    mistake.meant = std::move(meant);
     return mistake;
 }
 
 }  // namespace
 
-FullWidthMistake fullWidthMistake(const std::string& line, OutputEncoding encoding)
+FullWidthMistake fullWidthMistake(const std::string& line)
 {
     const std::vector<Character> chars = characters(line);
-    const auto quote = [encoding](const std::string& bytes) { return "\"" + quoteForMessage(bytes, encoding) + "\""; };
     std::size_t first = 0;
     while (first < chars.size() && isBlank(chars[first])) ++first;
     std::size_t end = chars.size();
@@ -107,16 +109,10 @@ FullWidthMistake fullWidthMistake(const std::string& line, OutputEncoding encodi
     // A bracket or a blank beside one; blanks in the name belong to it.
     const bool fullWidthFrame = anyFullWidth(chars, 0, first + 1) || anyFullWidth(chars, end - 1, chars.size());
     if (chars[first].ascii == '[' && chars[end - 1].ascii == ']' && end - first > 2 && fullWidthFrame) {
-        return found(FullWidthMistake::Kind::Header,
-                     quote(line) + " has full-width characters where the half-width \"[\" and \"]\" of a section"
-                                   " header were meant, so it is no header: the plug-in reads it as a rule line and"
-                                   " skips it");
+        return found(FullWidthMistake::Kind::Header, line);
     }
     if (chars[first].ascii == '#' && chars[first].fullWidth) {
-        return found(FullWidthMistake::Kind::Comment,
-                     quote(chars[first].bytes) + " is a full-width \"#\", so this line is no comment: the plug-in"
-                                                 " reads it as a rule line and skips it; write \"#\" in half-width"
-                                                 " (ASCII) in the first column");
+        return found(FullWidthMistake::Kind::Comment, chars[first].bytes);
     }
     std::size_t separator = first;
     while (separator < end && chars[separator].ascii != '=') ++separator;
@@ -126,10 +122,6 @@ FullWidthMistake fullWidthMistake(const std::string& line, OutputEncoding encodi
     const std::string key = upper(join(chars, first, keyEnd, true));
     if (key != "ALL" && key != "TO" && key != "CC" && key != "BCC") return FullWidthMistake();
     if (!anyFullWidth(chars, first, separator + 1)) return FullWidthMistake();
-    const std::string written = join(chars, first, separator + 1, false);
-    const std::string meant = join(chars, first, keyEnd, true) + "=";
-    return found(FullWidthMistake::Kind::Rule,
-                 quote(written) + " is written with full-width characters where \"" + meant +
-                     "\" was meant: the plug-in knows the keys and \"=\" only in half-width (ASCII) characters,"
-                     " so the rule has no effect; write \"" + meant + "\"");
+    return found(FullWidthMistake::Kind::Rule, join(chars, first, separator + 1, false),
+                 join(chars, first, keyEnd, true) + "=");
 }

@@ -6,15 +6,16 @@
 
 #include <string>
 
-#include "encoding.h"
-
 struct FullWidthMistake {
     enum class Kind { None, Rule, Header, Comment };
     Kind kind = Kind::None;
-    std::string text;  // what is wrong and the fix, in the output encoding
+    // As written: the key and sign (Rule), the line (Header) or the full-width
+    // "#" (Comment); Shift_JIS bytes.
+    std::string written;
+    std::string meant;  // Rule: the key and "=" in ASCII
 };
 
 // What is full-width in `line` (code page 932 bytes, a line the parse read as
 // a rule line and skipped) where the ASCII form would make it a rule, a
 // header or a comment; Kind::None when nothing is.
-FullWidthMistake fullWidthMistake(const std::string& line, OutputEncoding encoding);
+FullWidthMistake fullWidthMistake(const std::string& line);

@@ -4,11 +4,17 @@
 
 #include <string>
 
-struct HeaderMistake {
-    std::string reason;  // empty when the line does not look like a header
-    std::string fix;
+// Each way of missing a header's "[" in the first column, "]" in the last
+// and a name between, which the words name with its fix.
+enum class HeaderMistake {
+    None,           // the line does not look like a header
+    NoName,         // "[]"
+    BlanksBefore,   // blanks before "["
+    CrAfter,        // a carriage return after "]" (CR CR LF, or a lone CR)
+    BlankAfter,     // a blank after "]"
+    NoClosing,      // no "]" at the end
 };
 
 // Why `line` (a line the parse read as a rule line) is not the header it
-// looks like, and how to make it one.
+// looks like.
 HeaderMistake notQuiteHeader(const std::string& line);

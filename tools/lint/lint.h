@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "encoding.h"
-#include "lint_message.h"
+#include "lint_finding.h"
 
-// Parses `bytes` as the plug-in would and returns the findings in line order.
-std::vector<LintMessage> lintConfig(const std::string& bytes, OutputEncoding encoding);
+// Parses `bytes` as the plug-in would and returns the findings in line order,
+// as data; lint_words.h makes their words.
+std::vector<LintFinding> lintConfig(const std::string& bytes);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "lint_message.h"
+#include "lint_finding.h"
 
 // True when `text` starts with a UTF-8 byte-order mark.
 bool startsWithBom(const std::string& text);
 
-// Adds to `messages` a "utf8-file" finding when `bytes` looks like UTF-8 (at
+// Adds to `findings` a "utf8-file" finding when `bytes` looks like UTF-8 (at
 // line 1 with a byte-order mark, else at the first rule or header line that
 // holds non-ASCII text), and a "no-rules" finding at line 1 when `noRules`
 // (the parse committed no rule at all).
-void addFileFindings(const std::string& bytes, bool noRules, std::vector<LintMessage>& messages);
+void addFileFindings(const std::string& bytes, bool noRules, std::vector<LintFinding>& findings);

@@ -9,9 +9,7 @@
 #include <optional>
 
 #include "common_member.h"
-#include "named_domains.h"
 #include "pattern_automaton.h"
-#include "pattern_label.h"
 #include "uncovered_texts.h"
 
 namespace {
@@ -50,30 +48,14 @@ std::optional<std::string> example(const ByteAutomaton& texts, const ByteAutomat
     return shortest;
 }
 
-// Names as the pattern writes them, in the output's encoding (a name can
-// hold Shift_JIS bytes).
-std::string listed(const std::set<std::string>& names, OutputEncoding encoding)
-{
-    std::string out;
-    std::size_t shown = 0;
-    for (const std::string& name : names) {
-        if (shown == 3) return out + " and " + std::to_string(names.size() - shown) + " more";
-        out += (shown ? ", " : "") + quoteForMessage(name, encoding);
-        ++shown;
-    }
-    return out;
-}
-
 struct Subject {
     const Pattern& compiled;
-    bool address;
-    std::string label;
+    PatternSubject pattern;
     NamedPlaces places;
-    OutputEncoding encoding;
 
-    std::string quote(const std::string& text) const { return "\"" + quoteForMessage(text, encoding) + "\""; }
+    bool address() const { return pattern.address; }
 
-    std::size_t maxBytes() const { return address ? std::string::npos : SENDER_TEXT_MAX_BYTES; }
+    std::size_t maxBytes() const { return address() ? std::string::npos : SENDER_TEXT_MAX_BYTES; }
 
     // Examples that read like addresses; for a recipient pattern, first
     // those whose domains are not even the domain-like texts the pattern
@@ -82,46 +64,43 @@ struct Subject {
     std::vector<ByteAutomaton> readable() const
     {
         const ByteAutomaton addressLike = addressLikeTexts();
-        if (!address || places.mentioned.empty()) return {addressLike};
+        if (!address() || places.mentioned.empty()) return {addressLike};
         std::set<std::string> seen = places.domains;
         seen.insert(places.mentioned.begin(), places.mentioned.end());
         return {ByteAutomaton::intersect(addressLike, uncoveredEntries(seen)), addressLike};
     }
 
-    std::string kind() const
+    ReachFinding finding(LintKind kind) const
     {
-        if (!address) return "other-sender";
-        return places.domains.empty() ? "any-domain" : "other-domain";
+        ReachFinding f;
+        f.kind = kind;
+        f.subject = pattern;
+        f.places = places;
+        return f;
     }
 
     // The finding for a confirmed example.
-    std::string allows(const std::string& text) const
+    ReachFinding allows(const std::string& text) const
     {
-        if (!address) {
-            std::set<std::string> named = places.mailboxes;
-            for (const std::string& domain : places.anyLocalDomains) named.insert("any mailbox at " + domain);
-            return label + " selects the sender text " + quote(text) + ", which holds a mailbox that it does not name" +
-                   (named.empty() ? " (it names none)" : " (it names " + listed(named, encoding) + ")");
-        }
-        if (places.domains.empty()) {
-            return label + " names no domain and allows mail to any, for example the entry " + quote(text);
-        }
-        return label + " allows " + quote(text) + ", mail to a domain that it does not name (it names " +
-               listed(places.domains, encoding) + " and their subdomains)";
+        ReachFinding f = finding(!address()               ? LintKind::OtherSender
+                                 : places.domains.empty() ? LintKind::AnyDomain
+                                                          : LintKind::OtherDomain);
+        f.example = text;
+        return f;
     }
 
-    std::string refuted(const std::string& text, Verdict verdict) const
+    ReachFinding refuted(const std::string& text, Verdict verdict) const
     {
-        return label + ": the analysis of where its mail can go found " + quote(text) + " " +
-               patternRole(address).verb + ", but the pattern engine " +
-               (verdict == Verdict::GaveUp ? "gives up on that search" : "does not find the pattern in it") +
-               "; this is a fault of quorvex-check's analysis, so the pattern is not checked: please report it";
+        ReachFinding f = finding(LintKind::AnalysisFault);
+        f.example = text;
+        f.engineGaveUp = verdict == Verdict::GaveUp;
+        return f;
     }
 };
 
 ByteAutomaton elsewhere(const Subject& s)
 {
-    return s.address ? uncoveredEntries(s.places.domains)
+    return s.address() ? uncoveredEntries(s.places.domains)
                      : uncoveredSenders(s.places.mailboxes, s.places.anyLocalDomains);
 }
 
@@ -130,8 +109,8 @@ std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& texts)
     const std::optional<std::string> text = example(texts, elsewhere(s), s.maxBytes(), s.readable());
     if (!text) return {};
     const Verdict verdict = tryOnEngine(s.compiled, *text);
-    if (verdict == Verdict::Found) return {{s.kind(), s.allows(*text)}};
-    return {{"analysis-fault", s.refuted(*text, verdict)}};
+    if (verdict == Verdict::Found) return {s.allows(*text)};
+    return {s.refuted(*text, verdict)};
 }
 
 // Members of the wider automaton, each tried on the engine, the refuted ones
@@ -144,7 +123,7 @@ std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
     for (int i = 0; i < WIDENED_TRIES; ++i) {
         const std::optional<std::string> text = example(candidates, goesElsewhere, s.maxBytes(), readable);
         if (!text) break;
-        if (tryOnEngine(s.compiled, *text) == Verdict::Found) return {{s.kind(), s.allows(*text)}};
+        if (tryOnEngine(s.compiled, *text) == Verdict::Found) return {s.allows(*text)};
         candidates = ByteAutomaton::minus(candidates, ByteAutomaton::literal(*text));
     }
     return {};
@@ -152,24 +131,23 @@ std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
 
 }  // namespace
 
-std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
+std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern)
 {
     const PatternTree& tree = pattern.tree();
     if (!tree.parsed) return {};
-    const Subject s{pattern.compiled(), addressPattern, patternLabel(pattern.source(), addressPattern, encoding),
-                    namedPlaces(tree.root), encoding};
-    const std::string notAnalysed = s.label + " was not analysed for where its " +
-                                    (addressPattern ? "mail can go" : "senders can be") + ": ";
+    const Subject s{pattern.compiled(), PatternSubject{pattern.source(), addressPattern}, namedPlaces(tree.root)};
+    ReachFinding notAnalysed = s.finding(LintKind::NotAnalysed);
     try {
         const SearchAutomaton& search = pattern.searchAutomaton();
         if (search.analysed) return analysed(s, search.texts);
-        std::vector<ReachFinding> findings{{"not-analysed", notAnalysed + search.whyNot}};
+        notAnalysed.whyNot = search.whyNot;
+        std::vector<ReachFinding> findings{notAnalysed};
         if (search.widened) {
             for (ReachFinding& f : widened(s, search.texts)) findings.push_back(std::move(f));
         }
         return findings;
     } catch (const AutomatonOverBudget&) {
-        return {{"not-analysed", notAnalysed + "its automaton would need more than " +
-                                     std::to_string(AUTOMATON_STATE_BUDGET) + " states"}};
+        notAnalysed.overBudget = true;
+        return {notAnalysed};
     }
 }

@@ -8,16 +8,25 @@
 #include <vector>
 
 #include "analysed_pattern.h"
-#include "encoding.h"
+#include "lint_kinds.h"
+#include "named_domains.h"
+#include "pattern_label.h"
 
 struct ReachFinding {
-    // other-domain, any-domain, other-sender, not-analysed or analysis-fault
-    // (see lint.h).
-    std::string kind;
-    std::string text;  // one line, without path or line number
+    // AnyDomain or OtherDomain (a recipient pattern), OtherSender (a section
+    // name): `example` gets through, confirmed by the engine. NotAnalysed:
+    // the automaton cannot follow the pattern. AnalysisFault: the engine
+    // refutes `example`, which the automaton let through.
+    LintKind kind = LintKind::NotAnalysed;
+    PatternSubject subject;
+    std::string example;
+    NamedPlaces places;          // what the pattern names, for the words
+    bool engineGaveUp = false;   // AnalysisFault: the engine gave up rather than refuted
+    std::string whyNot;          // NotAnalysed: the analysis's reason, in its words
+    bool overBudget = false;     // NotAnalysed: the automaton grew past its budget
 };
 
 // The findings on `pattern` (a recipient pattern when `addressPattern`, else
 // a section name), from its search automaton, confirmed on its compiled
 // form. Nothing when every text the pattern lets through goes where it names.
-std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding);
+std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern);

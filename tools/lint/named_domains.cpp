@@ -5,6 +5,7 @@
 // many alternatives costs little; that can only name less, never more.
 #include "named_domains.h"
 
+#include "encoding.h"
 #include "public_suffix.h"
 
 namespace {
@@ -24,11 +25,13 @@ constexpr unsigned MAX_EXPANDED_REPEAT = 3;
 
 char lowerAscii(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
 
-// A byte set of one byte, or of one ASCII letter in both cases, is a literal.
+// A byte set of one byte, or of one ASCII letter in both cases, is a literal:
+// the byte as written (text() lowers letters where they are letters), or the
+// letter in lower case.
 bool literalByte(const RegexNode& node, unsigned char& byte)
 {
     if (node.literal) {
-        byte = static_cast<unsigned char>(lowerAscii(node.written));
+        byte = static_cast<unsigned char>(node.written);
         return true;
     }
     for (unsigned b = 0; b < 256; ++b) {
@@ -37,7 +40,7 @@ bool literalByte(const RegexNode& node, unsigned char& byte)
         const unsigned char lower = static_cast<unsigned char>(lowerAscii(c));
         const bool letterBothCases = c >= 'A' && c <= 'Z' && node.bytes.count() == 2 && node.bytes[lower];
         if (node.bytes.count() != 1 && !letterBothCases) return false;
-        byte = lower;
+        byte = letterBothCases ? lower : c;
         return true;
     }
     return false;
@@ -123,11 +126,18 @@ Sequences expand(const RegexNode& node)
 
 bool boundary(Token t) { return t == BOUNDARY || (t >= 0 && addressBoundaryBytes()[static_cast<unsigned char>(t)]); }
 
-// Literal bytes of s[first, last) as text; empty when a marker stands there.
+// Literal bytes of s[first, last) as text, ASCII letters in lower case; the
+// second byte of a Shift_JIS character stays as written (0x52 in "山" is no
+// 'R').
 std::string text(const Sequence& s, std::size_t first, std::size_t last)
 {
     std::string out;
-    for (std::size_t i = first; i < last; ++i) out += lowerAscii(static_cast<unsigned char>(s[i]));
+    bool afterLead = false;
+    for (std::size_t i = first; i < last; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(s[i]);
+        out += afterLead ? static_cast<char>(byte) : lowerAscii(byte);
+        afterLead = !afterLead && isCp932LeadByte(byte);
+    }
     return out;
 }
 
@@ -136,7 +146,7 @@ void addDomain(std::string domain, std::set<std::string>& into, std::set<std::st
 {
     if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
     if (domain.empty() || domain.back() == '.') return;
-    if (isPublicSuffix(domain)) {
+    if (isPublicSuffix(domainFromCp932(domain))) {
         mentioned.insert(domain);
     } else {
         into.insert(domain);

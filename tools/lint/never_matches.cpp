@@ -6,7 +6,6 @@
 #include "never_matches.h"
 
 #include "byte_automaton.h"
-#include "pattern_label.h"
 
 namespace {
 
@@ -75,13 +74,13 @@ std::vector<std::size_t> characterStarts(const std::string& text)
 struct FullWidth {
     const char* bytes;  // the Shift_JIS pair
     const char* ascii;  // what was meant
-    const char* name;
+    NeverMatch::Cause cause;
 };
 
 const FullWidth FULL_WIDTH[] = {
-    {"\x81\x97", "@", "full-width \"\x81\x97\" (0x81 0x97) where an address has the ASCII \"@\""},
-    {"\x81\x90", "$", "full-width \"\x81\x90\" (0x81 0x90) where the end anchor \"$\" was meant"},
-    {"\x81\x40", " ", "full-width space (0x81 0x40), which no address holds"},
+    {"\x81\x97", "@", NeverMatch::Cause::FullWidthAt},
+    {"\x81\x90", "$", NeverMatch::Cause::FullWidthDollar},
+    {"\x81\x40", " ", NeverMatch::Cause::FullWidthSpace},
 };
 
 // `pattern` with every full-width `from` replaced by `to`.
@@ -103,7 +102,8 @@ std::string replaced(const std::string& pattern, const std::string& from, const 
     return out;
 }
 
-std::string fullWidthCause(const std::string& pattern, OutputEncoding encoding)
+// The full-width slip whose repair makes the pattern match, if one does.
+std::optional<NeverMatch::Cause> fullWidthCause(const std::string& pattern)
 {
     for (const FullWidth& slip : FULL_WIDTH) {
         bool found = false;
@@ -111,47 +111,46 @@ std::string fullWidthCause(const std::string& pattern, OutputEncoding encoding)
         if (!found) continue;
         const bool space = slip.ascii[0] == ' ';
         const std::string dropped = space ? replaced(pattern, slip.bytes, "", found) : std::string();
-        if (repairMatches(fixed) || (space && repairMatches(dropped))) {
-            return encodeForOutput(std::string("it has a ") + slip.name + ", typed in Japanese input mode; " +
-                                       (space ? "delete it" : std::string("type the ASCII \"") + slip.ascii + "\" instead"),
-                                   encoding);
-        }
+        if (repairMatches(fixed) || (space && repairMatches(dropped))) return slip.cause;
     }
-    return "";
+    return std::nullopt;
 }
 
 // The text after a top-level end anchor ($, \z), when the pattern cut there
 // matches: it can never be matched, since the entry has ended.
-std::string afterEndCause(const AnalysedPattern& analysed, OutputEncoding encoding)
+bool afterEndCause(const AnalysedPattern& analysed, NeverMatch& finding)
 {
     const std::string& pattern = analysed.source();
     const PatternTree& tree = analysed.tree();
-    if (!tree.parsed || tree.root.kind != RegexNode::Kind::Concat) return "";
+    if (!tree.parsed || tree.root.kind != RegexNode::Kind::Concat) return false;
     const std::vector<RegexNode>& items = tree.root.children;
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
         const RegexNode& item = items[i];
         if (item.kind != RegexNode::Kind::Assert || item.assertion != RegexNode::Assertion::TextEnd) continue;
         const std::size_t cut = items[i + 1].offset;
         if (cut <= item.offset || !repairMatches(pattern.substr(0, cut))) continue;
-        const std::string rest = pattern.substr(cut);
-        const std::size_t first = rest.find_first_not_of(" \t");
-        const bool comment = first != std::string::npos && rest[first] == '#';
-        return "the text \"" + quoteForMessage(rest, encoding) + "\" after the end anchor \"" + pattern.substr(item.offset, cut - item.offset) +
-               "\" can never match, because the entry has ended there; " +
-               (comment ? "a comment after a rule is part of the pattern: put it on a line of its own that starts with \"#\""
-                        : "delete it or move the anchor to the end");
+        finding.cause = NeverMatch::Cause::AfterEnd;
+        finding.rest = pattern.substr(cut);
+        finding.anchor = pattern.substr(item.offset, cut - item.offset);
+        const std::size_t first = finding.rest.find_first_not_of(" \t");
+        finding.comment = first != std::string::npos && finding.rest[first] == '#';
+        return true;
     }
-    return "";
+    return false;
 }
 
 }  // namespace
 
-std::optional<std::string> neverMatches(const AnalysedPattern& pattern, OutputEncoding encoding)
+std::optional<NeverMatch> neverMatches(const AnalysedPattern& pattern)
 {
     const std::optional<bool> matches = matchesSomeEntry(pattern);
     if (!matches || *matches) return std::nullopt;
-    std::string cause = fullWidthCause(pattern.source(), encoding);
-    if (cause.empty()) cause = afterEndCause(pattern, encoding);
-    if (cause.empty()) cause = "see which part cannot match with --explain on an address the rule is meant for";
-    return patternLabel(pattern.source(), true, encoding) + " can never match an address entry (one with an ASCII \"@\" and no full-width \"@\" or \"$\"), so this rule allows nothing: " + cause;
+    NeverMatch finding;
+    finding.subject = PatternSubject{pattern.source(), true};
+    if (const std::optional<NeverMatch::Cause> cause = fullWidthCause(pattern.source())) {
+        finding.cause = *cause;
+    } else {
+        afterEndCause(pattern, finding);
+    }
+    return finding;
 }

@@ -10,8 +10,23 @@
 #include <string>
 
 #include "analysed_pattern.h"
-#include "encoding.h"
+#include "pattern_label.h"
 
-// The message, or nothing when some entry can match (or the analysis could
+struct NeverMatch {
+    enum class Cause {
+        FullWidthAt,      // "＠" where an address has "@"
+        FullWidthDollar,  // "＄" where the end anchor "$" was meant
+        FullWidthSpace,   // a full-width space, which no address holds
+        AfterEnd,         // text after the end anchor
+        Unknown,
+    };
+    PatternSubject subject;
+    Cause cause = Cause::Unknown;
+    std::string rest;    // for AfterEnd: the text after the anchor
+    std::string anchor;  // for AfterEnd: the anchor as written ("$", "\z")
+    bool comment = false;  // for AfterEnd: the rest reads as a comment ("  # ...")
+};
+
+// The finding, or nothing when some entry can match (or the analysis could
 // not tell).
-std::optional<std::string> neverMatches(const AnalysedPattern& pattern, OutputEncoding encoding);
+std::optional<NeverMatch> neverMatches(const AnalysedPattern& pattern);

@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <optional>
 
-#include "class_hints.h"
-#include "pattern_label.h"
+#include "regex_node.h"
 
 namespace {
 
@@ -46,58 +45,64 @@ void findDotsInNames(const RegexNode& node, std::vector<DotInName>& found)
     for (const RegexNode& child : steps) findDotsInNames(child, found);
 }
 
-std::string dotHint(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
+PatternHint hint(PatternHint::Form form, const std::string& pattern, bool addressPattern)
+{
+    PatternHint found;
+    found.form = form;
+    found.subject = PatternSubject{pattern, addressPattern};
+    return found;
+}
+
+std::optional<PatternHint> dotHint(const AnalysedPattern& pattern, bool addressPattern)
 {
     std::vector<DotInName> found;
     findDotsInNames(pattern.tree().root, found);
-    if (found.empty()) return "";
+    if (found.empty()) return std::nullopt;
     const DotInName& first = *std::min_element(found.begin(), found.end(), [](const DotInName& a, const DotInName& b) {
         return a.offset < b.offset;
     });
-    std::string widened = first.word;
-    widened[first.at] = 'X';
-    std::string message = patternLabel(pattern.source(), addressPattern, encoding) + ": the unescaped \".\" in \"" +
-                          first.word + "\" matches any character, so it also allows \"" + widened +
-                          "\"; write \"\\.\" for a dot";
-    if (found.size() > 1) message += " (" + std::to_string(found.size() - 1) + " more such \".\" in this pattern)";
-    return message;
+    PatternHint dot = hint(PatternHint::Form::Dot, pattern.source(), addressPattern);
+    dot.word = first.word;
+    dot.widened = first.word;
+    dot.widened[first.at] = 'X';
+    dot.moreDots = static_cast<unsigned>(found.size() - 1);
+    return dot;
 }
 
-const char* specialMeaning(unsigned char trail)
+// What the engine makes of the byte `trail` on its own, if it is a special.
+std::optional<PatternHint::Special> specialRole(unsigned char trail)
 {
+    using Special = PatternHint::Special;
     switch (trail) {
-    case 0x5B: return "opens a character set";
-    case 0x5C: return "escapes the character after it";
-    case 0x5D: return "closes a character set";
-    case 0x5E: return "is an anchor or negates a set";
-    case 0x7B: return "opens a repeat count";
-    case 0x7C: return "separates alternatives";
-    case 0x7D: return "closes a repeat count";
-    default: return nullptr;
+    case 0x5B: return Special::OpensSet;
+    case 0x5C: return Special::Escapes;
+    case 0x5D: return Special::ClosesSet;
+    case 0x5E: return Special::AnchorOrNegation;
+    case 0x7B: return Special::OpensCount;
+    case 0x7C: return Special::Separates;
+    case 0x7D: return Special::ClosesCount;
+    default: return std::nullopt;
     }
 }
 
 }  // namespace
 
-std::vector<std::string> shiftJisHints(const std::string& pattern, bool addressPattern, OutputEncoding encoding)
+std::vector<PatternHint> shiftJisHints(const std::string& pattern, bool addressPattern)
 {
-    std::vector<std::string> hints;
+    std::vector<PatternHint> hints;
     for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
         const unsigned char lead = static_cast<unsigned char>(pattern[i]);
         if (!isCp932LeadByte(lead)) continue;
         const unsigned char trail = static_cast<unsigned char>(pattern[i + 1]);
-        const char* meaning = specialMeaning(trail);
         // A backslash character followed by a second backslash is the old
         // workaround (the pair reads as one literal backslash): leave it.
         const bool escapedBackslash = trail == 0x5C && i + 2 < pattern.size() && pattern[i + 2] == '\\';
-        if (meaning && !escapedBackslash) {
-            char code[16];
-            std::snprintf(code, sizeof code, "\\x%02X\\x%02X", lead, trail);
-            hints.push_back(patternLabel(pattern, addressPattern, encoding) + ": the Shift_JIS character \"" +
-                            encodeForOutput(pattern.substr(i, 2), encoding) + "\" ends in the byte \"" +
-                            std::string(1, static_cast<char>(trail)) + "\", which the pattern engine reads on its own (it " +
-                            meaning + "), so the pattern means something else or does not compile; write the character as " +
-                            code);
+        const std::optional<PatternHint::Special> special = specialRole(trail);
+        if (special && !escapedBackslash) {
+            PatternHint found = hint(PatternHint::Form::ShiftJis, pattern, addressPattern);
+            found.character = pattern.substr(i, 2);
+            found.special = *special;
+            hints.push_back(found);
         }
         if (isCp932TrailByte(trail)) ++i;  // skip the second byte of the pair
     }
@@ -109,39 +114,33 @@ namespace {
 // A stray "|" at either end or doubled: that alternative matches the empty
 // text, so the pattern is found in everything. The finding on where its mail
 // can go shows what gets through; this one names the cause.
-std::string emptyAlternativeHint(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
+bool hasEmptyAlternative(const AnalysedPattern& pattern)
 {
     const PatternTree& tree = pattern.tree();
-    if (!tree.parsed || tree.root.kind != RegexNode::Kind::Alternate) return "";
+    if (!tree.parsed || tree.root.kind != RegexNode::Kind::Alternate) return false;
     for (const RegexNode& alternative : tree.root.children) {
-        if (alternative.kind == RegexNode::Kind::Concat && alternative.children.empty()) {
-            return patternLabel(pattern.source(), addressPattern, encoding) +
-                   " has an empty alternative (nothing before or after a \"|\"), which is found in every " +
-                   patternRole(addressPattern).item + "; remove the stray \"|\"";
-        }
+        if (alternative.kind == RegexNode::Kind::Concat && alternative.children.empty()) return true;
     }
-    return "";
+    return false;
 }
 
 }  // namespace
 
-std::vector<std::string> patternHints(const AnalysedPattern& analysed, bool addressPattern, OutputEncoding encoding)
+std::vector<PatternHint> patternHints(const AnalysedPattern& analysed, bool addressPattern)
 {
     const std::string& pattern = analysed.source();
-    std::vector<std::string> hints;
-    std::string empty = emptyAlternativeHint(analysed, addressPattern, encoding);
-    if (!empty.empty()) hints.push_back(empty);
+    std::vector<PatternHint> hints;
+    if (hasEmptyAlternative(analysed)) hints.push_back(hint(PatternHint::Form::EmptyAlternative, pattern, addressPattern));
     if (pattern.find('\r') != std::string::npos) {
         // Left by a line that ends in CR CR LF: the first CR stays in the value.
-        hints.push_back(patternLabel(pattern, addressPattern, encoding) +
-                        " holds a carriage return (the line ends in CR CR LF?), so it only matches text that holds"
-                        " one too; save the file with plain CR LF or LF line ends");
+        hints.push_back(hint(PatternHint::Form::CarriageReturn, pattern, addressPattern));
     }
-    std::string dot = dotHint(analysed, addressPattern, encoding);
-    if (!dot.empty()) hints.push_back(dot);
-    for (std::string& hint : shiftJisHints(pattern, addressPattern, encoding)) hints.push_back(hint);
-    for (const std::string& reason : classHints(analysed, encoding)) {
-        hints.push_back(patternLabel(pattern, addressPattern, encoding) + ": " + reason);
+    if (std::optional<PatternHint> dot = dotHint(analysed, addressPattern)) hints.push_back(*dot);
+    for (PatternHint& found : shiftJisHints(pattern, addressPattern)) hints.push_back(found);
+    for (ClassHint& use : classHints(analysed)) {
+        PatternHint found = hint(PatternHint::Form::Class, pattern, addressPattern);
+        found.classHint = std::move(use);
+        hints.push_back(found);
     }
     return hints;
 }

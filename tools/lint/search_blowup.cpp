@@ -10,7 +10,6 @@
 
 #include "ambiguity.h"
 #include "byte_automaton.h"  // readableByteOrder
-#include "pattern_label.h"
 #include "pattern_syntax.h"
 
 namespace {
@@ -140,49 +139,49 @@ std::string bracketFor(const ByteSet& bytes)
     return out + "]";
 }
 
-std::string hintFor(const std::string& source, const AmbiguousLoop& loop,
-                    OutputEncoding encoding)
+// The loop as data for the advice: its parts as written.
+RunawayLoop runawayLoop(const std::string& source, const AmbiguousLoop& loop)
 {
-    auto quoted = [&](const RegexNode* node) {
-        const std::string text = node->kind == RegexNode::Kind::Repeat ? repeatText(source, *node)
-                                                                       : alternativesText(source, *node);
-        return "\"" + quoteForMessage(text, encoding) + "\"";
+    auto written = [&](const RegexNode* node) {
+        return node->kind == RegexNode::Kind::Repeat ? repeatText(source, *node) : alternativesText(source, *node);
     };
+    RunawayLoop found;
     if (loop.degree == AmbiguousLoop::Degree::Polynomial) {
-        if (!loop.outerRepeat || !loop.innerRepeat) return "two repeats in it can take the same text; let only one of them take it";
-        return "the repeats " + quoted(loop.outerRepeat) + " and " + quoted(loop.innerRepeat) +
-               " can both take the same text, so the search tries every way to share it between them; let only one"
-               " of them take it";
+        if (!loop.outerRepeat || !loop.innerRepeat) {
+            found.form = RunawayLoop::Form::SharedUnnamed;
+            return found;
+        }
+        found.form = RunawayLoop::Form::Shared;
+        found.outer = written(loop.outerRepeat);
+        found.inner = written(loop.innerRepeat);
+        return found;
     }
-    if (!loop.outerRepeat) return "it can take the same text in many ways; rewrite it so that each text has one way";
+    if (!loop.outerRepeat) return found;  // ManyWays
+    found.outer = written(loop.outerRepeat);
     if (loop.innerRepeat) {
-        std::string hint = "the repeat " + quoted(loop.outerRepeat) + " holds a repeat of its own, so the search tries"
-                           " every way to split a text between them; write one repeat instead";
+        found.form = RunawayLoop::Form::Nested;
         // One class of the bytes inside, where that is short and plain ASCII;
         // anything else would not read as a suggestion.
         ByteSet bytes;
         if (!loop.outerRepeat->children.empty() && bytesTaken(loop.outerRepeat->children[0], bytes) && bytes.any() &&
             (bytes >> 128).none()) {
             const std::string bracket = bracketFor(bytes);
-            if (bracket.size() <= 24 && bracket[1] != '^') {
-                hint += ", such as \"" + quoteForMessage(bracket + "+", encoding) +
-                        "\" (check that it allows what you mean)";
-            }
+            if (bracket.size() <= 24 && bracket[1] != '^') found.bracket = bracket;
         }
-        return hint;
+        return found;
     }
     if (loop.alternation) {
-        return "the alternatives " + quoted(loop.alternation) + " under the repeat " + quoted(loop.outerRepeat) +
-               " can take the same text, so the search tries every choice of them; make the alternatives take"
-               " different texts, or write one class";
+        found.form = RunawayLoop::Form::Alternatives;
+        found.alternation = written(loop.alternation);
+        return found;
     }
-    return "the repeat " + quoted(loop.outerRepeat) +
-           " can take the same text in more than one way; rewrite it so that each text has one way";
+    found.form = RunawayLoop::Form::Repeat;
+    return found;
 }
 
 }  // namespace
 
-std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern, OutputEncoding encoding)
+std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern)
 {
     if (!pattern.compiles()) return std::nullopt;
     const std::string& source = pattern.source();
@@ -243,32 +242,17 @@ std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern, Outpu
                 prefix.resize(prefix.size() - loop.pump.size());
                 ++count;
             }
-            return GivesUpText{text(high), prefix, loop.pump, count, suffix,
-                               hintFor(source, loop, encoding)};
+            return GivesUpText{text(high), prefix, loop.pump, count, suffix, runawayLoop(source, loop)};
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern, OutputEncoding encoding)
+std::optional<GivesUpFinding> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern)
 {
-    const std::optional<GivesUpText> found = findGivesUpText(pattern, encoding);
+    std::optional<GivesUpText> found = findGivesUpText(pattern);
     if (!found) return std::nullopt;
-    const PatternRole role = patternRole(addressPattern);
-    auto quote = [&](const std::string& text) { return "\"" + quoteForMessage(text, encoding) + "\""; };
-    std::string form;
-    if (!found->prefix.empty()) form += quote(found->prefix) + ", then ";
-    form += quote(found->pump) + " " + std::to_string(found->count) + " times";
-    if (!found->suffix.empty()) form += ", then " + quote(found->suffix);
-    std::string text = patternLabel(pattern.source(), addressPattern, encoding) +
-                       ": the pattern library gives up on the search in the " + role.item + " " + quote(found->text) +
-                       " (" + std::to_string(found->text.size()) + " bytes: " + form + ")";
-    // A search that gives up counts as not found: the rule never allows such
-    // an entry, and a section is not selected by such a sender.
-    text += addressPattern ? ", so this rule never allows such an entry, and a send that no other rule allows is"
-                             " refused with the general notice; "
-                           : ", so the section is never selected for such a sender; ";
-    return text + found->hint;
+    return GivesUpFinding{PatternSubject{pattern.source(), addressPattern}, std::move(*found)};
 }
 
 bool engineGivesUp(const Pattern& compiled, const std::string& text)

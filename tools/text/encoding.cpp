@@ -52,10 +52,20 @@ std::string encodeForOutput(const std::string& bytes, OutputEncoding encoding)
     return encoding == OutputEncoding::Cp932 ? bytes : cp932ToUtf8(bytes);
 }
 
-std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding)
+namespace {
+
+// The bytes with every byte that forms no Shift_JIS character written as
+// \xHH (and, when `controls`, every control byte as \r, \n, \t or \xHH),
+// still in code page 932.
+std::string markedBytes(const std::string& bytes, bool controls)
 {
     static const char HEX[] = "0123456789ABCDEF";
     std::string shown;
+    const auto hex = [&shown](unsigned char byte) {
+        shown += "\\x";
+        shown += HEX[byte >> 4];
+        shown += HEX[byte & 0x0F];
+    };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
         std::string character;
@@ -70,9 +80,9 @@ std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding)
             // page does not define included) is shown by its value, and the
             // byte after it stands on its own: "bob\xEFexample.com". Left raw,
             // a lead byte would pair with the backslash of a following escape.
-            shown += "\\x";
-            shown += HEX[byte >> 4];
-            shown += HEX[byte & 0x0F];
+            hex(byte);
+        } else if (!controls) {
+            shown += static_cast<char>(byte);
         } else if (byte == '\r') {
             shown += "\\r";
         } else if (byte == '\n') {
@@ -80,12 +90,22 @@ std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding)
         } else if (byte == '\t') {
             shown += "\\t";
         } else if (byte < 0x20 || byte == 0x7F) {
-            shown += "\\x";
-            shown += HEX[byte >> 4];
-            shown += HEX[byte & 0x0F];
+            hex(byte);
         } else {
             shown += static_cast<char>(byte);
         }
     }
-    return encodeForOutput(shown, encoding);
+    return shown;
+}
+
+}  // namespace
+
+std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding)
+{
+    return encodeForOutput(markedBytes(bytes, true), encoding);
+}
+
+std::string cp932ToUtf8Marked(const std::string& bytes)
+{
+    return cp932ToUtf8(markedBytes(bytes, false));
 }

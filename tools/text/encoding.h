@@ -39,3 +39,9 @@ std::string encodeForOutput(const std::string& bytes, OutputEncoding encoding);
 // the code page leaves undefined is shown as \xHH, the next byte as itself);
 // then the text is encoded like encodeForOutput.
 std::string quoteForMessage(const std::string& bytes, OutputEncoding encoding);
+
+// The whole text in UTF-8 for a document that escapes on its own (JSON):
+// bytes that form no Shift_JIS character are shown as \xHH, as in
+// quoteForMessage, and every other byte, control bytes included, is kept as
+// its character.
+std::string cp932ToUtf8Marked(const std::string& bytes);

@@ -23,3 +23,15 @@ inline std::string patternLabel(const std::string& pattern, bool addressPattern,
 {
     return std::string(patternRole(addressPattern).label) + " \"" + quoteForMessage(pattern, encoding) + "\"";
 }
+
+// A pattern a finding is about, as data: its text and whether it is a
+// recipient pattern or a section name.
+struct PatternSubject {
+    std::string source;
+    bool address = true;
+};
+
+inline std::string patternLabel(const PatternSubject& subject, OutputEncoding encoding)
+{
+    return patternLabel(subject.source, subject.address, encoding);
+}
