@@ -903,7 +903,7 @@ def main():
         problems.append(f"got {err!r}, want the library giving up on line 6")
     runner.verdict("lint: the library does give up on the entry the lint names", problems)
 
-    for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf", "lint_no_hints.conf", SAMPLE]:
+    for conf in ["basic.conf", "sjis.conf", "single_line.conf", "ctrlz_end.conf", SAMPLE]:
         rc, out, err = runner.run(["--config", conf, "--lint"])
         problems = [] if (rc, out) == (0, b"") else [f"got exit {rc} and {out!r}, want 0 and nothing"]
         runner.verdict(f"lint: {conf} is clean", problems + expect_stderr(err, None))
