@@ -10,6 +10,7 @@
 #include "config_parse.h"
 #include "lint_accept.h"
 #include "lint_file.h"
+#include "utf16_file.h"
 
 namespace {
 
@@ -194,6 +195,14 @@ private:
 
 std::vector<LintFinding> lintConfig(const std::string& bytes)
 {
+    // Read as Shift_JIS, a UTF-16 file is a NUL between every two letters:
+    // each of its lines would be a finding of its own, none of them the one
+    // that helps. It is said once, with the way out.
+    if (looksLikeUtf16(bytes)) {
+        FileFinding utf16;
+        utf16.form = FileFinding::Form::Utf16File;
+        return {LintFinding{LintKind::Utf16File, 1, utf16}};
+    }
     LintListener listener;
     AllowListConfig scratch;
     parseConfig(bytes, scratch, &listener);

@@ -45,9 +45,9 @@ struct FullWidthLine {
     SectionAbove above;
 };
 
-// [no-rules], [utf8-file], [ctrl-z]
+// [no-rules], [utf8-file], [utf16-file], [ctrl-z]
 struct FileFinding {
-    enum class Form { NoRules, Utf8File, CtrlZ };
+    enum class Form { NoRules, Utf8File, Utf16File, CtrlZ };
     Form form = Form::NoRules;
     bool bom = false;             // Utf8File: the file starts with a byte-order mark
     std::vector<unsigned> lines;  // Utf8File: the lines read whose text is not ASCII

@@ -6,6 +6,7 @@
 constexpr LintKindRow LINT_KINDS[] = {
     {LintKind::NoRules, "no-rules", "no rule counts: every send with a recipient is refused", false},
     {LintKind::Utf8File, "utf8-file", "the file is saved as UTF-8; the plug-in reads Shift_JIS", false},
+    {LintKind::Utf16File, "utf16-file", "the file is saved as UTF-16; the plug-in reads Shift_JIS", false},
     {LintKind::CtrlZ, "ctrl-z", "a Ctrl-Z byte ends the file: the text after it is lost", true},
     {LintKind::SkippedLine, "skipped-line", "a line the plug-in skips, or one without effect", true},
     {LintKind::FullWidth, "full-width", "a key, \"=\", bracket or \"#\" typed full-width", true},

@@ -11,6 +11,7 @@
 enum class LintKind {
     NoRules,
     Utf8File,
+    Utf16File,
     CtrlZ,
     SkippedLine,
     FullWidth,
