@@ -146,7 +146,9 @@ void checkFindings(const AnalysedPattern& pattern, const std::string& entry)
             }
         }
         for (const PatternHint& hint : patternHints(pattern, address)) {
-            if (hint.form == PatternHint::Form::Dot && !holds(source, ".")) fuzzFailure("a dot hint without a dot", source);
+            if (hint.form == PatternHint::Form::Dot && !holds(source, ".")) {
+                fuzzFailure("a dot hint without a dot", source);
+            }
         }
     }
     // A rule said never to match an address must not match this entry when

@@ -44,7 +44,9 @@ TEST(ClassHints, NamesEachMemberClassThatReachesBeyondAscii)
     };
     for (const Case& c : cases) {
         std::vector<std::string> got;
-        for (const ClassHint& hint : classHints(AnalysedPattern(c.pattern))) got.push_back(findingWords(hint, OutputEncoding::Utf8));
+        for (const ClassHint& hint : classHints(AnalysedPattern(c.pattern))) {
+            got.push_back(findingWords(hint, OutputEncoding::Utf8));
+        }
         std::string shown;
         for (const std::string& hint : got) shown += "\n  " + hint;
         ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
