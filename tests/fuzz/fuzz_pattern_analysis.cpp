@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysed_pattern.h"
+#include "encoding.h"
 #include "fuzz_support.h"
 #include "mail_reach.h"
 #include "named_domains.h"
@@ -119,9 +120,18 @@ void checkNamedPlaces(const AnalysedPattern& pattern)
 {
     const NamedPlaces places = namedPlaces(pattern.tree().root);
     for (const std::string& domain : places.domains) {
-        if (domain.empty() || domain.front() == '.' || domain.back() == '.') fuzzFailure("a named domain that is no name", pattern.source());
-        for (char c : domain) {
-            if (c >= 'A' && c <= 'Z') fuzzFailure("a named domain not in lower case", pattern.source());
+        if (domain.empty() || domain.front() == '.' || domain.back() == '.') {
+            fuzzFailure("a named domain that is no name", pattern.source());
+        }
+        // The second byte of a double-byte character is kept as it is, even
+        // where it reads as an ASCII letter.
+        for (std::size_t i = 0; i < domain.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(domain[i]);
+            if (isCp932LeadByte(c) && i + 1 < domain.size()) {
+                ++i;
+            } else if (c >= 'A' && c <= 'Z') {
+                fuzzFailure("a named domain not in lower case", pattern.source());
+            }
         }
     }
     for (const std::string& mailbox : places.mailboxes) {
