@@ -55,7 +55,7 @@ void givesUpOne(benchmark::State& state, const char* source)
     const auto compiled = compilePattern(source);
     bool found = false;
     for (auto _ : state) {
-        found = findGivesUpText(source, *compiled).has_value();
+        found = findGivesUpText(AnalysedPattern(source, *compiled)).has_value();
         benchmark::DoNotOptimize(found);
     }
     state.counters["gives_up"] = found ? 1 : 0;

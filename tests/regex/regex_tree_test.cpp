@@ -138,6 +138,99 @@ TEST(RegexTree, LiteralDomainAfterTheAt)
     EXPECT_EQ(written, "Example.COM");
 }
 
+// Every Bytes node in pattern order.
+void collectBytes(const RegexNode& node, std::vector<const RegexNode*>& out)
+{
+    if (node.kind == RegexNode::Kind::Bytes) out.push_back(&node);
+    for (const RegexNode& child : node.children) collectBytes(child, out);
+}
+
+// How the steps were written, for the hints that speak of the writing: the
+// offsets of the unescaped dots, and of the classes written as members with
+// their lengths ("3+2": two bytes at offset 3), in pattern order. Text that
+// is no step (a comment, \Q...\E, a set's own dot) has no mark.
+TEST(RegexTree, WrittenDotsAndClasses)
+{
+    struct Case {
+        const char* pattern;
+        std::vector<std::size_t> dots;
+        std::vector<std::string> classes;
+    };
+    const Case cases[] = {
+        {"^a@b.c$", {4}, {}},
+        {"a.b.c", {1, 3}, {}},
+        {"\\Qexample.com\\E", {}, {}},
+        {"^a$(?#old.example)", {}, {}},
+        {"(?x) ^a$ # old.example", {}, {}},
+        {"(?x)^[^@\\s]+@example\\.com$ # not \\w", {}, {}},
+        {"[.]\\.\\C", {}, {}},
+        {"(?-s).", {5}, {}},
+        {"\\w", {}, {"0+2"}},
+        {"[\\w.-]", {}, {"1+2"}},
+        {"[a[:alpha:]\\d]", {}, {"2+9", "11+2"}},
+        {"\\p{alnum}\\pW", {}, {"0+9", "9+3"}},
+        {"(?=\\w)a", {}, {"3+2"}},  // inside a look-around too
+        // Negated forms are no members.
+        {"\\W\\P{alpha}[^\\w][[:^alpha:]]", {}, {}},
+        // \v is a control escape that the traits also read as a class.
+        {"\\v", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const PatternTree tree = parsePatternTree(c.pattern);
+        ASSERT_TRUE(tree.parsed) << c.pattern << ": " << tree.error;
+        ASSERT_NE(tree.root.kind, RegexNode::Kind::Unsupported) << c.pattern << ": " << tree.root.why;
+        std::vector<const RegexNode*> steps;
+        collectBytes(tree.root, steps);
+        std::vector<std::size_t> dots;
+        std::vector<std::string> classes;
+        for (const RegexNode* step : steps) {
+            if (step->dot) dots.push_back(step->offset);
+            for (const ClassMember& m : step->classes) {
+                classes.push_back(std::to_string(m.offset) + "+" + std::to_string(m.length));
+            }
+        }
+        EXPECT_EQ(dots, c.dots) << c.pattern;
+        EXPECT_EQ(classes, c.classes) << c.pattern;
+    }
+}
+
+// A class member's bytes are what the engine matches with that class alone
+// under the flags in force where it is written: (?i) before it, not (?i)
+// after it or in a group closed before it.
+TEST(RegexTree, ClassMemberBytesAreTheEngines)
+{
+    struct Case {
+        const char* pattern;
+        bool icase;  // at every class of the pattern
+    };
+    const Case cases[] = {
+        {"[[:lower:]]", false},     {"(?i)[[:lower:]]", true}, {"[[:upper:]](?i)x", false},
+        {"(?i:x)[[:alpha:]]", false}, {"(?i:[[:alpha:]])", true}, {"\\pL", false},
+        {"(?i)\\p{upper}", true},   {"[[:graph:]]", false},     {"\\s\\w", false},
+    };
+    for (const Case& c : cases) {
+        const std::string pattern = c.pattern;
+        const PatternTree tree = parsePatternTree(pattern);
+        std::vector<const RegexNode*> steps;
+        collectBytes(tree.root, steps);
+        bool any = false;
+        for (const RegexNode* step : steps) {
+            for (const ClassMember& m : step->classes) {
+                any = true;
+                std::string alone = pattern.substr(m.offset, m.length);
+                if (alone[0] == '[') alone = "[" + alone + "]";
+                const auto probe = compilePattern((c.icase ? "(?i)" : "") + alone);
+                for (int b = 0; b < 256; ++b) {
+                    const char byte = static_cast<char>(b);
+                    EXPECT_EQ(m.bytes.test(b), patternFound(*probe, &byte, &byte + 1))
+                        << pattern << ": class " << alone << " on byte " << b;
+                }
+            }
+        }
+        EXPECT_TRUE(any) << pattern << ": no class recorded";
+    }
+}
+
 TEST(RegexTree, DoesNotCompile)
 {
     for (const char* pattern : {"(", "a**", "[z-a]", "*a", "(?<=a+)b"}) {

@@ -38,11 +38,15 @@ TEST(ClassHints, NamesEachMemberClassThatReachesBeyondAscii)
         {"an escaped backslash before w", "^a\\\\w$", {}},
         {"quoted text", "^\\Q\\w\\E$", {}},
         {"a comment", "^a(?#\\w)$", {}},
+        {"a (?x) comment", "(?x)^[^@\\s]+@example\\.com$ # not \\w", {}},
+        {"a class in a look-ahead still takes part", "^(?=\\w)[a-z]+@x\\.jp$", {"\"\\w\""}},
         {"a set that only looks like a class", "^[:alpha:]$", {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> got;
-        for (const ClassHint& hint : classHints(c.pattern)) got.push_back(findingWords(hint, OutputEncoding::Utf8));
+        for (const ClassHint& hint : classHints(AnalysedPattern(c.pattern))) {
+            got.push_back(findingWords(hint, OutputEncoding::Utf8));
+        }
         std::string shown;
         for (const std::string& hint : got) shown += "\n  " + hint;
         ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
@@ -60,7 +64,7 @@ TEST(ClassHints, SuggestedSetIsTheClassLessItsBytesAboveAscii)
     const char* const classes[] = {"\\w", "[[:alpha:]]", "[[:alnum:]]", "[[:word:]]", "[[:graph:]]", "[[:print:]]",
                                    "[[:punct:]]", "\\p{alpha}", "\\pW"};
     for (const char* cls : classes) {
-        const std::vector<ClassHint> hints = classHints(cls);
+        const std::vector<ClassHint> hints = classHints(AnalysedPattern(cls));
         ASSERT_EQ(hints.size(), 1u) << cls << " should reach beyond ASCII in the Japanese locale";
         const std::string suggested = hints[0].asciiSet;
         ASSERT_FALSE(suggested.empty()) << cls;
@@ -75,12 +79,12 @@ TEST(ClassHints, SuggestedSetIsTheClassLessItsBytesAboveAscii)
             EXPECT_EQ(patternFound(*ascii, &c, &c + 1), want) << cls << " -> " << suggested << " on byte " << b;
         }
     }
-    EXPECT_EQ(classHints("\\w")[0].asciiSet, "[0-9A-Z_a-z]");
+    EXPECT_EQ(classHints(AnalysedPattern("\\w"))[0].asciiSet, "[0-9A-Z_a-z]");
 }
 
 TEST(ClassHints, ReachTheLintThroughPatternHints)
 {
-    const std::vector<PatternHint> got = patternHints("^\\w+@example\\.com$", true);
+    const std::vector<PatternHint> got = patternHints(AnalysedPattern("^\\w+@example\\.com$"), true);
     ASSERT_EQ(got.size(), 1u);
     const std::string text = findingWords(got[0], OutputEncoding::Utf8);
     EXPECT_EQ(text.rfind("pattern \"^\\w+@example\\.com$\": \"\\w\" also matches", 0), 0u) << text;

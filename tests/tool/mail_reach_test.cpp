@@ -21,7 +21,7 @@ struct Case {
 void expectFindings(const Case& c)
 {
     const std::unique_ptr<const Pattern> compiled = compilePattern(c.pattern);
-    const std::vector<ReachFinding> got = mailReach(c.pattern, *compiled, c.address);
+    const std::vector<ReachFinding> got = mailReach(AnalysedPattern(c.pattern, *compiled), c.address);
     std::string shown;
     for (const ReachFinding& f : got) {
         shown += "\n  [" + std::string(lintKindName(f.kind)) + "] " + findingWords(f, OutputEncoding::Utf8);

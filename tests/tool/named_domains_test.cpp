@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "analysed_pattern.h"
 #include "named_domains.h"
-#include "pattern_automaton.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ std::string joined(const std::set<std::string>& names)
 
 NamedPlaces read(const std::string& pattern, bool senders)
 {
-    const PatternTree tree = parsePatternTree(pattern);
-    EXPECT_TRUE(tree.parsed) << pattern << ": " << tree.error;
-    return namedPlaces(buildSearchAutomaton(tree).texts, tree.root, senders);
+    const AnalysedPattern analysed(pattern);
+    EXPECT_TRUE(analysed.tree().parsed) << pattern << ": " << analysed.tree().error;
+    return namedPlaces(analysed.searchAutomaton().texts, analysed.tree().root, senders);
 }
 
 TEST(NamedPlaces, Recipients)

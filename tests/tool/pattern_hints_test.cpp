@@ -35,6 +35,16 @@ TEST(PatternHints, Table)
         {"dot before a repeat is meant", "^.*@x\\.example$", true, {}},
         {"dot in a section name", "^Boss <b@office.example>$", false,
          {"section name \"^Boss <b@office.example>$\": the unescaped \".\" in \"office.example\""}},
+        // Dots that are no step of the pattern: quoted, in a comment.
+        {"dot in quoted text", "^bob@\\Qexample.com\\E$", true, {}},
+        {"dot in a (?#...) comment", "^bob@example\\.com$(?#old.example)", true, {}},
+        {"dot in a (?x) comment", "(?x) ^ bob@example\\.com $ # was old.example", true, {}},
+        {"dot in quoted text of a section name", "^bob@\\Qexample.com\\E$", false, {}},
+        // The letters around a dot are steps, however written.
+        {"letters quoted after the dot", "^a@example.\\Qcom\\E$", true,
+         {"the unescaped \".\" in \"example.com\" matches any character"}},
+        {"spaced out under (?x)", "(?x) ^ a@example . com $", true, {"in \"example.com\" matches any character"}},
+        {"a class on either side is no name", "^\\d.\\d@x\\.example$", true, {}},
         {"kanji ending in a backslash", "^\x95\x5C@x\\.example$", true, {"write the character as \\x95\\x5C"}},
         {"katakana so escapes the $", "^\x83\x5C$", true, {"(it escapes the character after it)"}},
         {"two specials, one message each", "^\x94\x5C\x83\x7B$", true, {"\\x94\\x5C", "(it opens a repeat count)"}},
@@ -45,7 +55,7 @@ TEST(PatternHints, Table)
     };
     for (const Case& c : cases) {
         std::vector<std::string> got;
-        for (const PatternHint& hint : patternHints(c.pattern, c.address)) {
+        for (const PatternHint& hint : patternHints(AnalysedPattern(c.pattern), c.address)) {
             EXPECT_EQ(hint.subject.source, c.pattern) << c.name;
             got.push_back(findingWords(hint, OutputEncoding::Utf8));
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiguity.h"
+#include "analysed_pattern.h"
 #include "pattern.h"
 #include "lint_words.h"
 #include "search_blowup.h"
@@ -39,9 +40,9 @@ TEST(AmbiguousLoops, DegreeAndPump)
         {"two long bounded repeats: few paths", "^[a-z]{1,200}[a-z]{1,200}@x$", false, D::Exponential, ""},
     };
     for (const Case& c : cases) {
-        const PatternTree tree = parsePatternTree(c.pattern);
-        ASSERT_TRUE(tree.parsed) << c.name;
-        const std::vector<AmbiguousLoop> loops = findAmbiguousLoops(tree.root, 4);
+        const AnalysedPattern analysed(c.pattern);
+        ASSERT_TRUE(analysed.tree().parsed) << c.name;
+        const std::vector<AmbiguousLoop>& loops = analysed.ambiguousLoops();
         if (!c.any) {
             EXPECT_TRUE(loops.empty()) << c.name << ": got a loop with pump \"" << loops.front().pump << "\", want none";
             continue;
@@ -68,8 +69,8 @@ TEST(AmbiguousLoops, PrefixReachesTheLoop)
         {"(a+)+$", "a"},
     };
     for (const auto& c : cases) {
-        const PatternTree tree = parsePatternTree(c.pattern);
-        const std::vector<AmbiguousLoop> loops = findAmbiguousLoops(tree.root, 4);
+        const AnalysedPattern analysed(c.pattern);
+        const std::vector<AmbiguousLoop>& loops = analysed.ambiguousLoops();
         ASSERT_FALSE(loops.empty()) << c.pattern;
         EXPECT_EQ(loops.front().prefix, c.prefix) << c.pattern;
     }
@@ -88,6 +89,8 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
         {"unanchored nested repeats", "(x+x+)+y", "holds a repeat of its own"},
         {"overlapping alternatives", "^(\\w|\\d)+@example\\.com$", "the alternatives \"\\w|\\d\""},
         {"three repeats in a row", "^[a-z]*[a-z]*[a-z]*@x$", "can both take the same text"},
+        {"repeats of a named class", "^[[:alpha:]]*[[:alpha:]]*[[:alpha:]]*@x$",
+         "the repeats \"[[:alpha:]]*\" and \"[[:alpha:]]*\""},
         {"a section name", "^(\\w+\\s?)+<boss@example\\.com>$", "holds a repeat of its own"},
         {"a loop after a literal", "^taro(\\w+\\s?)+@example\\.com$", "holds a repeat of its own"},
         // Constructs the automaton reads wider: a look-ahead as nothing, a
@@ -100,7 +103,7 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
     };
     for (const Case& c : cases) {
         const auto compiled = compilePattern(c.pattern);
-        const std::optional<GivesUpText> found = findGivesUpText(c.pattern, *compiled);
+        const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(c.pattern, *compiled));
         ASSERT_TRUE(found) << c.name << ": got no text, want one the engine gives up on";
         EXPECT_LE(found->text.size(), GIVES_UP_MAX_TEXT) << c.name;
         EXPECT_EQ(found->text, found->prefix + repeatedText(found->pump, found->count) + found->suffix) << c.name;
@@ -135,7 +138,7 @@ TEST(GivesUpText, TightPatternsStayClean)
     };
     for (const char* pattern : patterns) {
         const auto compiled = compilePattern(pattern);
-        const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled);
+        const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(pattern, *compiled));
         EXPECT_FALSE(found) << pattern << ": got \"" << found->text << "\", want no text";
     }
 }
@@ -144,10 +147,10 @@ TEST(GivesUpText, Finding)
 {
     const std::string pattern = "^([a-z0-9]+[._-]?)+@example\\.com$";
     const auto compiled = compilePattern(pattern);
-    const std::optional<GivesUpFinding> finding = givesUpFinding(pattern, *compiled, true);
+    const std::optional<GivesUpFinding> finding = givesUpFinding(AnalysedPattern(pattern, *compiled), true);
     ASSERT_TRUE(finding);
     const std::optional<std::string> text = findingWords(*finding, OutputEncoding::Utf8);
-    const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled);
+    const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(pattern, *compiled));
     ASSERT_TRUE(found);
     const std::string want = "pattern \"^([a-z0-9]+[._-]?)+@example\\.com$\": the pattern library gives up on the"
                              " search in the entry \"" + found->text + "\" (" + std::to_string(found->text.size()) +

@@ -33,7 +33,7 @@ TEST(NeverMatches, NamesTheCause)
         {"full-width space in a display name is fine", "^\x8e\x52\x81\x40\x91\xbe <taro@example\\.com>$", nullptr},
     };
     for (const Case& c : cases) {
-        const std::optional<NeverMatch> found = neverMatches(c.pattern);
+        const std::optional<NeverMatch> found = neverMatches(AnalysedPattern(c.pattern));
         if (!c.cause) {
             EXPECT_FALSE(found) << c.name << ": got \"" << findingWords(*found, OutputEncoding::Cp932) << "\"";
             continue;
@@ -49,7 +49,7 @@ TEST(NeverMatches, NamesTheCause)
 // the engine really gives up on; and tight patterns that get none.
 std::optional<std::string> givesUpEntry(const std::string& source, const Pattern& compiled)
 {
-    const std::optional<GivesUpText> found = findGivesUpText(source, compiled);
+    const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(source, compiled));
     if (!found) return std::nullopt;
     return found->text;
 }
@@ -63,7 +63,7 @@ TEST(GivesUp, FindsAnEntryTheEngineGivesUpOn)
         ASSERT_TRUE(entry) << source << ": no entry found";
         EXPECT_LE(entry->size(), 254u) << source;
         EXPECT_THROW(patternFound(*compiled, *entry), std::exception) << source << ": the engine does not give up on " << *entry;
-        const std::optional<GivesUpFinding> finding = givesUpFinding(source, *compiled, true);
+        const std::optional<GivesUpFinding> finding = givesUpFinding(AnalysedPattern(source, *compiled), true);
         ASSERT_TRUE(finding);
         EXPECT_EQ(finding->found.text, *entry);
         const std::string message = findingWords(*finding, OutputEncoding::Utf8);

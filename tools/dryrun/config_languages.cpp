@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "allow_list_config.h"
-#include "pattern.h"
-#include "pattern_automaton.h"
 #include "search_blowup.h"
 
 namespace {
@@ -43,13 +41,16 @@ RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& c
     RuleSetLanguages languages;
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         const PatternList& own = rules.*RECIPIENT_FIELDS[f].own;
-        // ALL's union is built once and shared by the three fields.
-        languages.allows[f] = store.list(sourcesOf(rules.all), sourcesOf(own), LanguageStore::entryTexts());
+        // Each rule's pattern is analysed on the parse's compiled form before
+        // the lists ask for it by its text.
         for (const PatternList* list : {&rules.all, &own}) {
             for (const PatternRule& rule : *list) {
-                noteInexact(store.pattern(rule.source), config.path, rule.line, rule.source, false, inexact);
+                const LanguageStore::Analysed& analysed = store.pattern(rule.source, *rule.pattern);
+                noteInexact(analysed, config.path, rule.line, rule.source, false, inexact);
             }
         }
+        // ALL's union is built once and shared by the three fields.
+        languages.allows[f] = store.list(sourcesOf(rules.all), sourcesOf(own), LanguageStore::entryTexts());
     }
     return languages;
 }
@@ -57,17 +58,9 @@ RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& c
 // Where the library gives up a search it counts the pattern as not found,
 // which the automaton does not follow: exact no more, though still wider
 // than what the engine finds.
-void noteGivesUp(const std::string& source, LanguageStore::Analysed& analysed)
+void noteGivesUp(const AnalysedPattern& pattern, LanguageStore::Analysed& analysed)
 {
-    std::unique_ptr<const Pattern> compiled;
-    try {
-        compiled = compilePattern(source);
-    } catch (const boost::regex_error& error) {
-        analysed.exact = false;
-        analysed.why = std::string("the pattern library refuses it: ") + error.what();
-        return;
-    }
-    if (const auto givesUp = findGivesUpText(source, *compiled)) {
+    if (const auto givesUp = findGivesUpText(pattern)) {
         analysed.exact = false;
         analysed.why = "the pattern library gives up its search on some texts (such as one of " +
                        std::to_string(givesUp->text.size()) + " bytes) and counts the pattern as not found there";
@@ -88,19 +81,31 @@ const ByteAutomaton& LanguageStore::senderTexts()
     return texts;
 }
 
+const LanguageStore::Analysed& LanguageStore::pattern(const std::string& source, const Pattern& compiled)
+{
+    const auto known = patterns_.find(source);
+    if (known != patterns_.end()) return known->second;
+    return add(AnalysedPattern(source, compiled));
+}
+
 const LanguageStore::Analysed& LanguageStore::pattern(const std::string& source)
 {
     const auto known = patterns_.find(source);
     if (known != patterns_.end()) return known->second;
+    return add(AnalysedPattern(source));
+}
+
+const LanguageStore::Analysed& LanguageStore::add(const AnalysedPattern& pattern)
+{
     Analysed analysed;
-    SearchAutomaton search = buildSearchAutomaton(source);
+    const SearchAutomaton& search = pattern.searchAutomaton();
     analysed.exact = search.analysed;
     analysed.why = search.whyNot;
     // A pattern the analysis could not even widen still gets tried through
     // the examples of the others; it contributes no texts of its own.
-    if (search.analysed || search.widened) analysed.texts = std::move(search.texts);
-    if (analysed.exact) noteGivesUp(source, analysed);
-    return patterns_.emplace(source, std::move(analysed)).first->second;
+    if (search.analysed || search.widened) analysed.texts = search.texts;
+    if (analysed.exact) noteGivesUp(pattern, analysed);
+    return patterns_.emplace(pattern.source(), std::move(analysed)).first->second;
 }
 
 const ByteAutomaton* LanguageStore::list(std::vector<std::string> sources, const ByteAutomaton& universe)
@@ -149,8 +154,9 @@ ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStor
     for (const SenderRule& section : config.senderRules) {
         SectionLanguages s;
         s.rule = &section;
+        const LanguageStore::Analysed& sender = store.pattern(section.name, *section.sender);
+        noteInexact(sender, config.path, section.line, section.name, true, languages.inexact);
         s.senders = store.list({section.name}, LanguageStore::senderTexts());
-        noteInexact(store.pattern(section.name), config.path, section.line, section.name, true, languages.inexact);
         s.rules = ruleSetLanguages(*section.rules, config, store, languages.inexact);
         languages.sections.push_back(s);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysed_pattern.h"
 #include "byte_automaton.h"
 #include "recipient_fields.h"
 
@@ -25,7 +26,9 @@ struct InexactPattern {
     std::string why;             // in words for an administrator
 };
 
-// The automata of every pattern and list met so far, each built once.
+// The automata of every pattern and list met so far, each built once. A
+// pattern is known by its text: met again (in the other file, in a policy
+// line), it is not analysed again.
 class LanguageStore {
 public:
     struct Analysed {
@@ -33,6 +36,10 @@ public:
         std::string why;     // when not exact
         ByteAutomaton texts;  // exact, or wider (only members the check confirms may be shown)
     };
+    // A pattern the configuration parse compiled: its compiled form is
+    // borrowed for the analysis, not compiled again.
+    const Analysed& pattern(const std::string& source, const Pattern& compiled);
+    // A pattern known only by its text: compiled here, the first time.
     const Analysed& pattern(const std::string& source);
 
     // The texts that some pattern of `sources` is found in, within `universe`
@@ -48,6 +55,10 @@ public:
     static const ByteAutomaton& senderTexts();
 
 private:
+    // Read once: its tree, its search automaton and, when that is exact,
+    // its ambiguous loops; kept are only the texts and whether they are exact.
+    const Analysed& add(const AnalysedPattern& pattern);
+
     std::map<std::string, Analysed> patterns_;
     std::map<std::pair<const ByteAutomaton*, std::vector<std::string>>, ByteAutomaton> lists_;
 };

@@ -1,100 +1,21 @@
-// Finds the classes a pattern uses as members (\w, \p{alpha}, [:alpha:] in a
-// set that is not negated) and asks the pattern engine itself which bytes
-// each one matches, so that the hint follows the build's own classification
-// (the Windows locale's, which the native build copies).
+// Reads the classes a pattern uses as members (\w, \p{alpha}, [:alpha:] in a
+// set that is not negated) from its tree, where each carries the bytes it
+// matches under the flags in force there, as the build's own traits classify
+// them (the Windows locale's, which the native build copies).
 #include "class_hints.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstdio>
-#include <exception>
-#include <memory>
 
-#include "pattern.h"
-#include "pattern_syntax.h"
+#include "regex_node.h"
 
 namespace {
 
-using Escape = boost::regex_constants::escape_syntax_type;
-
-const PatternTraits& traits()
+// Every class written as a member, in pattern order.
+void collectMembers(const RegexNode& node, std::vector<const ClassMember*>& out)
 {
-    static const PatternTraits instance;
-    return instance;
-}
-
-Escape escapeOf(char c) { return traits().escape_syntax_type(c); }
-
-// True when "\c" stands for a class (\w \s \d ...), as the engine reads it.
-bool isClassEscape(char c)
-{
-    return escapeOf(c) == boost::regex_constants::escape_type_class && traits().lookup_classname(&c, &c + 1) != 0;
-}
-
-struct ClassUse {
-    std::string written;  // as it stands in the pattern
-    std::string probe;    // a pattern of that class alone
-};
-
-// The classes of the bracket expression that opens at `open`; returns the
-// index after it. A negated set makes its classes non-members.
-std::size_t scanSet(const std::string& p, std::size_t open, std::vector<ClassUse>& uses)
-{
-    const bool negated = p.compare(open, 2, "[^") == 0;
-    return walkBracket(p, open, [&](std::size_t first, std::size_t last) {
-        const std::string item = p.substr(first, last - first);
-        if (negated) return;
-        if (item[0] == '\\' && isClassEscape(item[1])) uses.push_back({item, item});
-        if (item.compare(0, 2, "[:") == 0 && item[2] != '^') uses.push_back({item, "[" + item + "]"});
-    });
-}
-
-std::vector<ClassUse> memberClasses(const std::string& p)
-{
-    std::vector<ClassUse> uses;
-    std::size_t i = 0;
-    while (i < p.size()) {
-        if (p.compare(i, 3, "(?#") == 0) {
-            const std::size_t close = p.find(')', i);
-            i = close == std::string::npos ? p.size() : close + 1;
-        } else if (p[i] == '[') {
-            i = scanSet(p, i, uses);
-        } else if (p[i] != '\\' || i + 1 >= p.size()) {
-            ++i;
-        } else if (escapeOf(p[i + 1]) == boost::regex_constants::escape_type_Q) {
-            const std::size_t end = p.find("\\E", i + 2);  // \Q...\E is literal text
-            i = end == std::string::npos ? p.size() : end + 2;
-        } else if (escapeOf(p[i + 1]) == boost::regex_constants::escape_type_property) {
-            // \pL or \p{name}; \P{...} is the negation and no member.
-            std::size_t end = i + 3;
-            if (i + 2 < p.size() && p[i + 2] == '{') {
-                const std::size_t close = p.find('}', i + 2);
-                end = close == std::string::npos ? p.size() : close + 1;
-            }
-            uses.push_back({p.substr(i, end - i), p.substr(i, end - i)});
-            i = end;
-        } else {
-            if (isClassEscape(p[i + 1])) uses.push_back({p.substr(i, 2), p.substr(i, 2)});
-            i += 2;
-        }
-    }
-    return uses;
-}
-
-// The bytes that `probe` matches on their own; none when it does not compile.
-std::bitset<256> members(const std::string& probe)
-{
-    std::bitset<256> bytes;
-    try {
-        const std::unique_ptr<const Pattern> pattern = compilePattern(probe);
-        for (int b = 0; b < 256; ++b) {
-            const char c = static_cast<char>(b);
-            if (patternFound(*pattern, &c, &c + 1)) bytes.set(static_cast<std::size_t>(b));
-        }
-    } catch (const std::exception&) {
-        bytes.reset();
-    }
-    return bytes;
+    for (const ClassMember& member : node.classes) out.push_back(&member);
+    for (const RegexNode& child : node.children) collectMembers(child, out);
 }
 
 std::string setMember(int byte)
@@ -110,7 +31,7 @@ std::string setMember(int byte)
 }
 
 // The ASCII members as a bracket expression, runs of three or more as ranges.
-std::string asciiSet(const std::bitset<256>& bytes)
+std::string asciiSet(const ByteSet& bytes)
 {
     std::string set;
     for (int first = 0; first < 0x80; ++first) {
@@ -125,24 +46,22 @@ std::string asciiSet(const std::bitset<256>& bytes)
     return set.empty() ? "" : "[" + set + "]";
 }
 
-bool reachesBeyondAscii(const std::bitset<256>& bytes) { return (bytes >> 0x80).any(); }
+bool reachesBeyondAscii(const ByteSet& bytes) { return (bytes >> 0x80).any(); }
 
 }  // namespace
 
-std::vector<ClassHint> classHints(const std::string& pattern)
+std::vector<ClassHint> classHints(const AnalysedPattern& pattern)
 {
-    // Case-insensitive matching widens some classes ([[:lower:]] takes all
-    // letters); where the pattern turns it on anywhere, its classes are
-    // judged that way.
-    const std::string caseMode = pattern.find("(?i") != std::string::npos ? "(?i)" : "";
+    std::vector<const ClassMember*> members;
+    collectMembers(pattern.tree().root, members);
     std::vector<ClassHint> hints;
     std::vector<std::string> seen;
-    for (const ClassUse& use : memberClasses(pattern)) {
-        if (std::find(seen.begin(), seen.end(), use.written) != seen.end()) continue;
-        seen.push_back(use.written);
-        const std::bitset<256> bytes = members(caseMode + use.probe);
-        if (!reachesBeyondAscii(bytes)) continue;
-        hints.push_back(ClassHint{use.written, asciiSet(bytes)});
+    for (const ClassMember* member : members) {
+        if (!reachesBeyondAscii(member->bytes)) continue;
+        std::string written = pattern.source().substr(member->offset, member->length);
+        if (std::find(seen.begin(), seen.end(), written) != seen.end()) continue;
+        seen.push_back(written);
+        hints.push_back(ClassHint{std::move(written), asciiSet(member->bytes)});
     }
     return hints;
 }

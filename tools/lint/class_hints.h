@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "analysed_pattern.h"
+
 struct ClassHint {
     std::string written;   // the class as the pattern writes it
     std::string asciiSet;  // the bracket expression of its ASCII members; empty when it has none
 };
 
 // A hint for every class that `pattern` uses as a member (not negated) and
-// that the pattern engine lets match a byte above ASCII.
-std::vector<ClassHint> classHints(const std::string& pattern);
+// that the pattern engine lets match a byte above ASCII where it is written,
+// read from its tree; a class written twice is named once.
+std::vector<ClassHint> classHints(const AnalysedPattern& pattern);

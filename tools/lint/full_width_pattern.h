@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "regex_tree.h"
+#include "regex_node.h"
 
 struct FullWidthInPattern {
     std::string character;  // its two Shift_JIS bytes

@@ -7,9 +7,9 @@
 #include <map>
 
 #include "allow_list_config.h"
+#include "analysed_pattern.h"
 #include "config_parse.h"
 #include "glob_meant.h"
-#include "regex_tree.h"
 #include "lint_accept.h"
 #include "lint_file.h"
 #include "utf16_file.h"
@@ -44,27 +44,31 @@ LineFinding notCompiled(LineFinding::Form form, const ParseFinding& finding)
 
 class LintListener : public ParseListener {
 public:
+    // Each pattern is analysed once, on the parse's own compiled form, and
+    // every analysis below reads that one analysis.
     void ruleAdded(const PatternRule& rule) override
     {
+        const AnalysedPattern pattern(rule.source, *rule.pattern);
         // Mistakes that refuse mail the rule was written for.
-        std::optional<NeverMatch> never = neverMatches(rule.source);
+        std::optional<NeverMatch> never = neverMatches(pattern);
         // A rule that never matches for a full-width character says so once.
         const bool fullWidthSaid = never && never->cause != NeverMatch::Cause::AfterEnd &&
                                    never->cause != NeverMatch::Cause::Unknown;
         if (never) mistake(rule.line, LintKind::NeverMatches, std::move(*never));
-        givesUp(rule.line, rule.source, *rule.pattern, true);
-        reach(rule.line, rule.source, *rule.pattern, true);
-        for (PatternHint& found : patternHints(rule.source, true)) hint(rule.line, std::move(found));
-        if (!fullWidthSaid) fullWidth(rule.line, rule.source, *rule.pattern, true);
+        givesUp(rule.line, pattern, true);
+        reach(rule.line, pattern, true);
+        for (PatternHint& found : patternHints(pattern, true)) hint(rule.line, std::move(found));
+        if (!fullWidthSaid) fullWidth(rule.line, pattern, true);
     }
 
     void sectionAdded(const SenderRule& section) override
     {
         headers_.push_back(Header{section.line, section.name, false, true});
-        reach(section.line, section.name, *section.sender, false);
-        for (PatternHint& found : patternHints(section.name, false)) hint(section.line, std::move(found));
-        fullWidth(section.line, section.name, *section.sender, false);
-        givesUp(section.line, section.name, *section.sender, false);
+        const AnalysedPattern pattern(section.name, *section.sender);
+        reach(section.line, pattern, false);
+        for (PatternHint& found : patternHints(pattern, false)) hint(section.line, std::move(found));
+        fullWidth(section.line, pattern, false);
+        givesUp(section.line, pattern, false);
     }
 
     void lineSkipped(const ParseFinding& finding) override
@@ -189,28 +193,29 @@ private:
     void hint(unsigned line, PatternHint found) { mistake(line, LintKind::PatternHint, std::move(found)); }
 
     // Where the pattern's mail can go, before the other hints on it.
-    void reach(unsigned line, const std::string& source, const Pattern& compiled, bool addressPattern)
+    void reach(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
     {
-        for (ReachFinding& f : mailReach(source, compiled, addressPattern)) {
+        for (ReachFinding& f : mailReach(pattern, addressPattern)) {
             const LintKind kind = f.kind;
             mistake(line, kind, std::move(f));
         }
     }
 
     // Address characters typed full-width, read from the pattern's tree.
-    void fullWidth(unsigned line, const std::string& source, const Pattern&, bool addressPattern)
+    void fullWidth(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
     {
-        const PatternTree tree = parsePatternTree(source);  // until the parse is shared
+        const PatternTree& tree = pattern.tree();
         if (!tree.parsed) return;
         for (FullWidthInPattern& found : fullWidthInPattern(tree.root)) {
-            mistake(line, LintKind::FullWidth, FullWidthPattern{PatternSubject{source, addressPattern}, std::move(found)});
+            mistake(line, LintKind::FullWidth,
+                    FullWidthPattern{PatternSubject{pattern.source(), addressPattern}, std::move(found)});
         }
     }
 
     // A search the library gives up on, with the entry it gives up on.
-    void givesUp(unsigned line, const std::string& source, const Pattern& pattern, bool addressPattern)
+    void givesUp(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
     {
-        if (auto found = givesUpFinding(source, pattern, addressPattern)) {
+        if (auto found = givesUpFinding(pattern, addressPattern)) {
             mistake(line, LintKind::GivesUp, std::move(*found));
         }
     }

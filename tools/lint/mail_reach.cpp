@@ -157,20 +157,20 @@ std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
 
 }  // namespace
 
-std::vector<ReachFinding> mailReach(const std::string& pattern, const Pattern& compiled, bool addressPattern)
+std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern)
 {
-    const PatternTree tree = parsePatternTree(pattern);
+    const PatternTree& tree = pattern.tree();
     if (!tree.parsed) return {};
     ReachFinding notAnalysed;
     notAnalysed.kind = LintKind::NotAnalysed;
-    notAnalysed.subject = PatternSubject{pattern, addressPattern};
+    notAnalysed.subject = PatternSubject{pattern.source(), addressPattern};
     try {
-        const SearchAutomaton search = buildSearchAutomaton(tree);
+        const SearchAutomaton& search = pattern.searchAutomaton();
         if (!search.analysed && !search.widened) {
             notAnalysed.whyNot = search.whyNot;
             return {notAnalysed};
         }
-        const Subject s{compiled, notAnalysed.subject, namedPlaces(search.texts, tree.root, !addressPattern)};
+        const Subject s{pattern.compiled(), notAnalysed.subject, namedPlaces(search.texts, tree.root, !addressPattern)};
         if (s.places.overBudget) {
             notAnalysed.namingOverBudget = true;
             return {notAnalysed};

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "analysed_pattern.h"
 #include "lint_kinds.h"
 #include "named_domains.h"
-#include "pattern.h"
 #include "pattern_label.h"
 
 struct ReachFinding {
@@ -28,6 +28,6 @@ struct ReachFinding {
 };
 
 // The findings on `pattern` (a recipient pattern when `addressPattern`, else
-// a section name), whose compiled form is `compiled`. Nothing when every
-// text the pattern lets through goes where it names.
-std::vector<ReachFinding> mailReach(const std::string& pattern, const Pattern& compiled, bool addressPattern);
+// a section name), from its search automaton, confirmed on its compiled
+// form. Nothing when every text the pattern lets through goes where it names.
+std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool addressPattern);

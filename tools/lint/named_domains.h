@@ -9,7 +9,7 @@
 #include <string>
 
 #include "byte_automaton.h"
-#include "regex_tree.h"
+#include "regex_node.h"
 
 struct NamedPlaces {
     // Registrable domains, ASCII letters in lower case, as the pattern writes

@@ -1,11 +1,11 @@
 // A pattern whose search automaton holds no entry can never match. The cause
 // is looked for by repairing the pattern: cut after its end anchor, or put
 // the ASCII character in place of a full-width one; a repair that makes it
-// match names the cause.
+// match names the cause. Only such a pattern costs more than its own
+// automaton: each repair is a pattern of its own, compiled and analysed.
 #include "never_matches.h"
 
 #include "byte_automaton.h"
-#include "pattern_automaton.h"
 
 namespace {
 
@@ -43,16 +43,17 @@ bool writtenForAddresses(const std::string& pattern)
 }
 
 // True or false when the analysis can tell, nothing when it cannot.
-std::optional<bool> matchesSomeEntry(const std::string& pattern)
+std::optional<bool> matchesSomeEntry(const AnalysedPattern& pattern)
 {
-    const SearchAutomaton search = buildSearchAutomaton(pattern);
+    const SearchAutomaton& search = pattern.searchAutomaton();
     if (!search.analysed) return std::nullopt;
-    return ByteAutomaton::intersects(search.texts, writtenForAddresses(pattern) ? possibleEntries() : possibleLines());
+    return ByteAutomaton::intersects(search.texts,
+                                     writtenForAddresses(pattern.source()) ? possibleEntries() : possibleLines());
 }
 
 bool repairMatches(const std::string& repaired)
 {
-    const std::optional<bool> matches = matchesSomeEntry(repaired);
+    const std::optional<bool> matches = matchesSomeEntry(AnalysedPattern(repaired));
     return matches && *matches;
 }
 
@@ -117,9 +118,10 @@ std::optional<NeverMatch::Cause> fullWidthCause(const std::string& pattern)
 
 // The text after a top-level end anchor ($, \z), when the pattern cut there
 // matches: it can never be matched, since the entry has ended.
-bool afterEndCause(const std::string& pattern, NeverMatch& finding)
+bool afterEndCause(const AnalysedPattern& analysed, NeverMatch& finding)
 {
-    const PatternTree tree = parsePatternTree(pattern);
+    const std::string& pattern = analysed.source();
+    const PatternTree& tree = analysed.tree();
     if (!tree.parsed || tree.root.kind != RegexNode::Kind::Concat) return false;
     const std::vector<RegexNode>& items = tree.root.children;
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
@@ -139,13 +141,13 @@ bool afterEndCause(const std::string& pattern, NeverMatch& finding)
 
 }  // namespace
 
-std::optional<NeverMatch> neverMatches(const std::string& pattern)
+std::optional<NeverMatch> neverMatches(const AnalysedPattern& pattern)
 {
     const std::optional<bool> matches = matchesSomeEntry(pattern);
     if (!matches || *matches) return std::nullopt;
     NeverMatch finding;
-    finding.subject = PatternSubject{pattern, true};
-    if (const std::optional<NeverMatch::Cause> cause = fullWidthCause(pattern)) {
+    finding.subject = PatternSubject{pattern.source(), true};
+    if (const std::optional<NeverMatch::Cause> cause = fullWidthCause(pattern.source())) {
         finding.cause = *cause;
     } else {
         afterEndCause(pattern, finding);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "analysed_pattern.h"
 #include "pattern_label.h"
 
 struct NeverMatch {
@@ -28,4 +29,4 @@ struct NeverMatch {
 
 // The finding, or nothing when some entry can match (or the analysis could
 // not tell).
-std::optional<NeverMatch> neverMatches(const std::string& pattern);
+std::optional<NeverMatch> neverMatches(const AnalysedPattern& pattern);

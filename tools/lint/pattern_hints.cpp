@@ -1,39 +1,48 @@
-// Pattern heuristics of the lint. The scans read the pattern byte by byte, as
-// the regex engine does (it knows nothing of double-byte characters), except
-// the Shift_JIS scan, which looks for exactly the characters that the engine
+// Pattern heuristics of the lint. The dot and class hints read the pattern's
+// tree, which knows what is a step and what is a comment, quoted text or a
+// set; the Shift_JIS scan reads the bytes, since it looks for exactly the
+// characters that the engine, knowing nothing of double-byte characters,
 // splits wrongly.
 #include "pattern_hints.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
-#include "pattern_syntax.h"
-#include "regex_tree.h"
+#include "regex_node.h"
 
 namespace {
 
-bool isAsciiAlnum(char c)
+// A step written as one ASCII letter or digit.
+bool letterOrDigit(const RegexNode& step)
 {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    return byte < 0x80 && std::isalnum(byte);
+    return step.kind == RegexNode::Kind::Bytes && step.literal && step.written < 0x80 && std::isalnum(step.written);
 }
 
-// Walks the pattern as the engine reads it and calls `visit(index)` for every
-// byte that stands outside a bracket expression and is not escaped.
-template <typename Visit>
-void scanOperators(const std::string& pattern, Visit visit)
+// An unescaped "." between a letter or digit on either side, where a dot
+// in a name was meant: where it stands and the name it stands in.
+struct DotInName {
+    std::size_t offset;
+    std::string word;  // the letters and digits around it, the dot in place
+    std::size_t at;    // where the dot is in `word`
+};
+
+void findDotsInNames(const RegexNode& node, std::vector<DotInName>& found)
 {
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        if (pattern[i] == '\\') {
-            i += 2;
-        } else if (pattern[i] == '[') {
-            i = bracketEnd(pattern, i);
-        } else {
-            visit(i);
-            ++i;
+    const std::vector<RegexNode>& steps = node.children;
+    if (node.kind == RegexNode::Kind::Concat) {
+        for (std::size_t i = 1; i + 1 < steps.size(); ++i) {
+            if (!steps[i].dot || !letterOrDigit(steps[i - 1]) || !letterOrDigit(steps[i + 1])) continue;
+            std::size_t left = i - 1;
+            while (left > 0 && letterOrDigit(steps[left - 1])) --left;
+            std::size_t right = i + 2;
+            while (right < steps.size() && letterOrDigit(steps[right])) ++right;
+            std::string word;
+            for (std::size_t k = left; k < right; ++k) word += k == i ? '.' : static_cast<char>(steps[k].written);
+            found.push_back(DotInName{steps[i].offset, word, i - left});
         }
     }
+    for (const RegexNode& child : steps) findDotsInNames(child, found);
 }
 
 PatternHint hint(PatternHint::Form form, const std::string& pattern, bool addressPattern)
@@ -44,30 +53,20 @@ PatternHint hint(PatternHint::Form form, const std::string& pattern, bool addres
     return found;
 }
 
-std::optional<PatternHint> dotHint(const std::string& pattern, bool addressPattern)
+std::optional<PatternHint> dotHint(const AnalysedPattern& pattern, bool addressPattern)
 {
-    std::size_t first = std::string::npos;
-    unsigned count = 0;
-    scanOperators(
-        pattern,
-        [&](std::size_t i) {
-            if (pattern[i] != '.' || i == 0 || i + 1 >= pattern.size()) return;
-            if (!isAsciiAlnum(pattern[i - 1]) || !isAsciiAlnum(pattern[i + 1])) return;
-            if (first == std::string::npos) first = i;
-            ++count;
-        });
-    if (first == std::string::npos) return std::nullopt;
-
-    std::size_t left = first;
-    while (left > 0 && isAsciiAlnum(pattern[left - 1])) --left;
-    std::size_t right = first + 1;
-    while (right < pattern.size() && isAsciiAlnum(pattern[right])) ++right;
-    PatternHint found = hint(PatternHint::Form::Dot, pattern, addressPattern);
-    found.word = pattern.substr(left, right - left);
-    found.widened = found.word;
-    found.widened[first - left] = 'X';
-    found.moreDots = count - 1;
-    return found;
+    std::vector<DotInName> found;
+    findDotsInNames(pattern.tree().root, found);
+    if (found.empty()) return std::nullopt;
+    const DotInName& first = *std::min_element(found.begin(), found.end(), [](const DotInName& a, const DotInName& b) {
+        return a.offset < b.offset;
+    });
+    PatternHint dot = hint(PatternHint::Form::Dot, pattern.source(), addressPattern);
+    dot.word = first.word;
+    dot.widened = first.word;
+    dot.widened[first.at] = 'X';
+    dot.moreDots = static_cast<unsigned>(found.size() - 1);
+    return dot;
 }
 
 // What the engine makes of the byte `trail` on its own, if it is a special.
@@ -115,9 +114,9 @@ namespace {
 // A stray "|" at either end or doubled: that alternative matches the empty
 // text, so the pattern is found in everything. The finding on where its mail
 // can go shows what gets through; this one names the cause.
-bool hasEmptyAlternative(const std::string& pattern)
+bool hasEmptyAlternative(const AnalysedPattern& pattern)
 {
-    const PatternTree tree = parsePatternTree(pattern);
+    const PatternTree& tree = pattern.tree();
     if (!tree.parsed || tree.root.kind != RegexNode::Kind::Alternate) return false;
     for (const RegexNode& alternative : tree.root.children) {
         if (alternative.kind == RegexNode::Kind::Concat && alternative.children.empty()) return true;
@@ -127,17 +126,18 @@ bool hasEmptyAlternative(const std::string& pattern)
 
 }  // namespace
 
-std::vector<PatternHint> patternHints(const std::string& pattern, bool addressPattern)
+std::vector<PatternHint> patternHints(const AnalysedPattern& analysed, bool addressPattern)
 {
+    const std::string& pattern = analysed.source();
     std::vector<PatternHint> hints;
-    if (hasEmptyAlternative(pattern)) hints.push_back(hint(PatternHint::Form::EmptyAlternative, pattern, addressPattern));
+    if (hasEmptyAlternative(analysed)) hints.push_back(hint(PatternHint::Form::EmptyAlternative, pattern, addressPattern));
     if (pattern.find('\r') != std::string::npos) {
         // Left by a line that ends in CR CR LF: the first CR stays in the value.
         hints.push_back(hint(PatternHint::Form::CarriageReturn, pattern, addressPattern));
     }
-    if (std::optional<PatternHint> dot = dotHint(pattern, addressPattern)) hints.push_back(*dot);
+    if (std::optional<PatternHint> dot = dotHint(analysed, addressPattern)) hints.push_back(*dot);
     for (PatternHint& found : shiftJisHints(pattern, addressPattern)) hints.push_back(found);
-    for (ClassHint& use : classHints(pattern)) {
+    for (ClassHint& use : classHints(analysed)) {
         PatternHint found = hint(PatternHint::Form::Class, pattern, addressPattern);
         found.classHint = std::move(use);
         hints.push_back(found);

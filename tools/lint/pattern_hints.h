@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysed_pattern.h"
 #include "class_hints.h"
 #include "pattern_label.h"
 
@@ -33,8 +34,8 @@ struct PatternHint {
 // else than its writer meant (where its mail can go is decided apart, in
 // mail_reach.h). `addressPattern` is true for ALL/TO/CC/BCC values, false
 // for section names. A pattern that does not compile gets the hints that
-// need no compiled form.
-std::vector<PatternHint> patternHints(const std::string& pattern, bool addressPattern);
+// need no tree.
+std::vector<PatternHint> patternHints(const AnalysedPattern& pattern, bool addressPattern);
 
 // Only the Shift_JIS hint: for values that did not compile or that sit on
 // lines without effect, where the other hints would be noise.

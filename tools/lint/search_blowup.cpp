@@ -10,13 +10,13 @@
 
 #include "ambiguity.h"
 #include "byte_automaton.h"  // readableByteOrder
-#include "regex_tree.h"
+#include "pattern_syntax.h"
 
 namespace {
 
-// Loops tried per pattern, and the suffixes tried per loop: enough for the
-// loops an office writes, few enough that a long configuration lints fast.
-constexpr std::size_t LOOPS_TRIED = 4;
+// Suffixes tried per loop (the loops tried are the AMBIGUOUS_LOOPS_KEPT the
+// analysed pattern keeps): enough for the loops an office writes, few enough
+// that a long configuration lints fast.
 constexpr std::size_t STOPPERS_TRIED = 2;
 
 // Where the construct that starts at `at` ends: a group, a class, an escape
@@ -25,13 +25,7 @@ std::size_t atomEnd(const std::string& source, std::size_t at)
 {
     if (at >= source.size()) return at;
     if (source[at] == '\\') return std::min(source.size(), at + 2);
-    if (source[at] == '[') {
-        std::size_t j = at + 1;
-        if (j < source.size() && source[j] == '^') ++j;
-        if (j < source.size() && source[j] == ']') ++j;
-        while (j < source.size() && source[j] != ']') j += source[j] == '\\' ? 2 : 1;
-        return std::min(source.size(), j + 1);
-    }
+    if (source[at] == '[') return bracketEnd(source, at);
     if (source[at] == '(') {
         long depth = 0;
         for (std::size_t j = at; j < source.size(); ++j) {
@@ -187,21 +181,20 @@ RunawayLoop runawayLoop(const std::string& source, const AmbiguousLoop& loop)
 
 }  // namespace
 
-std::optional<GivesUpText> findGivesUpText(const std::string& source, const Pattern& compiled)
+std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern)
 {
+    if (!pattern.compiles()) return std::nullopt;
+    const std::string& source = pattern.source();
+    const Pattern& compiled = pattern.compiled();
     // The finding is advice: an analysis that runs out of memory gives none
     // rather than taking the lint down.
-    PatternTree tree;
-    std::vector<AmbiguousLoop> loops;
+    const std::vector<AmbiguousLoop>* loops = nullptr;
     try {
-        tree = parsePatternTree(source);
-        if (!tree.parsed) return std::nullopt;
-        loops = findAmbiguousLoops(tree.root, LOOPS_TRIED);
+        loops = &pattern.ambiguousLoops();
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    if (loops.empty()) return std::nullopt;
-    for (const AmbiguousLoop& loop : loops) {
+    for (const AmbiguousLoop& loop : *loops) {
         std::vector<std::string> suffixes;
         for (std::size_t i = 0; i < loop.stoppers.size() && i < STOPPERS_TRIED; ++i) {
             suffixes.push_back(std::string(1, loop.stoppers[i]));
@@ -255,12 +248,11 @@ std::optional<GivesUpText> findGivesUpText(const std::string& source, const Patt
     return std::nullopt;
 }
 
-std::optional<GivesUpFinding> givesUpFinding(const std::string& source, const Pattern& compiled,
-                                             bool addressPattern)
+std::optional<GivesUpFinding> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern)
 {
-    std::optional<GivesUpText> found = findGivesUpText(source, compiled);
+    std::optional<GivesUpText> found = findGivesUpText(pattern);
     if (!found) return std::nullopt;
-    return GivesUpFinding{PatternSubject{source, addressPattern}, std::move(*found)};
+    return GivesUpFinding{PatternSubject{pattern.source(), addressPattern}, std::move(*found)};
 }
 
 bool engineGivesUp(const Pattern& compiled, const std::string& text)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ambiguity.h"
+#include "analysed_pattern.h"
 #include "pattern.h"
 #include "pattern_label.h"
 
@@ -43,10 +44,11 @@ struct GivesUpText {
     RunawayLoop loop;
 };
 
-// A text of at most GIVES_UP_MAX_TEXT bytes on which patternFound(compiled,
-// ...) throws, or nothing when the analysis finds none (it looks where the
-// pattern's automaton is ambiguous; a pattern it cannot read gives nothing).
-std::optional<GivesUpText> findGivesUpText(const std::string& source, const Pattern& compiled);
+// A text of at most GIVES_UP_MAX_TEXT bytes on which patternFound(
+// pattern.compiled(), ...) throws, or nothing when the analysis finds none (it
+// looks where the pattern's automaton is ambiguous, at its ambiguous loops;
+// a pattern it cannot read gives nothing).
+std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern);
 
 // The lint's finding: the pattern and the text its search gives up on.
 struct GivesUpFinding {
@@ -54,10 +56,9 @@ struct GivesUpFinding {
     GivesUpText found;
 };
 
-// The finding for `source` (a recipient pattern or a section name);
+// The finding for `pattern` (a recipient pattern or a section name);
 // nothing when no text is found.
-std::optional<GivesUpFinding> givesUpFinding(const std::string& source, const Pattern& compiled,
-                                             bool addressPattern);
+std::optional<GivesUpFinding> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern);
 
 // True when the engine gives up its search for `compiled` in `text`.
 bool engineGivesUp(const Pattern& compiled, const std::string& text);

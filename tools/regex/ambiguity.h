@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "regex_tree.h"
+#include "regex_node.h"
 
 struct AmbiguousLoop {
     enum class Degree {

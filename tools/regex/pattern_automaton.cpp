@@ -10,6 +10,7 @@
 
 #include "pattern.h"
 #include "pattern_nfa.h"
+#include "regex_tree.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "byte_automaton.h"
-#include "regex_tree.h"
+#include "regex_node.h"
 
 struct SearchAutomaton {
     // True when `texts` holds exactly the texts in which the search finds

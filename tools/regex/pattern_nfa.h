@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "regex_tree.h"
+#include "regex_node.h"
 
 struct PatternNfa {
     enum class Condition {

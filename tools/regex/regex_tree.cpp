@@ -8,9 +8,9 @@
 #include <boost/regex.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
-#include "pattern.h"
 
 namespace {
 
@@ -43,6 +43,14 @@ struct CharSet {
     std::uint32_t classes = 0;
     std::uint32_t negatedClasses = 0;
     std::vector<char> equivalents;
+    // Classes written as members, for the tree's record of them (a set
+    // that turns out negated has none).
+    struct Member {
+        std::size_t offset;
+        std::size_t length;
+        std::uint32_t mask;
+    };
+    std::vector<Member> members;
 };
 
 RegexNode makeNode(RegexNode::Kind kind, std::size_t offset)
@@ -128,10 +136,13 @@ private:
         case rc::syntax_escape:
             readEscape(items, flags, canRepeat);
             return true;
-        case rc::syntax_dot:
+        case rc::syntax_dot: {
             ++pos_;
-            push(items, anyByte(flags, at), canRepeat, true);
+            RegexNode dot = anyByte(flags, at);
+            dot.dot = true;
+            push(items, std::move(dot), canRepeat, true);
             return true;
+        }
         case rc::syntax_caret:
             ++pos_;
             push(items, assertion(RegexNode::Assertion::TextStart, at), canRepeat, false);
@@ -563,7 +574,7 @@ private:
         switch (type) {
         case rc::escape_type_not_class:
         case rc::escape_type_class:
-            return readClassEscape(items, flags, canRepeat, at, type == rc::escape_type_not_class);
+            return readClassEscape(items, flags, canRepeat, at, type == rc::escape_type_not_class, true);
         case rc::syntax_digit: {
             const char* digit = pos_;
             if (traits_.toi(digit, digit + 1, 10) == 0) {
@@ -633,7 +644,7 @@ private:
         case rc::escape_type_extended_backref:
             return readExtendedBackref(items, canRepeat, at);
         case rc::escape_type_control_v:
-            return readClassEscape(items, flags, canRepeat, at, false);
+            return readClassEscape(items, flags, canRepeat, at, false, false);
         default:
             push(items, literal(unescape(), flags, at), canRepeat, true);
             return;
@@ -641,8 +652,9 @@ private:
     }
 
     // \d \w \s \h \v ...: a class the traits name by the letter, or else the
-    // letter itself.
-    void readClassEscape(Items& items, const Flags& flags, bool& canRepeat, std::size_t at, bool negate)
+    // letter itself. `named`: the letter is one of the class escapes proper
+    // (\v is a control escape the traits also know as a class).
+    void readClassEscape(Items& items, const Flags& flags, bool& canRepeat, std::size_t at, bool negate, bool named)
     {
         const std::uint32_t mask = traits_.lookup_classname(pos_, pos_ + 1);
         if (mask != 0) {
@@ -651,6 +663,7 @@ private:
             set.classes = mask;
             set.empty = false;
             ++pos_;
+            if (named) set.members.push_back({at, offset() - at, mask});
             push(items, setNode(set, flags, at), canRepeat, true);
             return;
         }
@@ -677,6 +690,7 @@ private:
         set.negated = negate;
         set.classes = mask;
         set.empty = false;
+        set.members.push_back({at, offset() - at, mask});
         push(items, setNode(set, flags, at), canRepeat, true);
     }
 
@@ -855,6 +869,7 @@ private:
                     const std::uint32_t mask = traits_.lookup_classname(pos_, pos_ + 1);
                     if (mask != 0) {
                         (type == rc::escape_type_class ? set.classes : set.negatedClasses) |= mask;
+                        if (type == rc::escape_type_class) set.members.push_back({offset() - 1, 2, mask});
                         set.empty = false;
                         ++pos_;
                         break;
@@ -916,6 +931,7 @@ private:
             (negated ? set.negatedClasses : set.classes) |= mask;
             set.empty = false;
             ++pos_;
+            if (!negated) set.members.push_back({at, offset() - at, mask});
             return true;
         }
         case rc::syntax_equal: {
@@ -1049,7 +1065,21 @@ private:
         for (int t = 0; t < 256; ++t) {
             if (map[static_cast<unsigned char>(traits_.translate(static_cast<char>(t), icase))]) node.bytes.set(t);
         }
+        if (!set.negated) {
+            for (const CharSet::Member& member : set.members) {
+                node.classes.push_back(ClassMember{member.offset, member.length, classBytes(member.mask, flags)});
+            }
+        }
         return node;
+    }
+
+    // What one class matches on its own where `flags` are in force.
+    ByteSet classBytes(std::uint32_t mask, const Flags& flags) const
+    {
+        CharSet alone;
+        alone.classes = mask;
+        alone.empty = false;
+        return setNode(alone, flags, 0).bytes;
     }
 
     std::size_t offset() const { return static_cast<std::size_t>(pos_ - base_); }
@@ -1070,34 +1100,18 @@ private:
     std::size_t caseSwitchAt_ = NONE;  // where the last (?i), (?-i), (?i:...) or (?-i:...) that switched folding starts
 };
 
-const RegexNode* findUnsupported(const RegexNode& node)
-{
-    if (node.kind == RegexNode::Kind::Unsupported) return &node;
-    for (const RegexNode& child : node.children) {
-        if (const RegexNode* found = findUnsupported(child)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
-PatternTree parsePatternTree(const std::string& pattern)
+PatternTree parsePatternTree(const std::string& pattern, const Pattern& compiled)
 {
     PatternTree tree;
-    std::unique_ptr<const Pattern> compiled;
-    try {
-        compiled = compilePattern(pattern);
-    } catch (const std::exception& error) {
-        tree.error = error.what();
-        return tree;
-    }
     tree.parsed = true;
-    const unsigned char* map = compiled->get_map();
+    const unsigned char* map = compiled.get_map();
     for (int b = 0; b < 256; ++b) {
         if (map[b] & boost::BOOST_REGEX_DETAIL_NS::mask_any) tree.startBytes.set(b);
     }
-    tree.startsAtEnd = compiled->can_be_null();
-    tree.triesTextStart = compiled->get_restart_type() != boost::regbase::restart_any;
+    tree.startsAtEnd = compiled.can_be_null();
+    tree.triesTextStart = compiled.get_restart_type() != boost::regbase::restart_any;
     try {
         tree.root = TreeReader(pattern).readAll();
     } catch (const TreeReader::Digraph&) {
@@ -1110,4 +1124,15 @@ PatternTree parsePatternTree(const std::string& pattern)
     return tree;
 }
 
-const RegexNode* firstUnsupported(const RegexNode& root) { return findUnsupported(root); }
+PatternTree parsePatternTree(const std::string& pattern)
+{
+    std::unique_ptr<const Pattern> compiled;
+    try {
+        compiled = compilePattern(pattern);
+    } catch (const std::exception& error) {
+        PatternTree tree;
+        tree.error = error.what();
+        return tree;
+    }
+    return parsePatternTree(pattern, *compiled);
+}
