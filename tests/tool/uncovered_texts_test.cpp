@@ -55,14 +55,19 @@ ByteAutomaton referenceEntries(const std::set<std::string>& domains)
     return A::intersect(entries, lines);
 }
 
-TEST(UncoveredTexts, EntriesAgreeWithTheSetOperations)
+// The reference reads bytes one by one; the scan reads Shift_JIS, which
+// agrees with it on ASCII texts (the table below has the double-byte rows).
+TEST(UncoveredTexts, EntriesAgreeWithTheSetOperationsOnAscii)
 {
+    ByteSet ascii;
+    for (unsigned c = 0; c < 0x80; ++c) ascii.set(c);
+    const ByteAutomaton asciiTexts = ByteAutomaton::star(ByteAutomaton::oneByte(ascii));
     const std::set<std::string> sets[] = {
         {}, {"example.com"}, {"example.com", "partner.example.net"}, {"a.b", "b"}, {"ex.ex"}, {"aa.aa", "a.aaa"},
     };
     for (const std::set<std::string>& domains : sets) {
-        const ByteAutomaton got = uncoveredEntries(domains);
-        const ByteAutomaton want = referenceEntries(domains);
+        const ByteAutomaton got = ByteAutomaton::intersect(uncoveredEntries(domains), asciiTexts);
+        const ByteAutomaton want = ByteAutomaton::intersect(referenceEntries(domains), asciiTexts);
         std::string shown;
         for (const std::string& d : domains) shown += d + " ";
         const auto extra = ByteAutomaton::minus(got, want).shortestMember();
@@ -129,6 +134,16 @@ TEST(UncoveredTexts, Table)
         {"in capitals", "TARO@EXAMPLE.COM", senders, false},
         {"a second mailbox after the named one", "taro@example.com <hanako@example.com>", senders, true},
         {"a NUL ends the window text", std::string("taro@example.com\0x@y", 20), senders, false},
+        // Shift_JIS: a second byte 0x40 is no '@'; the full-width space
+        // (0x81 0x40) is a blank; an '@' after a double-byte character is one.
+        {"a full-width space in a display name", "\x8E\x52\x93\x63\x81\x40\x89\xD4\x8E\x71 <taro@example.com>",
+         senders, false},
+        {"a second byte 0x40 in a name", "\x83\x40\x83\x40 <taro@example.com>", senders, false},
+        {"a full-width space ends a domain", "bob@example.com\x81\x40" "evil", entries, false},
+        {"and what follows it is no domain of it", "evil@attacker.net\x81\x40" "x.example.com", entries, true},
+        {"a full-width space after the '@'", "evil@\x81\x40" "attacker.net", entries, true},
+        {"an '@' after a double-byte character", "\x95\x5C@attacker.net", entries, true},
+        {"a second byte 0x40 before a named domain", "\x83\x40" "bob@example.com", entries, false},
     };
     for (const auto& c : cases) {
         const bool got = c.against.accepts(c.text);

@@ -130,10 +130,31 @@ ByteAutomaton elsewhere(const Subject& s)
     return s.address() ? uncoveredEntries(s.places.domains, s.places.networks) : uncoveredSenders(s.places.mailboxes);
 }
 
-std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& texts)
+// Texts holding a full-width space or "＠" (Shift_JIS 0x81 0x40, 0x81 0x97):
+// no address holds one, so a pattern gets them only where one is typed in
+// it, which the lint names as full-width apart.
+const ByteAutomaton& fullWidthSpaceOrAt()
 {
-    const std::optional<std::string> text = example(texts, elsewhere(s), s.maxBytes(), s.readable(texts));
+    static const ByteAutomaton texts = [] {
+        const ByteAutomaton any = ByteAutomaton::anyText();
+        const ByteAutomaton pair =
+            ByteAutomaton::unite(ByteAutomaton::literal("\x81\x40"), ByteAutomaton::literal("\x81\x97"));
+        return ByteAutomaton::concat(ByteAutomaton::concat(any, pair), any);
+    }();
+    return texts;
+}
+
+std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& allTexts)
+{
+    const ByteAutomaton goesElsewhere = elsewhere(s);
+    std::optional<std::string> text = example(allTexts, goesElsewhere, s.maxBytes(), s.readable(allTexts));
     if (!text) return {};
+    if (ByteAutomaton::intersects(ByteAutomaton::literal(*text), fullWidthSpaceOrAt())) {
+        // Only a text without them shows where the pattern's mail really goes.
+        const ByteAutomaton texts = ByteAutomaton::minus(allTexts, fullWidthSpaceOrAt());
+        text = example(texts, goesElsewhere, s.maxBytes(), s.readable(texts));
+        if (!text) return {};
+    }
     const Verdict verdict = tryOnEngine(s.compiled, *text);
     if (verdict == Verdict::Found) return {s.allows(*text)};
     return {s.refuted(*text, verdict)};

@@ -264,22 +264,25 @@ public:
         std::vector<Scan> pending{Scan{}};
         std::unordered_map<Scan, State, ScanHash> seen{{pending[0], 0}};
         // Bytes that no name or local part holds (in either case) and that
-        // are no '@', '.', '[', ']', boundary or forbidden byte all step
-        // alike: the first of them stands for the rest.
+        // are no '@', '.', '[', ']', 0x81, boundary or forbidden byte step
+        // alike when they play the same part in Shift_JIS (a first byte, a
+        // second byte, both or neither): the first of each part stands for
+        // the rest.
         ByteSet special = domains.held() | locals.held() | addressBoundaryBytes();
-        for (const unsigned char c : std::string("@.[]")) special.set(c);
+        for (const unsigned char c : std::string("@.[]\x81")) special.set(c);
         special.set(forbidden_);
         std::vector<unsigned char> standsFor(256);
         std::vector<unsigned char> kinds;
-        int plain = -1;
+        int plain[4] = {-1, -1, -1, -1};
         for (unsigned b = 0; b < 256; ++b) {
             const unsigned char byte = static_cast<unsigned char>(b);
             const bool isSpecial = special[byte] || special[lowerByte(byte)];
-            if (!isSpecial && plain >= 0) {
-                standsFor[b] = static_cast<unsigned char>(plain);
+            int& first = plain[(leadByte(byte) ? 2 : 0) + (trailByte(byte) ? 1 : 0)];
+            if (!isSpecial && first >= 0) {
+                standsFor[b] = static_cast<unsigned char>(first);
                 continue;
             }
-            if (!isSpecial) plain = static_cast<int>(b);
+            if (!isSpecial) first = static_cast<int>(b);
             standsFor[b] = byte;
             kinds.push_back(byte);
         }
@@ -302,6 +305,14 @@ public:
 private:
     enum Phase { OUTSIDE, AFTER_AT, COMMENT, DOMAIN, UNCOVERED, GONE };
     enum { NOT_A_DOT = -2 };
+    // The text is Shift_JIS, as the host and the mail system read it: the
+    // second byte of a double-byte character is no '@' or bracket of an
+    // address, and the full-width space (0x81 0x40) is a blank. A first byte
+    // is read as it comes and the next byte is its second; after 0x81 the
+    // scan also keeps where a blank would have taken it, in case the second
+    // byte makes the pair a full-width space. Keeping only that, not the
+    // whole scan before 0x81, keeps the states few.
+    enum { NO_LEAD, LEAD_READ, SPACE_TO_OUTSIDE, SPACE_TO_UNCOVERED, SPACE_TO_AFTER_AT, SPACE_KEEPS };
     struct Scan {
         int phase = OUTSIDE;
         int local = 0;     // OUTSIDE: the local part read so far, as a LocalMatcher node
@@ -311,9 +322,13 @@ private:
         int empty = 1;     // nothing of the domain read yet
         int innerAt = 0;   // the domain holds an '@'
         int dotOwner = NOT_A_DOT;  // the last byte is a dot: the owner of the domain before it
+        int pending = NO_LEAD;     // where a Shift_JIS character's second byte is due
 
         bool operator==(const Scan& o) const { return fields() == o.fields(); }
-        std::array<int, 8> fields() const { return {phase, local, localAt, whole, end, empty, innerAt, dotOwner}; }
+        std::array<int, 9> fields() const
+        {
+            return {phase, local, localAt, whole, end, empty, innerAt, dotOwner, pending};
+        }
     };
     struct ScanHash {
         std::size_t operator()(const Scan& s) const
@@ -338,7 +353,57 @@ private:
         return !(s.dotOwner >= 0 && ownerTakes(s.dotOwner, s.localAt));
     }
 
-    bool accepts(const Scan& s) const { return s.phase == UNCOVERED || (s.phase == DOMAIN && uncoveredEnd(s)); }
+    bool accepts(const Scan& s) const
+    {
+        return s.phase == UNCOVERED || (s.phase == DOMAIN && uncoveredEnd(s));
+    }
+
+    static bool leadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc); }
+    static bool trailByte(unsigned char b) { return b >= 0x40 && b <= 0xfc && b != 0x7f; }
+
+    // One byte of the text, read as part of a Shift_JIS character.
+    Scan step(Scan s, unsigned char byte) const
+    {
+        const int pending = s.pending;
+        s.pending = NO_LEAD;
+        if (pending != NO_LEAD && trailByte(byte)) {
+            if (byte == 0x40 && pending != LEAD_READ) return fullWidthSpace(s, pending);
+            // A second byte that is an '@' or a bracket in ASCII is neither here.
+            const bool meansAscii = byte == '@' || byte == '[' || byte == ']';
+            return byteStep(s, meansAscii ? 0x80 : byte);
+        }
+        if (byte == 0x81) {
+            const int space = whereABlankTakes(s);
+            s = byteStep(s, byte);
+            s.pending = space;
+            return s;
+        }
+        s = byteStep(s, byte);
+        if (leadByte(byte)) s.pending = LEAD_READ;
+        return s;
+    }
+
+    // Where a blank would take the scan `s`, for a full-width space.
+    int whereABlankTakes(const Scan& s) const
+    {
+        switch (s.phase) {
+        case OUTSIDE: return SPACE_TO_OUTSIDE;
+        case AFTER_AT: return SPACE_TO_AFTER_AT;
+        case DOMAIN: return uncoveredEnd(s) ? SPACE_TO_UNCOVERED : SPACE_TO_OUTSIDE;
+        default: return SPACE_KEEPS;  // a comment, or a text decided already
+        }
+    }
+
+    // The full-width space after 0x81 was read into `s` as a first byte.
+    Scan fullWidthSpace(const Scan& s, int space) const
+    {
+        switch (space) {
+        case SPACE_TO_OUTSIDE: return outside(0);
+        case SPACE_TO_UNCOVERED: return Scan{UNCOVERED};
+        case SPACE_TO_AFTER_AT: return startAddress(s.localAt);
+        default: return s;
+        }
+    }
 
     Scan outside(int local) const
     {
@@ -347,14 +412,14 @@ private:
         return s;
     }
 
-    Scan step(Scan s, unsigned char byte) const
+    Scan byteStep(Scan s, unsigned char byte) const
     {
         if (byte == forbidden_ || s.phase == GONE) {
             Scan gone;
             gone.phase = GONE;
             return gone;
         }
-        if (s.phase == UNCOVERED) return s;
+        if (s.phase == UNCOVERED) return Scan{UNCOVERED};
         const unsigned char lower = lowerByte(byte);
         const bool boundary = addressBoundaryBytes()[byte];
         switch (s.phase) {
