@@ -19,3 +19,4 @@ void registerCheckBenchmarks();
 void registerLoadBenchmarks();
 void registerReloadBenchmarks();
 void registerLintBenchmarks();
+void registerExplainBenchmarks();

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     registerLoadBenchmarks();
     registerReloadBenchmarks();
     registerLintBenchmarks();
+    registerExplainBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

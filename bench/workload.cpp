@@ -68,21 +68,36 @@ void appendEntry(std::string& field, const std::string& entry)
     field += entry;
 }
 
+// Default rules only: even-numbered patterns under ALL, odd ones under TO.
+std::string defaultRulesConfig(std::size_t patterns)
+{
+    std::string text = "# default rules only\r\n";
+    for (std::size_t j = 0; j < patterns; ++j) text += (j % 2 == 0 ? "ALL=" : "TO=") + addressPattern(j) + "\r\n";
+    return text;
+}
+
 }  // namespace
 
 Scenario defaultRulesScenario(std::size_t entries, std::size_t patterns, bool allowed)
 {
     Scenario s;
-    s.configText = "# default rules only\r\n";
-    for (std::size_t j = 0; j < patterns; ++j) {
-        s.configText += (j % 2 == 0 ? "ALL=" : "TO=") + addressPattern(j) + "\r\n";
-    }
+    s.configText = defaultRulesConfig(patterns);
     for (std::size_t i = 0; i < entries; ++i) {
         const bool last = i + 1 == entries;
         appendEntry(s.input.to, last && !allowed ? refusedEntry(i) : allowedEntry(patternFor(i, entries, patterns)));
     }
     s.input.from = "boss@corp.example";
     s.expectAllowed = allowed;
+    return s;
+}
+
+Scenario everyEntryRefusedScenario(std::size_t entries, std::size_t patterns)
+{
+    Scenario s;
+    s.configText = defaultRulesConfig(patterns);
+    for (std::size_t i = 0; i < entries; ++i) appendEntry(s.input.to, refusedEntry(i));
+    s.input.from = "boss@corp.example";
+    s.expectAllowed = false;
     return s;
 }
 

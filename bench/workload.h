@@ -46,6 +46,11 @@ struct Scenario {
 // allows, so every pattern is tried on it.
 Scenario defaultRulesScenario(std::size_t entries, std::size_t patterns, bool allowed);
 
+// The same configuration, and `entries` To entries of which no pattern
+// allows any: every entry is tried against every pattern, in the check and
+// in an explanation's search for a rule that would allow it ignoring case.
+Scenario everyEntryRefusedScenario(std::size_t entries, std::size_t patterns);
+
 // Ten To entries: nine that the default rules allow and one partner that
 // only a sender section may allow. `sections` sections all select the sender;
 // section k allows partner k only, and the partner is that of the last

@@ -1,0 +1,61 @@
+// The dry run with --explain against the bare searches it cannot avoid: a
+// send of 1,000 To entries that no rule allows, against 1,000 default rules,
+// judged as quorvex-check --explain judges it (the check, its record, the
+// lines and the search for a rule that would allow each entry ignoring
+// case), timed round by round against the bare evaluator on the same send.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench_cases.h"
+#include "config_parse.h"
+#include "paired.h"
+#include "send_check.h"
+#include "workload.h"
+
+namespace {
+
+constexpr std::size_t ENTRIES = 1000;
+constexpr std::size_t PATTERNS = 1000;
+
+void runExplained(benchmark::State& state)
+{
+    const workload::Scenario scenario = workload::everyEntryRefusedScenario(ENTRIES, PATTERNS);
+    // The dry run judges against the process-wide configuration.
+    AllowListConfig* config = AllowListConfig::instance();
+    if (!config) {
+        state.SkipWithError("no configuration object");
+        return;
+    }
+    config->clear();
+    parseConfig(scenario.configText, *config);
+    const workload::CheckInput& in = scenario.input;
+    const Send send{in.from, {in.to, in.cc, in.bcc}};
+    workload::BareEvaluator bare(*config, in);
+
+    const SendVerdict verdict = judgeSend(send, OutputEncoding::Utf8);
+    if (verdict.allowed || bare.evaluate() || verdict.explanation.size() != ENTRIES) {
+        state.SkipWithError("the explained send is not the refusal of every entry it was built for");
+        config->clear();
+        return;
+    }
+    paired::run(
+        state,
+        [&] {
+            const SendVerdict explained = judgeSend(send, OutputEncoding::Utf8);
+            benchmark::DoNotOptimize(explained.explanation.data());
+        },
+        [&] {
+            bool allowed = bare.evaluate();
+            benchmark::DoNotOptimize(allowed);
+        });
+    config->clear();
+}
+
+}  // namespace
+
+void registerExplainBenchmarks()
+{
+    benchmark::RegisterBenchmark("paired/explain/e1000/p1000/refused", runExplained)->Unit(benchmark::kMillisecond);
+}
