@@ -6,6 +6,7 @@
 
 #include "allow_list_config.h"
 #include "exit_status.h"
+#include "explain.h"
 #include "tool_output.h"
 
 namespace {
@@ -51,18 +52,21 @@ std::string caseName(const std::string& path, const PolicyCase& policyCase)
     return path.empty() ? std::string("the send") : argumentForOutput(path) + ":" + std::to_string(policyCase.line);
 }
 
+// Loads with the rule texts, which the warnings and explanations name.
 bool loadConfig(const std::string& path)
 {
     AllowListConfig* config = AllowListConfig::instance();
+    if (config) config->ruleTexts = RuleTexts::Keep;
     if (config && config->load(path)) return true;
     complain("cannot read configuration file \"" + argumentForOutput(path) + "\"");
     return false;
 }
 
-std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEncoding encoding)
+std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEncoding encoding,
+                                  CaseVariants* explainWith)
 {
     std::vector<SendVerdict> verdicts;
-    for (const PolicyCase& policyCase : cases) verdicts.push_back(judgeSend(policyCase.send, encoding));
+    for (const PolicyCase& policyCase : cases) verdicts.push_back(dryRunSend(policyCase.send, encoding, explainWith));
     return verdicts;
 }
 
@@ -71,11 +75,13 @@ std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEn
 int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& cases)
 {
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
+    CaseVariants variants;
     int failed = 0;
     for (const PolicyCase& policyCase : cases) {
-        const SendVerdict verdict = judgeSend(policyCase.send, options.encoding);
-        if (passes(policyCase, verdict)) continue;
+        if (passes(policyCase, dryRunSend(policyCase.send, options.encoding))) continue;
         ++failed;
+        // Judged again, now with the explanation that is printed for it.
+        const SendVerdict verdict = dryRunSend(policyCase.send, options.encoding, &variants);
         for (const std::string& warning : verdict.warnings) {
             complain(caseName(options.testPath, policyCase) + ": " + warning);
         }
@@ -92,10 +98,12 @@ int runPolicyTests(const CheckOptions& options, const std::vector<PolicyCase>& c
 
 int runCompare(const CheckOptions& options, const std::string& name, const std::vector<PolicyCase>& cases)
 {
+    CaseVariants variants;
+    CaseVariants* explainWith = options.explain ? &variants : nullptr;
     if (!loadConfig(options.comparePath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> before = judgeAll(cases, options.encoding);
+    const std::vector<SendVerdict> before = judgeAll(cases, options.encoding, explainWith);
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> after = judgeAll(cases, options.encoding);
+    const std::vector<SendVerdict> after = judgeAll(cases, options.encoding, explainWith);
 
     std::size_t changed = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <new>
 
-#include "allow_list_config.h"
 #include "recipient_fields.h"
 #include "text_utils.h"
 
@@ -57,7 +56,7 @@ ParseFinding sectionFinding(const PendingSection& pending, SkipReason reason, co
     return finding;
 }
 
-CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListener* listener)
+CommitResult commit(PendingSection& pending, RuleStore& store, ParseListener* listener, bool keepTexts)
 {
     if (pending.empty()) {
         if (listener && !pending.name.empty()) {
@@ -83,13 +82,13 @@ CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListe
         moveRules(pending.rules.*field.own, (*section.rules).*field.own);
     }
     if (pending.name.empty()) {
-        config.defaultRules = std::move(section.rules);
+        store.defaultRules = std::move(section.rules);
         return CommitResult::Committed;
     }
-    section.name = pending.name;
+    if (keepTexts) section.name = pending.name;
     section.line = pending.line;
-    config.senderRules.push_back(std::move(section));
-    if (listener) listener->sectionAdded(config.senderRules.back());
+    store.senderRules.push_back(std::move(section));
+    if (listener) listener->sectionAdded(store.senderRules.back());
     return CommitResult::Committed;
 }
 
@@ -119,7 +118,7 @@ ParseFinding ruleFinding(SkipReason reason, unsigned number, const std::string& 
 // `key` and `value` are the caller's buffers, reused from line to line so
 // that splitting a line allocates nothing once they have grown.
 void handleRuleLine(const std::string& line, unsigned number, PendingSection& pending, ParseListener* listener,
-                    std::string& key, std::string& value)
+                    bool keepTexts, std::string& key, std::string& value)
 {
     if (!splitKeyValue(line, "=", key, value)) {
         if (listener) {
@@ -144,7 +143,7 @@ void handleRuleLine(const std::string& line, unsigned number, PendingSection& pe
         if (listener) listener->lineSkipped(ruleFinding(SkipReason::UnknownKey, number, line, written, value));
         return;
     }
-    rule.source = value;
+    if (keepTexts) rule.source = value;
     rule.line = number;
     list->push_back(std::move(rule));
     if (listener) listener->ruleAdded(list->back());
@@ -157,8 +156,9 @@ bool isHeader(const std::string& line)
 
 }  // namespace
 
-bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListener* listener)
+bool parseConfig(const std::string& bytes, RuleStore& store, ParseListener* listener, RuleTexts texts)
 {
+    const bool keepTexts = texts == RuleTexts::Keep || listener;
     // Text mode: a byte 0x1A ends the file.
     const std::string::size_type end = std::min(bytes.find('\x1a'), bytes.size());
 
@@ -183,12 +183,12 @@ bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListene
 
         if (line.empty() || line.front() == '#') continue;
         if (isHeader(line)) {
-            if (commit(pending, config, listener) == CommitResult::OutOfMemory) return false;
+            if (commit(pending, store, listener, keepTexts) == CommitResult::OutOfMemory) return false;
             pending.name.assign(line, 1, line.size() - 2);
             pending.line = number;
             continue;
         }
-        handleRuleLine(line, number, pending, listener, key, value);
+        handleRuleLine(line, number, pending, listener, keepTexts, key, value);
     }
-    return commit(pending, config, listener) != CommitResult::OutOfMemory;
+    return commit(pending, store, listener, keepTexts) != CommitResult::OutOfMemory;
 }

@@ -78,7 +78,7 @@ inline bool patternFound(const Pattern& pattern, const std::string& text)
 // tools can say which rule decided an entry.
 struct PatternRule {
     std::unique_ptr<const Pattern> pattern;
-    std::string source;
+    std::string source;  // the pattern as written; empty unless the parse kept texts (rule_store.h)
     unsigned line = 0;
 };
 

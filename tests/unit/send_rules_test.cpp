@@ -1,0 +1,94 @@
+// The rules around the check of one send that the plug-in's event and the
+// dry run share: which sends are checked, when the configuration is
+// refreshed, and what a send comes to when the check ends by an error.
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+
+#include "check_record.h"
+#include "send_rules.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+int refreshes = 0;
+bool countRefresh()
+{
+    ++refreshes;
+    return true;
+}
+bool refreshOutOfMemory() { throw std::bad_alloc(); }
+bool refreshThrowingSomethingElse() { throw 7; }
+
+class SendRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        config = AllowListConfig::instance();
+        ASSERT_NE(config, nullptr);
+        refreshes = 0;
+    }
+    void TearDown() override { config->clear(); }
+
+    AllowListConfig* config = nullptr;
+};
+
+TEST_F(SendRules, OnlyASendWithoutAnyRecipientGoesOutUnchecked)
+{
+    parseText(*config, "");  // a configuration that allows nothing
+    const SendJudgement none = judgeSend(SendTexts{"me", {"", "", ""}}, countRefresh);
+    EXPECT_EQ(none.end, SendEnd::Unchecked);
+    EXPECT_TRUE(none.verdict.allowed);
+    EXPECT_EQ(refreshes, 0) << "a send without recipients must not touch the configuration";
+
+    // Any one field with text is a recipient, even one that holds no entry.
+    const SendTexts withOne[] = {
+        {"me", {"a", "", ""}}, {"me", {"", "c", ""}}, {"me", {"", "", "b"}}, {"me", {"\n", "", ""}}};
+    for (const SendTexts& send : withOne) {
+        refreshes = 0;
+        const SendJudgement judged = judgeSend(send, countRefresh);
+        EXPECT_EQ(judged.end, SendEnd::Judged);
+        EXPECT_FALSE(judged.verdict.allowed);
+        EXPECT_TRUE(judged.verdict.listed.empty());
+        EXPECT_EQ(refreshes, 1) << "the configuration is refreshed once before the check";
+    }
+}
+
+TEST_F(SendRules, TheVerdictAndRecordAreTheEvaluations)
+{
+    parseText(*config, "TO=^a$\n[s]\nTO=^b$\n");
+    const SendTexts send{"s", {"a\nz", "", ""}};
+    CheckRecord record;
+    const SendJudgement judged = judgeSend(send, nullptr, &record);
+    EXPECT_EQ(judged.end, SendEnd::Judged);
+    EXPECT_EQ(noticeOf(judged.verdict), "z\n");
+    ASSERT_EQ(record.entries[0].size(), 2u);
+    EXPECT_NE(record.entries[0][0].rule, nullptr);
+    EXPECT_EQ(record.selected.size(), 1u);
+}
+
+TEST_F(SendRules, AnErrorRefusesWithTheGeneralNotice)
+{
+    // Rules that would allow the send: an error must refuse it all the same.
+    parseText(*config, "ALL=.*\n");
+    const SendTexts send{"me", {"a", "", ""}};
+
+    const SendJudgement outOfMemory = judgeSend(send, refreshOutOfMemory);
+    EXPECT_EQ(outOfMemory.end, SendEnd::Stopped);
+    EXPECT_FALSE(outOfMemory.verdict.allowed);
+    EXPECT_TRUE(outOfMemory.verdict.listed.empty());
+    EXPECT_EQ(outOfMemory.error, std::bad_alloc().what());
+
+    const SendJudgement other = judgeSend(send, refreshThrowingSomethingElse);
+    EXPECT_EQ(other.end, SendEnd::Stopped);
+    EXPECT_FALSE(other.verdict.allowed);
+    EXPECT_TRUE(other.verdict.listed.empty());
+    EXPECT_EQ(other.error, "") << "an error that is no std::exception has no words";
+
+    EXPECT_TRUE(judgeSend(send, nullptr).verdict.allowed) << "the same send without the error";
+}
+
+}  // namespace
