@@ -2,14 +2,17 @@
 // send of 1,000 To entries that no rule allows, against 1,000 default rules,
 // judged as quorvex-check --explain judges it (the check, its record, the
 // lines and the search for a rule that would allow each entry ignoring
-// case), timed round by round against the bare evaluator on the same send.
+// case, each rule's case-insensitive form compiled afresh as in a new run),
+// timed round by round against the bare evaluator on the same send.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "allow_list_config.h"
 #include "bench_cases.h"
 #include "config_parse.h"
+#include "explain.h"
 #include "paired.h"
 #include "send_check.h"
 #include "workload.h"
@@ -29,12 +32,13 @@ void runExplained(benchmark::State& state)
         return;
     }
     config->clear();
-    parseConfig(scenario.configText, *config);
+    parseConfig(scenario.configText, *config, nullptr, RuleTexts::Keep);
     const workload::CheckInput& in = scenario.input;
     const Send send{in.from, {in.to, in.cc, in.bcc}};
     workload::BareEvaluator bare(*config, in);
 
-    const SendVerdict verdict = judgeSend(send, OutputEncoding::Utf8);
+    CaseVariants variants;
+    const SendVerdict verdict = dryRunSend(send, OutputEncoding::Utf8, &variants);
     if (verdict.allowed || bare.evaluate() || verdict.explanation.size() != ENTRIES) {
         state.SkipWithError("the explained send is not the refusal of every entry it was built for");
         config->clear();
@@ -43,7 +47,8 @@ void runExplained(benchmark::State& state)
     paired::run(
         state,
         [&] {
-            const SendVerdict explained = judgeSend(send, OutputEncoding::Utf8);
+            CaseVariants fresh;
+            const SendVerdict explained = dryRunSend(send, OutputEncoding::Utf8, &fresh);
             benchmark::DoNotOptimize(explained.explanation.data());
         },
         [&] {

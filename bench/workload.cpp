@@ -10,6 +10,7 @@
 
 #include <boost/regex.hpp>
 
+#include "config_parse.h"
 #include "recipient_fields.h"
 
 namespace workload {
@@ -158,8 +159,10 @@ std::string configOfLines(std::size_t lines)
     return text;
 }
 
-std::vector<std::string> compiledSources(const AllowListConfig& config)
+std::vector<std::string> compiledSources(const std::string& text)
 {
+    RuleStore config;
+    parseConfig(text, config, nullptr, RuleTexts::Keep);
     std::vector<std::string> sources;
     auto addRules = [&sources](const RuleSet& rules) {
         for (const PatternRule& r : rules.all) sources.push_back(r.source);
@@ -215,7 +218,7 @@ std::vector<std::pair<const char*, const char*>> splitEntries(const std::string&
 
 }  // namespace
 
-BareEvaluator::BareEvaluator(const AllowListConfig& config, const CheckInput& input)
+BareEvaluator::BareEvaluator(const RuleStore& config, const CheckInput& input)
     : config_(config), input_(input)
 {
     fields_[0] = splitEntries(input.to);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "allow_list_config.h"
+#include "rule_store.h"
 #include "recipient_fields.h"
 
 namespace workload {
@@ -63,9 +63,9 @@ Scenario senderSectionsScenario(std::size_t sections, bool allowed);
 // Windows editor.
 std::string configOfLines(std::size_t lines);
 
-// Every pattern source that loading `config` compiled: the rule values and
-// the names of the stored sections.
-std::vector<std::string> compiledSources(const AllowListConfig& config);
+// Every pattern source that loading the configuration `text` compiles: the
+// rule values and the names of the stored sections.
+std::vector<std::string> compiledSources(const std::string& text);
 
 // Writes `text` to a new file in the temporary folder and returns its path.
 std::string writeTemporaryFile(const std::string& text, const std::string& stem);
@@ -75,7 +75,7 @@ std::string writeTemporaryFile(const std::string& text, const std::string& stem)
 // remainders are index lists reused from one call to the next.
 class BareEvaluator {
 public:
-    BareEvaluator(const AllowListConfig& config, const CheckInput& input);
+    BareEvaluator(const RuleStore& config, const CheckInput& input);
 
     // The verdict, by the rules of the check for inputs whose entries are all
     // non-empty (what the generated workloads hold).
@@ -91,7 +91,7 @@ private:
     bool defaultPass();
     bool sectionAllows(const RuleSet& rules);
 
-    const AllowListConfig& config_;
+    const RuleStore& config_;
     const CheckInput& input_;
     std::vector<Span> fields_[RECIPIENT_FIELD_COUNT];
     std::vector<Span> remainder_[RECIPIENT_FIELD_COUNT];
