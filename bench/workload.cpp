@@ -159,22 +159,28 @@ std::string configOfLines(std::size_t lines)
     return text;
 }
 
+namespace {
+
+// Hears the parse compile each pattern, in the order it compiles them.
+class CompileOrder : public ParseListener {
+public:
+    explicit CompileOrder(std::vector<std::string>& sources) : sources_(sources) {}
+    void ruleAdded(const PatternRule& rule) override { sources_.push_back(rule.source); }
+    void sectionAdded(const SenderRule& section) override { sources_.push_back(section.name); }
+    void lineSkipped(const ParseFinding&) override {}
+
+private:
+    std::vector<std::string>& sources_;
+};
+
+}  // namespace
+
 std::vector<std::string> compiledSources(const std::string& text)
 {
-    RuleStore config;
-    parseConfig(text, config, nullptr, RuleTexts::Keep);
     std::vector<std::string> sources;
-    auto addRules = [&sources](const RuleSet& rules) {
-        for (const PatternRule& r : rules.all) sources.push_back(r.source);
-        for (const RecipientField& field : RECIPIENT_FIELDS) {
-            for (const PatternRule& r : rules.*field.own) sources.push_back(r.source);
-        }
-    };
-    if (config.defaultRules) addRules(*config.defaultRules);
-    for (const SenderRule& section : config.senderRules) {
-        sources.push_back(section.name);
-        addRules(*section.rules);
-    }
+    CompileOrder order(sources);
+    RuleStore config;
+    parseConfig(text, config, &order);
     return sources;
 }
 

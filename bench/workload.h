@@ -63,8 +63,11 @@ Scenario senderSectionsScenario(std::size_t sections, bool allowed);
 // Windows editor.
 std::string configOfLines(std::size_t lines);
 
-// Every pattern source that loading the configuration `text` compiles: the
-// rule values and the names of the stored sections.
+// Every pattern source that loading the configuration `text` compiles (the
+// rule values and the names of the stored sections), in the order the load
+// compiles them: a bare compile of the same patterns in another order, say
+// grouped by list, runs long stretches of one pattern shape and is no floor
+// for the load.
 std::vector<std::string> compiledSources(const std::string& text);
 
 // Writes `text` to a new file in the temporary folder and returns its path.
