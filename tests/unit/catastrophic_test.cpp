@@ -86,18 +86,15 @@ TEST(CatastrophicPatterns, AMatchFoundQuicklyStillAllows)
 
 TEST(CatastrophicPatterns, AGiveUpShowsTheGeneralTextAndLeavesNoTrace)
 {
-    AllowListConfig* config = AllowListConfig::instance();
-    ASSERT_NE(config, nullptr);
-    config->path.clear();
-    config->fileFound = false;
-    parseText(*config, "TO=^a$\n[.*]\nTO=(a+)+$\n");
     NoticeCatcher catcher;
-    // The section would name the entry; the search that gave up makes the
-    // names unsure, so the notice is the general one.
-    EXPECT_FALSE(checkRecipients("s", repeated('a', 1000) + "!", "", ""));
-    // The next check lists only its own refused entry.
-    EXPECT_FALSE(checkRecipients("s", "zed", "", ""));
-    config->clear();
+    {
+        const ProcessWideRules rules("TO=^a$\n[.*]\nTO=(a+)+$\n");
+        // The section would name the entry; the search that gave up makes
+        // the names unsure, so the notice is the general one.
+        EXPECT_FALSE(checkRecipients("s", repeated('a', 1000) + "!", "", ""));
+        // The next check lists only its own refused entry.
+        EXPECT_FALSE(checkRecipients("s", "zed", "", ""));
+    }
     ASSERT_EQ(catcher.texts.size(), 2u);
     EXPECT_EQ(catcher.texts[0], NOTICE_GENERIC_TEXT);
     EXPECT_EQ(catcher.texts[1], buildNoticeText("zed\n")) << "got a name from the earlier check";

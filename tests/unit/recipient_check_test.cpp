@@ -125,28 +125,14 @@ TEST(RecipientCheck, Verdicts)
 // checkRecipients, as the plug-in's send event calls it: the process-wide
 // configuration, one notice per refused send and none for an allowed one,
 // its text that of the verdict, and no refused entry left behind.
-class PluginCheck : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        config = AllowListConfig::instance();
-        ASSERT_NE(config, nullptr);
-        ASSERT_EQ(config, AllowListConfig::instance()) << "one object per process";
-        // No file: the reload that the check makes first finds no change.
-        config->path.clear();
-        config->fileFound = false;
-    }
-    void TearDown() override { config->clear(); }
-
-    AllowListConfig* config = nullptr;
-};
-
-TEST_F(PluginCheck, ShowsTheNoticeOfTheVerdict)
+TEST(PluginCheck, ShowsTheNoticeOfTheVerdict)
 {
+    ASSERT_EQ(AllowListConfig::instance(), AllowListConfig::instance()) << "one object per process";
+    ProcessWideRules rules;
     for (const VerdictCase& c : VERDICTS) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(hasRecipient(c)) << "every case has a recipient";
-        parseText(*config, c.config);
+        rules.hold(c.config);
         NoticeCatcher catcher;
         EXPECT_EQ(checkRecipients(c.from, c.to, c.cc, c.bcc), c.wantAllowed);
         if (c.wantAllowed) {
@@ -161,23 +147,23 @@ TEST_F(PluginCheck, ShowsTheNoticeOfTheVerdict)
     }
 }
 
-TEST_F(PluginCheck, NoticeListsOnlyEntriesOfItsOwnCheck)
+TEST(PluginCheck, NoticeListsOnlyEntriesOfItsOwnCheck)
 {
     NoticeCatcher catcher;
-    parseText(*config, "[b]\nTO=^no$\n[b]\nTO=^X$\n");
+    ProcessWideRules rules("[b]\nTO=^no$\n[b]\nTO=^X$\n");
     EXPECT_TRUE(checkRecipients("b", "X\n", "", ""));  // the first section refused X on the way
-    parseText(*config, "[b]\nTO=^no$\n");
+    rules.hold("[b]\nTO=^no$\n");
     EXPECT_FALSE(checkRecipients("b", "Y\n", "", ""));
     EXPECT_FALSE(checkRecipients("b", "Z\n", "", ""));
     const std::vector<std::string> want = {buildNoticeText("Y\n"), buildNoticeText("Z\n")};
     EXPECT_EQ(catcher.texts, want);
 }
 
-TEST_F(PluginCheck, ASendWithoutRecipientsGoesOutUnchecked)
+TEST(PluginCheck, ASendWithoutRecipientsGoesOutUnchecked)
 {
     // Even a configuration that allows nothing lets it go: nothing is sent.
     NoticeCatcher catcher;
-    parseText(*config, "");
+    const ProcessWideRules rules("");
     EXPECT_TRUE(checkRecipients("me", "", "", ""));
     EXPECT_TRUE(catcher.texts.empty());
     // A Bcc alone is a recipient, and is judged.

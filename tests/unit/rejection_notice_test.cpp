@@ -72,14 +72,11 @@ TEST(RejectionNotice, BuiltTexts)
 
 TEST(RejectionNotice, ThePluginCheckShowsItAndEmptiesTheList)
 {
-    AllowListConfig* config = AllowListConfig::instance();
-    ASSERT_NE(config, nullptr);
-    config->path.clear();
-    config->fileFound = false;
-    parseText(*config, "[s]\nTO=^no$\n");
     NoticeCatcher catcher;
-    EXPECT_FALSE(checkRecipients("s", "X", "", ""));
-    config->clear();
+    {
+        const ProcessWideRules rules("[s]\nTO=^no$\n");
+        EXPECT_FALSE(checkRecipients("s", "X", "", ""));
+    }
     ASSERT_EQ(catcher.texts.size(), 1u);
     EXPECT_EQ(catcher.texts[0], PREFIX + "X\n" + SUFFIX + ADVICE);
     EXPECT_EQ(catcher.captions[0], "Quorvex");

@@ -198,20 +198,6 @@ Seen checkWith(const std::string& configText, const std::string& from, const std
     return !checked.allowed && !checked.gaveUp.empty() ? Seen::GAVE_UP : verdict(checked.allowed);
 }
 
-// The process-wide configuration holds `configText` while `run` judges.
-template <typename Run>
-Seen withProcessWideConfiguration(const std::string& configText, Run run)
-{
-    AllowListConfig* config = AllowListConfig::instance();
-    config->path.clear();
-    config->fileFound = false;
-    parseText(*config, configText);
-    struct Emptied {
-        AllowListConfig* config;
-        ~Emptied() { config->clear(); }
-    } emptied{config};
-    return run();
-}
 
 const EntryPoint ENTRY_POINTS[] = {
     {"PatternFoundOnPointers",
@@ -246,21 +232,19 @@ const EntryPoint ENTRY_POINTS[] = {
      [](const std::string& p, const std::string& t) { return checkWith("[" + p + "]\nALL=.*\n", t, "a"); }, true},
     {"JudgeSendAsThePluginRulesHaveIt",
      [](const std::string& p, const std::string& t) {
-         return withProcessWideConfiguration("TO=" + p + "\n", [&t] {
-             const SendJudgement judged = judgeSend(SendTexts{"s", {t, "", ""}}, nullptr);
-             EXPECT_EQ(judged.end, SendEnd::Judged);
-             const CheckVerdict& v = judged.verdict;
-             return !v.allowed && !v.gaveUp.empty() ? Seen::GAVE_UP : verdict(v.allowed);
-         });
+         const ProcessWideRules rules("TO=" + p + "\n");
+         const SendJudgement judged = judgeSend(SendTexts{"s", {t, "", ""}}, nullptr);
+         EXPECT_EQ(judged.end, SendEnd::Judged);
+         const CheckVerdict& v = judged.verdict;
+         return !v.allowed && !v.gaveUp.empty() ? Seen::GAVE_UP : verdict(v.allowed);
      },
      true},
     {"CheckRecipientsOfThePlugin",
      [](const std::string& p, const std::string& t) {
-         return withProcessWideConfiguration("TO=" + p + "\n", [&t] {
-             NoticeCatcher catcher;
-             // The plug-in's check tells only its verdict.
-             return verdict(checkRecipients("s", t, "", ""));
-         });
+         const ProcessWideRules rules("TO=" + p + "\n");
+         NoticeCatcher catcher;
+         // The plug-in's check tells only its verdict.
+         return verdict(checkRecipients("s", t, "", ""));
      },
      false},
 };

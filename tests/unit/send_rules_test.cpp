@@ -23,22 +23,10 @@ bool countRefresh()
 bool refreshOutOfMemory() { throw std::bad_alloc(); }
 bool refreshThrowingSomethingElse() { throw 7; }
 
-class SendRules : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        config = AllowListConfig::instance();
-        ASSERT_NE(config, nullptr);
-        refreshes = 0;
-    }
-    void TearDown() override { config->clear(); }
-
-    AllowListConfig* config = nullptr;
-};
-
-TEST_F(SendRules, OnlyASendWithoutAnyRecipientGoesOutUnchecked)
+TEST(SendRules, OnlyASendWithoutAnyRecipientGoesOutUnchecked)
 {
-    parseText(*config, "");  // a configuration that allows nothing
+    const ProcessWideRules rules("");  // a configuration that allows nothing
+    refreshes = 0;
     const SendJudgement none = judgeSend(SendTexts{"me", {"", "", ""}}, countRefresh);
     EXPECT_EQ(none.end, SendEnd::Unchecked);
     EXPECT_TRUE(none.verdict.allowed);
@@ -57,9 +45,9 @@ TEST_F(SendRules, OnlyASendWithoutAnyRecipientGoesOutUnchecked)
     }
 }
 
-TEST_F(SendRules, TheVerdictAndRecordAreTheEvaluations)
+TEST(SendRules, TheVerdictAndRecordAreTheEvaluations)
 {
-    parseText(*config, "TO=^a$\n[s]\nTO=^b$\n");
+    const ProcessWideRules rules("TO=^a$\n[s]\nTO=^b$\n");
     const SendTexts send{"s", {"a\nz", "", ""}};
     CheckRecord record;
     const SendJudgement judged = judgeSend(send, nullptr, &record);
@@ -70,10 +58,10 @@ TEST_F(SendRules, TheVerdictAndRecordAreTheEvaluations)
     EXPECT_EQ(record.selected.size(), 1u);
 }
 
-TEST_F(SendRules, AnErrorRefusesWithTheGeneralNotice)
+TEST(SendRules, AnErrorRefusesWithTheGeneralNotice)
 {
     // Rules that would allow the send: an error must refuse it all the same.
-    parseText(*config, "ALL=.*\n");
+    const ProcessWideRules rules("ALL=.*\n");
     const SendTexts send{"me", {"a", "", ""}};
 
     const SendJudgement outOfMemory = judgeSend(send, refreshOutOfMemory);

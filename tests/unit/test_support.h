@@ -65,6 +65,27 @@ inline CheckVerdict evaluate(const RuleStore& rules, const std::string& from, co
     return evaluateRecipients(rules, SendTexts{from, {to, cc, bcc}}, record);
 }
 
+// Holds configuration text in the process-wide configuration, which the
+// plug-in's check reads, and empties it again when it goes. There is no file
+// behind it: the reload that the check makes first finds nothing to read.
+class ProcessWideRules {
+public:
+    explicit ProcessWideRules(const std::string& text = "") : config_(*AllowListConfig::instance())
+    {
+        config_.path.clear();
+        config_.fileFound = false;
+        hold(text);
+    }
+    ~ProcessWideRules() { config_.clear(); }
+    ProcessWideRules(const ProcessWideRules&) = delete;
+    ProcessWideRules& operator=(const ProcessWideRules&) = delete;
+
+    void hold(const std::string& text) { parseText(config_, text); }
+
+private:
+    AllowListConfig& config_;
+};
+
 // What the notice of a verdict shows: "" for an allowed send, "GENERAL" for
 // the general text, else the listed entries each followed by a line feed.
 inline std::string noticeOf(const CheckVerdict& verdict)
