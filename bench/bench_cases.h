@@ -20,3 +20,4 @@ void registerLoadBenchmarks();
 void registerReloadBenchmarks();
 void registerLintBenchmarks();
 void registerExplainBenchmarks();
+void registerCompareBenchmarks();

@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     registerReloadBenchmarks();
     registerLintBenchmarks();
     registerExplainBenchmarks();
+    registerCompareBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

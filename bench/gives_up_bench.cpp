@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lint.h"
+#include "lint_words.h"
 #include "pattern.h"
 #include "search_blowup.h"
 
@@ -42,8 +43,9 @@ void lintOffice(benchmark::State& state, bool runaway)
     const std::string config = office(runaway);
     std::size_t findings = 0;
     for (auto _ : state) {
-        findings = lintConfig(config, OutputEncoding::Utf8).size();
-        benchmark::DoNotOptimize(findings);
+        const std::vector<LintFinding> found = lintConfig(config);
+        for (const LintFinding& f : found) benchmark::DoNotOptimize(lintMessage(f, OutputEncoding::Utf8));
+        findings = found.size();
     }
     state.counters["findings"] = static_cast<double>(findings);
 }
@@ -53,7 +55,7 @@ void givesUpOne(benchmark::State& state, const char* source)
     const auto compiled = compilePattern(source);
     bool found = false;
     for (auto _ : state) {
-        found = findGivesUpText(source, *compiled, OutputEncoding::Utf8).has_value();
+        found = findGivesUpText(source, *compiled).has_value();
         benchmark::DoNotOptimize(found);
     }
     state.counters["gives_up"] = found ? 1 : 0;

@@ -7,6 +7,7 @@
 
 #include "bench_cases.h"
 #include "lint.h"
+#include "lint_words.h"
 #include "workload.h"
 
 namespace {
@@ -21,8 +22,10 @@ void runLint(benchmark::State& state, LintCase& c)
     if (c.text.empty()) c.text = workload::configOfLines(c.lines);
     std::size_t findings = 0;
     for (auto _ : state) {
-        findings = lintConfig(c.text, OutputEncoding::Utf8).size();
-        benchmark::DoNotOptimize(findings);
+        // The findings and their words, as the administrator reads them.
+        const std::vector<LintFinding> found = lintConfig(c.text);
+        for (const LintFinding& f : found) benchmark::DoNotOptimize(lintMessage(f, OutputEncoding::Utf8));
+        findings = found.size();
     }
     state.counters["findings"] = static_cast<double>(findings);
 }

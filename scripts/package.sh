@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release zip that users unpack into their mail client's plug-in
 # folder: build/package/Quorvex-<version>-win32.zip with the DLL, the dry-run
-# tool, the sample configuration with its policy tests and the guides as
-# Windows text files.
+# tool, the sample configuration with its policy tests, the guides and the
+# licences as Windows text files.
 # Usage: scripts/package.sh   (from anywhere; builds build/win itself, or the
 # Windows build tree named by QUORVEX_PACKAGE_BUILD)
 set -euo pipefail
@@ -47,11 +47,17 @@ cp examples/Quorvex-tests.txt "$stage/Quorvex-tests.txt"
 to_windows_text docs/guide-ja.md | iconv -f UTF-8 -t CP932 > "$stage/README-ja.txt"
 to_windows_text docs/guide-en.md > "$stage/README-en.txt"
 to_windows_text LICENSE > "$stage/LICENSE.txt"
+# The Public Suffix List built into quorvex-check.exe is under the MPL-2.0,
+# which asks for its licence and the way to its source to go with it.
+mkdir -p "$stage/licenses"
+cat third_party/publicsuffix/package-notice.txt third_party/publicsuffix/MPL-2.0.txt |
+    to_windows_text - > "$stage/licenses/public-suffix-list-MPL-2.0.txt"
 
 # Fixed file times and order keep the zip the same from one run to the next
 # as long as its inputs are.
 stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || date +%Y%m%d%H%M.%S)
-touch -t "$stamp" "$stage"/*
-files=(Quorvex.dll Quorvex.conf Quorvex-tests.txt quorvex-check.exe README-ja.txt README-en.txt LICENSE.txt)
+touch -t "$stamp" "$stage"/* "$stage"/licenses/*
+files=(Quorvex.dll Quorvex.conf Quorvex-tests.txt quorvex-check.exe README-ja.txt README-en.txt LICENSE.txt
+    licenses/public-suffix-list-MPL-2.0.txt)
 (cd "$stage" && zip -q -X -D "$zip" "${files[@]}")
 echo "package.sh: $zip"

@@ -14,6 +14,8 @@ fi
 
 export DEBIAN_FRONTEND=noninteractive
 
+# publicsuffix is the default source of scripts/update-public-suffix.sh; the
+# build itself reads only the copy pinned in third_party/publicsuffix/.
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     g++-mingw-w64-i686 binutils-mingw-w64-i686

@@ -42,7 +42,7 @@ fi
 # --- contents -----------------------------------------------------------
 got=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 want=$(printf '%s\n' LICENSE.txt Quorvex.conf Quorvex-tests.txt Quorvex.dll README-en.txt README-ja.txt \
-    quorvex-check.exe | sort | tr '\n' ' ')
+    quorvex-check.exe licenses/public-suffix-list-MPL-2.0.txt | sort | tr '\n' ' ')
 check "zip holds exactly the release files" "$got" "$want"
 
 check "Quorvex.conf is the sample, byte for byte" \
@@ -55,6 +55,7 @@ check "Quorvex-tests.txt starts with a UTF-8 byte-order mark, so Notepad keeps i
 # The width the build tree says its compiler built for, in the words of
 # `file`; the release is the 32-bit product.
 product_bits=$(windows_product "$build" bits)
+product_version=$(windows_product "$build" version)
 check "the packaged build is 32-bit" "$product_bits" 32
 case $product_bits in
 32) pe="PE32" machine="Intel 80386" ;;
@@ -94,6 +95,7 @@ Quorvex.conf is Shift_JIS|Quorvex.conf|CP932|UTF-8
 README-en.txt is UTF-8|README-en.txt|UTF-8|-
 Quorvex-tests.txt is UTF-8|Quorvex-tests.txt|UTF-8|-
 LICENSE.txt is ASCII|LICENSE.txt|ASCII|-
+the Public Suffix List's licence is ASCII|licenses/public-suffix-list-MPL-2.0.txt|ASCII|-
 EOF
 
 check "README-ja.txt carries the Japanese guide" \
@@ -102,6 +104,20 @@ check "README-en.txt carries the English guide" \
     "$(head -1 "$unpacked/README-en.txt" | tr -d '\r')" "# Quorvex user's guide"
 check "LICENSE.txt names the copyright holder" \
     "$(grep -c '^Copyright (c) 2026 Quorvex Project' "$unpacked/LICENSE.txt")" 1
+# The list built into quorvex-check.exe goes with its licence, the way to its
+# source, and a word in both guides.
+psl_licence=$unpacked/licenses/public-suffix-list-MPL-2.0.txt
+check "the Public Suffix List's licence file says what it covers, then gives the MPL-2.0" \
+    "$(tr -d '\r' < "$psl_licence" | cmp -s - <(cat third_party/publicsuffix/package-notice.txt \
+        third_party/publicsuffix/MPL-2.0.txt) && echo same || echo differs)" same
+check "the Public Suffix List's licence file holds the MPL-2.0 to its end" \
+    "$(grep -c -e '^Mozilla Public License Version 2.0' -e '^Exhibit B - "Incompatible With Secondary Licenses" Notice' \
+        "$psl_licence")" 2
+for readme in README-en.txt:UTF-8 README-ja.txt:CP932; do
+    check "${readme%:*} names the Public Suffix List's licence file" \
+        "$(iconv -f "${readme#*:}" -t UTF-8 "$unpacked/${readme%:*}" | grep -c 'licenses/public-suffix-list-MPL-2\.0\.txt' |
+            sed 's/^[1-9][0-9]*$/named/')" named
+done
 
 # --- line ends ------------------------------------------------------------
 # Every line feed follows a carriage return, no carriage return stands
@@ -125,7 +141,7 @@ else:
     print('CR LF')
 EOF
 }
-for path in README-ja.txt README-en.txt LICENSE.txt Quorvex.conf Quorvex-tests.txt; do
+for path in README-ja.txt README-en.txt LICENSE.txt licenses/public-suffix-list-MPL-2.0.txt Quorvex.conf Quorvex-tests.txt; do
     check "$path has CR LF line ends" "$(line_ends "$unpacked/$path")" "CR LF"
 done
 
@@ -246,6 +262,11 @@ done <<'EOF'
 Taro to the partner|--from taro@example.com --to bob@partner.example.net|allowed|exit=0
 Hanako to the partner|--from hanako@example.com --to bob@partner.example.net|refused|exit=2
 EOF
+run_wine "$unpacked" "$check_exe" --version
+status=$?
+check "quorvex-check.exe --version names the version and the date of the pinned Public Suffix List" \
+    "$wine_out exit=$status" \
+    "quorvex-check $product_version (Public Suffix List of $(sed -n 's/^- Date: //p' third_party/publicsuffix/README.md)) exit=0"
 # The outputs that the guides show must be what the packaged tool prints.
 guide_example() {
     local name=$1 dir=$2
@@ -295,6 +316,8 @@ rm -rf "$lintdir"
 mkdir -p "$lintdir"
 printf '# example\r\nALL=example.com\r\nTOO=^a@example\\.com$\r\n' > "$lintdir/Quorvex.conf"
 guide_example "guides show the --lint output of their example" "$lintdir" --config Quorvex.conf --lint
+guide_example "guides show the --format json output of their example" "$lintdir" \
+    --config Quorvex.conf --lint --format json
 
 # Every rule and section line that the guides show in their examples must
 # pass the lint: a guide that teaches a risky or broken pattern is a bug.

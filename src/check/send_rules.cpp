@@ -26,9 +26,10 @@ SendJudgement refusedWithoutVerdict(SendEnd end)
     return judgement;
 }
 
-}  // namespace
-
-SendJudgement judgeSend(const SendTexts& send, bool (*refresh)(), CheckRecord* record)
+// The rules themselves; `rulesNow()` refreshes what it must and gives the
+// store to judge by, or null when no configuration object could be made.
+template <typename RulesNow>
+SendJudgement judgeWith(const SendTexts& send, RulesNow rulesNow, CheckRecord* record)
 {
     SendJudgement judgement;
     if (!hasRecipient(send)) {
@@ -36,10 +37,9 @@ SendJudgement judgeSend(const SendTexts& send, bool (*refresh)(), CheckRecord* r
         return judgement;
     }
     try {
-        if (refresh) refresh();
-        const AllowListConfig* config = AllowListConfig::instance();
-        if (!config) return refusedWithoutVerdict(SendEnd::NoConfiguration);
-        judgement.verdict = evaluateRecipients(*config, send, record);
+        const RuleStore* rules = rulesNow();
+        if (!rules) return refusedWithoutVerdict(SendEnd::NoConfiguration);
+        judgement.verdict = evaluateRecipients(*rules, send, record);
         judgement.end = SendEnd::Judged;
         return judgement;
     } catch (const std::exception& error) {
@@ -49,4 +49,22 @@ SendJudgement judgeSend(const SendTexts& send, bool (*refresh)(), CheckRecord* r
     } catch (...) {
         return refusedWithoutVerdict(SendEnd::Stopped);
     }
+}
+
+}  // namespace
+
+SendJudgement judgeSend(const SendTexts& send, bool (*refresh)(), CheckRecord* record)
+{
+    return judgeWith(
+        send,
+        [refresh]() -> const RuleStore* {
+            if (refresh) refresh();
+            return AllowListConfig::instance();
+        },
+        record);
+}
+
+SendJudgement judgeSendUnder(const RuleStore& rules, const SendTexts& send, CheckRecord* record)
+{
+    return judgeWith(send, [&rules]() -> const RuleStore* { return &rules; }, record);
 }

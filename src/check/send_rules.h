@@ -9,6 +9,7 @@
 #include "send_texts.h"
 
 struct CheckRecord;
+struct RuleStore;
 
 // How the judgement of a send ended.
 enum class SendEnd {
@@ -35,3 +36,6 @@ struct SendJudgement {
 // `refresh` or in the check, refuses the send with the general notice.
 // Throws nothing but what keeping the error's words may throw.
 SendJudgement judgeSend(const SendTexts& send, bool (*refresh)(), CheckRecord* record = nullptr);
+// The same rules with `rules` in place of the process-wide configuration and
+// nothing to refresh: for the tools that hold configurations of their own.
+SendJudgement judgeSendUnder(const RuleStore& rules, const SendTexts& send, CheckRecord* record = nullptr);

@@ -1,6 +1,6 @@
 // Fuzz target: random bytes as a policy test file for quorvex-check --test.
 // Besides the sanitizers' findings, every case read must come from a line of
-// its own: one case for each line that is neither blank nor a comment, in
+// its own: one case or line over sets for each line that is neither blank nor a comment, in
 // file order, none holding a line end the line did not write as an escape;
 // a refusal names such a line. The lines are cut here by a reading of the
 // target's own, not by the tool's line reader.
@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = fileLines(bytes);
 
     std::vector<PolicyCase> cases;
+    std::vector<PolicySetLine> sets;
     PolicyFileError error;
-    const bool read = parsePolicyFile(bytes, cases, error);
+    const bool read = parsePolicyFile(bytes, cases, error, &sets);
 
     int previous = 0;
     for (const PolicyCase& policyCase : cases) {
@@ -88,10 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previous = policyCase.line;
         checkCase(policyCase, lines[static_cast<std::size_t>(policyCase.line)]);
     }
+    for (const PolicySetLine& set : sets) {
+        if (set.line < 1 || static_cast<std::size_t>(set.line) >= lines.size() ||
+            !holdsCase(lines[static_cast<std::size_t>(set.line)])) {
+            fuzzFailure("a line over sets read from a blank, comment or missing line");
+        }
+    }
     if (read) {
         std::size_t caseLines = 0;
         for (std::size_t i = 1; i < lines.size(); ++i) caseLines += holdsCase(lines[i]);
-        if (caseLines != cases.size()) fuzzFailure("the number of cases differs from the lines that hold one");
+        if (caseLines != cases.size() + sets.size()) {
+            fuzzFailure("the number of cases and lines over sets differs from the lines that hold one");
+        }
     } else {
         if (error.line <= previous || static_cast<std::size_t>(error.line) >= lines.size()) {
             fuzzFailure("refusal names a line out of range or before a case read");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "class_hints.h"
+#include "lint_words.h"
 #include "pattern.h"
 #include "pattern_hints.h"
 
@@ -40,7 +41,8 @@ TEST(ClassHints, NamesEachMemberClassThatReachesBeyondAscii)
         {"a set that only looks like a class", "^[:alpha:]$", {}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> got = classHints(c.pattern, OutputEncoding::Utf8);
+        std::vector<std::string> got;
+        for (const ClassHint& hint : classHints(c.pattern)) got.push_back(findingWords(hint, OutputEncoding::Utf8));
         std::string shown;
         for (const std::string& hint : got) shown += "\n  " + hint;
         ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
@@ -58,11 +60,13 @@ TEST(ClassHints, SuggestedSetIsTheClassLessItsBytesAboveAscii)
     const char* const classes[] = {"\\w", "[[:alpha:]]", "[[:alnum:]]", "[[:word:]]", "[[:graph:]]", "[[:print:]]",
                                    "[[:punct:]]", "\\p{alpha}", "\\pW"};
     for (const char* cls : classes) {
-        const std::vector<std::string> hints = classHints(cls, OutputEncoding::Utf8);
+        const std::vector<ClassHint> hints = classHints(cls);
         ASSERT_EQ(hints.size(), 1u) << cls << " should reach beyond ASCII in the Japanese locale";
-        const std::string::size_type at = hints[0].find("write [");
-        ASSERT_NE(at, std::string::npos) << hints[0];
-        const std::string suggested = hints[0].substr(at + 6);
+        const std::string suggested = hints[0].asciiSet;
+        ASSERT_FALSE(suggested.empty()) << cls;
+        EXPECT_NE(findingWords(hints[0], OutputEncoding::Utf8).find("for ASCII only write " + suggested),
+                  std::string::npos)
+            << cls;
         const std::unique_ptr<const Pattern> original = compilePattern(cls);
         const std::unique_ptr<const Pattern> ascii = compilePattern(suggested);
         for (int b = 0; b < 256; ++b) {
@@ -71,14 +75,15 @@ TEST(ClassHints, SuggestedSetIsTheClassLessItsBytesAboveAscii)
             EXPECT_EQ(patternFound(*ascii, &c, &c + 1), want) << cls << " -> " << suggested << " on byte " << b;
         }
     }
-    EXPECT_NE(classHints("\\w", OutputEncoding::Utf8)[0].find("write [0-9A-Z_a-z]"), std::string::npos);
+    EXPECT_EQ(classHints("\\w")[0].asciiSet, "[0-9A-Z_a-z]");
 }
 
 TEST(ClassHints, ReachTheLintThroughPatternHints)
 {
-    const std::vector<std::string> got = patternHints("^\\w+@example\\.com$", true, OutputEncoding::Utf8);
+    const std::vector<PatternHint> got = patternHints("^\\w+@example\\.com$", true);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].rfind("pattern \"^\\w+@example\\.com$\": \"\\w\" also matches", 0), 0u) << got[0];
+    const std::string text = findingWords(got[0], OutputEncoding::Utf8);
+    EXPECT_EQ(text.rfind("pattern \"^\\w+@example\\.com$\": \"\\w\" also matches", 0), 0u) << text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lint.h"
+#include "lint_words.h"
 
 namespace {
 
@@ -16,10 +17,13 @@ struct Want {
     std::string phrase;  // a part of the text
 };
 
-std::string shown(const std::vector<LintMessage>& got)
+std::string shown(const std::vector<LintFinding>& got)
 {
     std::string text;
-    for (const LintMessage& m : got) text += "\n  " + std::to_string(m.line) + ": " + m.text + " [" + m.kind + "]";
+    for (const LintFinding& f : got) {
+        text += "\n  " + std::to_string(f.line) + ": " + lintMessage(f, OutputEncoding::Utf8) + " [" +
+                lintKindName(f.kind) + "]";
+    }
     return text;
 }
 
@@ -31,13 +35,14 @@ struct Case {
 
 void expectFindings(const Case& c)
 {
-    const std::vector<LintMessage> got = lintConfig(c.config, OutputEncoding::Utf8);
+    const std::vector<LintFinding> got = lintConfig(c.config);
     ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown(got);
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].line, c.want[i].line) << c.name << shown(got);
-        EXPECT_EQ(got[i].kind, c.want[i].kind) << c.name << shown(got);
-        EXPECT_NE(got[i].text.find(c.want[i].phrase), std::string::npos)
-            << c.name << ": got " << got[i].text << "\nwant it to hold " << c.want[i].phrase;
+        EXPECT_EQ(lintKindName(got[i].kind), c.want[i].kind) << c.name << shown(got);
+        const std::string text = lintMessage(got[i], OutputEncoding::Utf8);
+        EXPECT_NE(text.find(c.want[i].phrase), std::string::npos)
+            << c.name << ": got " << text << "\nwant it to hold " << c.want[i].phrase;
     }
 }
 
@@ -155,6 +160,82 @@ TEST(LintMistakes, AcceptedFindingsAreLeftOutAndStaleAcceptancesReported)
          {{2, "unused-accept", "\"accept unused-accept\""}, {3, "unused-accept", "\"accept ctrl-z\""}}},
     };
     for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(LintMistakes, AcceptancesThatAcceptNothingSayWhy)
+{
+    const std::string any = "ALL=.*\n";  // [any-domain]
+    const Case cases[] = {
+        {"a misspelt kind names the kind meant", RULE + "# quorvex-check: accept any-domian\n" + any,
+         {{2, "unknown-kind", "\"accept any-domian\" names no kind of finding, so it accepts nothing; did you mean"
+                              " \"any-domain\"?"},
+          {3, "any-domain", "names no domain"}}},
+        {"a kind in capitals is no kind", RULE + "# quorvex-check: accept ANY-DOMAIN\n" + any,
+         {{2, "unknown-kind", "did you mean \"any-domain\"?"}, {3, "any-domain", "names no domain"}}},
+        {"a name near no kind gets no guess", RULE + "# quorvex-check: accept boss\n" + any,
+         {{2, "unknown-kind", "accepts nothing; see the kinds in quorvex-check --help"},
+          {3, "any-domain", "names no domain"}}},
+        {"the right names still accept beside a wrong one", RULE + "# quorvex-check: accept any-domian,any-domain\n" + any,
+         {{2, "unknown-kind", "\"accept any-domian\""}}},
+        // A tool fault is reported whatever the file says.
+        {"a kind that is never accepted", RULE + "# quorvex-check: accept analysis-fault\n" + any,
+         {{2, "unused-accept", "\"accept analysis-fault\" accepts nothing: a finding [analysis-fault] is never"
+                               " accepted"},
+          {3, "any-domain", "names no domain"}}},
+        {"a file saved as UTF-8 is not accepted at its line",
+         RULE + "# quorvex-check: accept utf8-file\n[^\xE5\xB1\xB1\xE7\x94\xB0$]\n" + RULE,
+         {{2, "unused-accept", "[utf8-file] is never accepted"}, {3, "utf8-file", "on line 3 "}}},
+        {"an acceptance does not accept what is said of another",
+         RULE + "# quorvex-check: accept unknown-kind\n# quorvex-check: accept any-domian\n" + any,
+         {{2, "unused-accept", "[unknown-kind] is never accepted"}, {3, "unknown-kind", "did you mean"},
+          {4, "any-domain", "names no domain"}}},
+    };
+    for (const Case& c : cases) expectFindings(c);
+}
+
+TEST(LintMistakes, CommentsThatLookLikeAcceptancesAreNamed)
+{
+    const std::string any = "ALL=.*\n";  // [any-domain], left as it is below each look-alike
+    const struct {
+        const char* name;
+        std::string comment;
+        std::string phrase;  // the slip and how to write it
+    } lookAlikes[] = {
+        {"no colon", "# quorvex-check accept any-domain",
+         "this comment looks like an acceptance but is not read as one: \"quorvex-check\" is not followed by \":\";"
+         " write it \"# quorvex-check: accept any-domain\""},
+        {"a full-width colon", "# quorvex-check\x81\x46" "accept any-domain", "is a full-width \"\xEF\xBC\x9A\""},
+        {"a full-width colon saved as UTF-8", "# quorvex-check\xEF\xBC\x9A accept any-domain",
+         "is a full-width \"\xEF\xBC\x9A\""},
+        {"a blank before the colon", "# quorvex-check : accept any-domain", "a blank stands before the \":\""},
+        {"the mark in capitals", "# Quorvex-Check: accept any-domain",
+         "\"Quorvex-Check\" is written where \"quorvex-check\" was meant"},
+        {"the mark misspelt", "#quorvex_chek: accept any-domain", "\"quorvex_chek\" is written where"},
+        {"the word misspelt", "# quorvex-check: acept any-domain",
+         "\"acept\" is written where \"accept\" was meant; write it \"# quorvex-check: accept any-domain\""},
+        {"the word's letters swapped", "# quorvex-check: accpet any-domain", "\"accpet\" is written where"},
+        {"the word in capitals", "# quorvex-check: Accept any-domain", "\"Accept\" is written where"},
+        {"a colon after the word", "# quorvex-check: accept: any-domain other-domain",
+         "no blank follows \"accept\"; write it \"# quorvex-check: accept any-domain other-domain\""},
+        {"nothing to accept", "# quorvex-check accept", "write it \"# quorvex-check: accept KIND\""},
+    };
+    for (const auto& l : lookAlikes) {
+        expectFindings({l.name, RULE + l.comment + "\n" + any,
+                        {{2, "not-an-accept", l.phrase},
+                         {3, "any-domain", "names no domain"}}});
+    }
+    // Comments about the tool, or too far from an acceptance to be one.
+    const char* const plain[] = {
+        "# quorvex-check: accepts what the boss may do",
+        "# Quorvex-check accepted this",
+        "# run quorvex-check --lint after every edit",
+        "# quorvex-check: except the boss",
+        "# quorvex-check",
+        "# quorvex-check: see the guide",
+    };
+    for (const char* comment : plain) {
+        expectFindings({comment, RULE + comment + "\n" + any, {{3, "any-domain", "names no domain"}}});
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lint.h"
+#include "lint_words.h"
 
 namespace {
 
@@ -30,14 +31,18 @@ TEST(Lint, DroppedSectionGetsOnlyTheShiftJisHint)
           "section name \"^a.b\\w$\": \"\\w\" also matches"}},
     };
     for (const Case& c : cases) {
-        const std::vector<LintMessage> got = lintConfig(c.config, OutputEncoding::Utf8);
+        const std::vector<LintFinding> got = lintConfig(c.config);
+        std::vector<std::string> texts;
         std::string shown;
-        for (const LintMessage& m : got) shown += "\n  " + std::to_string(m.line) + ": " + m.text;
+        for (const LintFinding& f : got) {
+            texts.push_back(lintMessage(f, OutputEncoding::Utf8));
+            shown += "\n  " + std::to_string(f.line) + ": " + texts.back();
+        }
         ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].line, 1u) << c.name << shown;
-            EXPECT_EQ(got[i].text.compare(0, c.want[i].size(), c.want[i]), 0)
-                << c.name << ": got " << got[i].text << "\nwant it to start with " << c.want[i];
+            EXPECT_EQ(texts[i].compare(0, c.want[i].size(), c.want[i]), 0)
+                << c.name << ": got " << texts[i] << "\nwant it to start with " << c.want[i];
         }
     }
 }

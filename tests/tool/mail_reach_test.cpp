@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lint_words.h"
 #include "mail_reach.h"
 
 namespace {
@@ -17,34 +18,26 @@ struct Case {
     std::vector<std::string> kinds;  // of the findings, in order
 };
 
-// The text between the first pair of quotes after "allows " or "selects the
-// sender text " in a finding: its example.
-std::string exampleOf(const std::string& text)
-{
-    for (const std::string lead : {"allows \"", "the entry \"", "the sender text \""}) {
-        const std::size_t at = text.find(lead);
-        if (at == std::string::npos) continue;
-        const std::size_t start = at + lead.size();
-        return text.substr(start, text.find('"', start) - start);
-    }
-    return "";
-}
-
 void expectFindings(const Case& c)
 {
     const std::unique_ptr<const Pattern> compiled = compilePattern(c.pattern);
-    const std::vector<ReachFinding> got = mailReach(c.pattern, *compiled, c.address, OutputEncoding::Utf8);
+    const std::vector<ReachFinding> got = mailReach(c.pattern, *compiled, c.address);
     std::string shown;
-    for (const ReachFinding& f : got) shown += "\n  [" + f.kind + "] " + f.text;
+    for (const ReachFinding& f : got) {
+        shown += "\n  [" + std::string(lintKindName(f.kind)) + "] " + findingWords(f, OutputEncoding::Utf8);
+    }
     ASSERT_EQ(got.size(), c.kinds.size()) << c.name << ": got" << shown;
     for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].kind, c.kinds[i]) << c.name << ": got" << shown;
-        if (got[i].kind == "not-analysed") continue;
-        // The examples here are plain ASCII, so the message shows their bytes.
-        const std::string example = exampleOf(got[i].text);
-        ASSERT_FALSE(example.empty()) << c.name << ": no example in " << got[i].text;
+        EXPECT_EQ(lintKindName(got[i].kind), c.kinds[i]) << c.name << ": got" << shown;
+        EXPECT_EQ(got[i].subject.source, c.pattern) << c.name;
+        EXPECT_EQ(got[i].subject.address, c.address) << c.name;
+        if (got[i].kind == LintKind::NotAnalysed) continue;
+        const std::string& example = got[i].example;
         EXPECT_TRUE(patternFound(*compiled, example)) << c.name << ": the engine refutes " << example;
         EXPECT_NE(example.find('@'), std::string::npos) << c.name << ": " << example;
+        // The examples here are plain ASCII, so the message shows their bytes.
+        EXPECT_NE(findingWords(got[i], OutputEncoding::Utf8).find("\"" + example + "\""), std::string::npos)
+            << c.name << ": the message does not show " << example << shown;
     }
 }
 

@@ -41,6 +41,11 @@ TEST(NamedPlaces, Table)
         {"^[^@\\s]+@example\\.com(\\.[a-z.]+)?$", "example.com", "", "example.com"},
         {"^[^@\\s]+@[a-z]+\\.co\\.jp$", "", "", ""},  // a public suffix names nothing
         {"^[^@\\s]+@(github\\.io|example\\.jp)$", "example.jp", "", "example.jp"},
+        // The list's internationalised suffixes, written in punycode or in
+        // Shift_JIS ("山口" is 0x8E 0x52 0x8C 0xFB: an 'R' that stays one).
+        {"^[^@\\s]+@[a-z0-9-]+\\.xn--1lqs71d\\.jp$", "", "", ""},
+        {"^[^@\\s]+@[a-z0-9-]+\\.\x8E\x52\x8C\xFB\\.jp$", "", "", ""},
+        {"^[^@\\s]+@example\\.\x8E\x52\x8C\xFB\\.jp$", "example.\x8E\x52\x8C\xFB.jp", "", "example.\x8E\x52\x8C\xFB.jp"},
         {"^.*$", "", "", ""},
         {"^.*example\\.com.*$", "", "", ""},
         {"^\"?Taro Yamada\"? <taro@example\\.com>$", "example.com", "taro@example.com", ""},

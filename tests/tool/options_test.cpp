@@ -26,6 +26,14 @@ Parsed parse(const Words& words)
     return parsed;
 }
 
+// The line was refused with a message that holds `error`.
+void expectRefused(const Parsed& parsed, const char* name, const char* error)
+{
+    EXPECT_FALSE(parsed.ok) << name;
+    EXPECT_NE(parsed.error.find(error), std::string::npos)
+        << name << ": got \"" << parsed.error << "\", want it to hold \"" << error << "\"";
+}
+
 Words typedValues(const TextSource& source)
 {
     Words values;
@@ -72,9 +80,7 @@ TEST(Options, WhereTheOptionsEnd)
     for (const auto& c : cases) {
         const Parsed parsed = parse(c.words);
         if (c.error) {
-            EXPECT_FALSE(parsed.ok) << c.name;
-            EXPECT_NE(parsed.error.find(c.error), std::string::npos)
-                << c.name << ": got \"" << parsed.error << "\", want it to hold \"" << c.error << "\"";
+            expectRefused(parsed, c.name, c.error);
         } else {
             EXPECT_TRUE(parsed.ok) << c.name << ": " << parsed.error;
             EXPECT_EQ(typedValues(parsed.options.fields[0]), c.to) << c.name;
@@ -84,7 +90,8 @@ TEST(Options, WhereTheOptionsEnd)
 
 TEST(Options, AFlagWithAValueIsRefusedNeverTakenAsGiven)
 {
-    for (const char* word : {"--lint=false", "--lint=0", "--lint=true", "--explain=no", "--exact=false", "--help=0"}) {
+    for (const char* word :
+         {"--lint=false", "--lint=0", "--lint=true", "--explain=no", "--exact=false", "--help=0", "--version=0"}) {
         const Parsed parsed = parse({"--config", "q.conf", word});
         EXPECT_FALSE(parsed.ok) << word;
         const std::string name = std::string(word).substr(0, std::string(word).find('='));
@@ -113,9 +120,43 @@ TEST(Options, OnceOnlyOptionsAndMixedFormsAreRefused)
     };
     for (const auto& c : cases) {
         const Parsed parsed = parse(c.words);
-        EXPECT_FALSE(parsed.ok) << c.name;
-        EXPECT_NE(parsed.error.find(c.error), std::string::npos)
-            << c.name << ": got \"" << parsed.error << "\", want it to hold \"" << c.error << "\"";
+        expectRefused(parsed, c.name, c.error);
+    }
+}
+
+TEST(Options, TheLintsFormat)
+{
+    const struct {
+        const char* name;
+        Words words;
+        LintFormat want;
+        const char* error;  // a part of the message when it is refused, else nullptr
+    } cases[] = {
+        {"text unless asked", {"--config", "q.conf", "--lint"}, LintFormat::Text, nullptr},
+        {"text by name", {"--config", "q.conf", "--lint", "--format", "text"}, LintFormat::Text, nullptr},
+        {"json", {"--config", "q.conf", "--format=json", "--lint"}, LintFormat::Json, nullptr},
+        {"json with the UTF-8 it always is", {"--config", "q.conf", "--lint", "--format", "json", "--encoding", "utf-8"},
+         LintFormat::Json, nullptr},
+        {"another format", {"--config", "q.conf", "--lint", "--format", "xml"}, LintFormat::Text,
+         "--format must be text or json, not \"xml\""},
+        {"the name in capitals", {"--config", "q.conf", "--lint", "--format", "JSON"}, LintFormat::Text,
+         "--format must be text or json"},
+        {"without --lint", {"--config", "q.conf", "--format", "json", "--to", "a"}, LintFormat::Text,
+         "--format is for the findings of --lint"},
+        {"json in code page 932", {"--config", "q.conf", "--lint", "--format", "json", "--encoding", "cp932"},
+         LintFormat::Text, "--format json is always UTF-8; drop --encoding cp932"},
+        {"twice", {"--config", "q.conf", "--lint", "--format", "json", "--format", "json"}, LintFormat::Text,
+         "--format given twice"},
+        {"without its value", {"--config", "q.conf", "--lint", "--format"}, LintFormat::Text, "--format needs a value"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = parse(c.words);
+        if (c.error) {
+            expectRefused(parsed, c.name, c.error);
+        } else {
+            ASSERT_TRUE(parsed.ok) << c.name << ": " << parsed.error;
+            EXPECT_EQ(parsed.options.lintFormat, c.want) << c.name;
+        }
     }
 }
 

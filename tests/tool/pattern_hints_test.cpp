@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lint_words.h"
 #include "pattern_hints.h"
 
 namespace {
@@ -43,7 +44,11 @@ TEST(PatternHints, Table)
         {"escaped form is safe", "^\\x95\\x5C@x\\.example$", true, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> got = patternHints(c.pattern, c.address, OutputEncoding::Utf8);
+        std::vector<std::string> got;
+        for (const PatternHint& hint : patternHints(c.pattern, c.address)) {
+            EXPECT_EQ(hint.subject.source, c.pattern) << c.name;
+            got.push_back(findingWords(hint, OutputEncoding::Utf8));
+        }
         std::string shown;
         for (const std::string& hint : got) shown += "\n  " + hint;
         ASSERT_EQ(got.size(), c.want.size()) << c.name << ": got" << shown;
@@ -57,12 +62,12 @@ TEST(PatternHints, Table)
 TEST(PatternHints, ShiftJisCharacterShownInTheChosenEncoding)
 {
     const std::string pattern = "^\x95\x5C$";
-    const std::vector<std::string> utf8 = shiftJisHints(pattern, true, OutputEncoding::Utf8);
-    const std::vector<std::string> raw = shiftJisHints(pattern, true, OutputEncoding::Cp932);
-    ASSERT_EQ(utf8.size(), 1u);
-    ASSERT_EQ(raw.size(), 1u);
-    EXPECT_NE(utf8[0].find("\"\xE8\xA1\xA8\" ends in the byte \"\\\""), std::string::npos) << utf8[0];
-    EXPECT_NE(raw[0].find("\"\x95\x5C\" ends in the byte \"\\\""), std::string::npos) << raw[0];
+    const std::vector<PatternHint> hints = shiftJisHints(pattern, true);
+    ASSERT_EQ(hints.size(), 1u);
+    const std::string utf8 = findingWords(hints[0], OutputEncoding::Utf8);
+    const std::string raw = findingWords(hints[0], OutputEncoding::Cp932);
+    EXPECT_NE(utf8.find("\"\xE8\xA1\xA8\" ends in the byte \"\\\""), std::string::npos) << utf8;
+    EXPECT_NE(raw.find("\"\x95\x5C\" ends in the byte \"\\\""), std::string::npos) << raw;
 }
 
 }  // namespace

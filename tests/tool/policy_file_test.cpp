@@ -75,6 +75,36 @@ TEST(PolicyFile, EveryLineEndStartsANewCase)
     }
 }
 
+TEST(PolicyFile, LinesOverSetsKeepThePatternsAsWritten)
+{
+    std::vector<PolicyCase> cases;
+    std::vector<PolicySetLine> sets;
+    PolicyFileError error;
+    ASSERT_TRUE(parsePolicyFile("never | .* | @gmail\\.com$ ; a\\;b | | x\\|y\\\\\n"
+                                "always | [^Boss\\|Chief$] | ^a@x$\n"
+                                "allowed | | a@x\n"
+                                "always | \xE5\xB1\xB1\xE7\x94\xB0\\s | \\x40\n",
+                                cases, error, &sets))
+        << error.line << ": " << error.reason;
+    ASSERT_EQ(cases.size(), 1u);
+    EXPECT_EQ(cases[0].line, 3);
+    ASSERT_EQ(sets.size(), 3u);
+    EXPECT_TRUE(sets[0].never);
+    EXPECT_EQ(sets[0].line, 1);
+    EXPECT_EQ(sets[0].sender, ".*");
+    EXPECT_FALSE(sets[0].senderIsSection);
+    // A backslash stays the pattern's; before | and ; it makes them the pattern's.
+    EXPECT_EQ(sets[0].patterns[0], (std::vector<std::string>{"@gmail\\.com$", "a;b"}));
+    EXPECT_TRUE(sets[0].patterns[1].empty());
+    EXPECT_EQ(sets[0].patterns[2], (std::vector<std::string>{"x|y\\\\"}));
+    EXPECT_FALSE(sets[1].never);
+    EXPECT_TRUE(sets[1].senderIsSection);
+    EXPECT_EQ(sets[1].sender, "^Boss|Chief$");
+    // UTF-8 turns into the Shift_JIS bytes the plug-in sees; \x is the engine's escape.
+    EXPECT_EQ(sets[2].sender, "\x8E\x52\x93\x63\\s");
+    EXPECT_EQ(sets[2].patterns[0], (std::vector<std::string>{"\\x40"}));
+}
+
 TEST(PolicyFile, RefusedLinesAreNamed)
 {
     const struct {
@@ -91,6 +121,11 @@ TEST(PolicyFile, RefusedLinesAreNamed)
         {"form feed in an entry", "allowed | | a@x\nallowed | | a\f@x\n", 2},
         {"NUL byte in the sender", std::string("allowed | a\0b | a@x\n", 17), 1},
         {"DEL byte in a Shift_JIS line", "allowed | | \x95\x5C\x7F@x\n", 1},
+        {"a line over sets without an entry pattern", "allowed | | a@x\nnever | a | | |\n", 2},
+        {"a line over sets whose pattern does not compile", "never | | a(\n", 1},
+        {"a line over sets whose sender does not compile", "always | [(] | a\n", 1},
+        {"a line over sets with a notice column", "never | | a | | | a@x\n", 1},
+        {"a pattern's | left unescaped makes a field too many", "never | | a|b | c | d | e\n", 1},
     };
     for (const auto& c : cases) {
         std::vector<PolicyCase> parsed;

@@ -6,6 +6,7 @@
 
 #include "ambiguity.h"
 #include "pattern.h"
+#include "lint_words.h"
 #include "search_blowup.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
     };
     for (const Case& c : cases) {
         const auto compiled = compilePattern(c.pattern);
-        const std::optional<GivesUpText> found = findGivesUpText(c.pattern, *compiled, OutputEncoding::Utf8);
+        const std::optional<GivesUpText> found = findGivesUpText(c.pattern, *compiled);
         ASSERT_TRUE(found) << c.name << ": got no text, want one the engine gives up on";
         EXPECT_LE(found->text.size(), GIVES_UP_MAX_TEXT) << c.name;
         EXPECT_EQ(found->text, found->prefix + repeatedText(found->pump, found->count) + found->suffix) << c.name;
@@ -87,8 +88,9 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
             const std::string shorter = found->prefix + repeatedText(found->pump, found->count - 1) + found->suffix;
             EXPECT_FALSE(engineGivesUp(*compiled, shorter)) << c.name << ": got count " << found->count;
         }
-        EXPECT_NE(found->hint.find(c.hint), std::string::npos)
-            << c.name << ": got hint \"" << found->hint << "\", want it to hold \"" << c.hint << "\"";
+        const std::string hint = runawayAdvice(found->loop, OutputEncoding::Utf8);
+        EXPECT_NE(hint.find(c.hint), std::string::npos)
+            << c.name << ": got hint \"" << hint << "\", want it to hold \"" << c.hint << "\"";
     }
 }
 
@@ -111,7 +113,7 @@ TEST(GivesUpText, TightPatternsStayClean)
     };
     for (const char* pattern : patterns) {
         const auto compiled = compilePattern(pattern);
-        const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled, OutputEncoding::Utf8);
+        const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled);
         EXPECT_FALSE(found) << pattern << ": got \"" << found->text << "\", want no text";
     }
 }
@@ -120,9 +122,10 @@ TEST(GivesUpText, Finding)
 {
     const std::string pattern = "^([a-z0-9]+[._-]?)+@example\\.com$";
     const auto compiled = compilePattern(pattern);
-    const std::optional<std::string> text = givesUpFinding(pattern, *compiled, true, OutputEncoding::Utf8);
-    ASSERT_TRUE(text);
-    const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled, OutputEncoding::Utf8);
+    const std::optional<GivesUpFinding> finding = givesUpFinding(pattern, *compiled, true);
+    ASSERT_TRUE(finding);
+    const std::optional<std::string> text = findingWords(*finding, OutputEncoding::Utf8);
+    const std::optional<GivesUpText> found = findGivesUpText(pattern, *compiled);
     ASSERT_TRUE(found);
     const std::string want = "pattern \"^([a-z0-9]+[._-]?)+@example\\.com$\": the pattern library gives up on the"
                              " search in the entry \"" + found->text + "\" (" + std::to_string(found->text.size()) +

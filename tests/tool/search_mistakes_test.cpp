@@ -4,6 +4,7 @@
 // up on). Tight patterns of the guides get neither.
 #include <gtest/gtest.h>
 
+#include "lint_words.h"
 #include "never_matches.h"
 #include "search_blowup.h"
 
@@ -32,12 +33,13 @@ TEST(NeverMatches, NamesTheCause)
         {"full-width space in a display name is fine", "^\x8e\x52\x81\x40\x91\xbe <taro@example\\.com>$", nullptr},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> got = neverMatches(c.pattern, OutputEncoding::Cp932);
+        const std::optional<NeverMatch> found = neverMatches(c.pattern);
         if (!c.cause) {
-            EXPECT_FALSE(got) << c.name << ": got \"" << *got << "\"";
+            EXPECT_FALSE(found) << c.name << ": got \"" << findingWords(*found, OutputEncoding::Cp932) << "\"";
             continue;
         }
-        ASSERT_TRUE(got) << c.name << ": no finding";
+        ASSERT_TRUE(found) << c.name << ": no finding";
+        const std::optional<std::string> got = findingWords(*found, OutputEncoding::Cp932);
         EXPECT_NE(got->find(c.cause), std::string::npos) << c.name << ": got \"" << *got << "\", want \"" << c.cause << "\"";
         EXPECT_NE(got->find("allows nothing"), std::string::npos) << c.name;
     }
@@ -47,7 +49,7 @@ TEST(NeverMatches, NamesTheCause)
 // the engine really gives up on; and tight patterns that get none.
 std::optional<std::string> givesUpEntry(const std::string& source, const Pattern& compiled)
 {
-    const std::optional<GivesUpText> found = findGivesUpText(source, compiled, OutputEncoding::Utf8);
+    const std::optional<GivesUpText> found = findGivesUpText(source, compiled);
     if (!found) return std::nullopt;
     return found->text;
 }
@@ -61,9 +63,11 @@ TEST(GivesUp, FindsAnEntryTheEngineGivesUpOn)
         ASSERT_TRUE(entry) << source << ": no entry found";
         EXPECT_LE(entry->size(), 254u) << source;
         EXPECT_THROW(patternFound(*compiled, *entry), std::exception) << source << ": the engine does not give up on " << *entry;
-        const std::optional<std::string> message = givesUpFinding(source, *compiled, true, OutputEncoding::Utf8);
-        ASSERT_TRUE(message);
-        EXPECT_NE(message->find(*entry), std::string::npos) << *message;
+        const std::optional<GivesUpFinding> finding = givesUpFinding(source, *compiled, true);
+        ASSERT_TRUE(finding);
+        EXPECT_EQ(finding->found.text, *entry);
+        const std::string message = findingWords(*finding, OutputEncoding::Utf8);
+        EXPECT_NE(message.find(*entry), std::string::npos) << message;
     }
     // Two repeats one after another are quadratic at most: the library finishes.
     const auto two = compilePattern("^a*a*b");

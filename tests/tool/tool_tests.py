@@ -5,6 +5,7 @@ table checks the native binary and the .exe under Wine) in tests/tool/data
 and compares the exit status, the exact bytes of standard output, and what
 standard error says.
 """
+import json
 import os
 import re
 import subprocess
@@ -40,6 +41,14 @@ COMPLEXITY = ("The complexity of matching the regular expression exceeded predef
               " thrown to prevent \"eternal\" matches that take an indefinite period time to locate.")
 BOSS = "Boss <boss@office.example>"
 CHIEF = "Chief <boss@office.example>"
+
+# --version: the project's one version and the date that the pinned Public
+# Suffix List's README records, both read from where they are written.
+ROOT = DATA.parent.parent.parent
+PROJECT_VERSION = re.search(r"^project\(Quorvex VERSION (\S+)", (ROOT / "CMakeLists.txt").read_text(), re.M)[1]
+SUFFIX_LIST_DATE = re.search(r"^- Date: (\d{4}-\d{2}-\d{2})$",
+                             (ROOT / "third_party" / "publicsuffix" / "README.md").read_text(), re.M)[1]
+VERSION_LINE = f"quorvex-check {PROJECT_VERSION} (Public Suffix List of {SUFFIX_LIST_DATE})\n".encode()
 
 # Verdict cases: name, arguments after the tool, exit status, exact stdout,
 # and a pattern that standard error must contain (None: no message at all).
@@ -131,6 +140,8 @@ CHECK_CASES = [
                 ' "^(a+)+$" (line 7) (' + COMPLEXITY + '); it counts as not found, so the section is not selected\n'
                 ).encode(),
      rb'gives_up_later\.conf:7: section name "\^\(a\+\)\+\$": .*so the section is not selected$'),
+    ("--version prints the version and the list's date, and needs no configuration", ["--version"], 0,
+     VERSION_LINE, None),
     ("\\w takes half-width katakana, as in the Japanese locale of Windows",
      ["--config", "classes.conf", "--to-file", "to_katakana.txt"], 0, ALLOWED, None),
 ]
@@ -179,11 +190,16 @@ JAPANESE_NAMED_FILES = {
     "設定.conf": b"TO=^[a-z]+@partner\\.example$\nCC=ann@office\\.example\n",
     "試験.txt": b"allowed | | bob@partner.example\nallowed | | zed@evil.example\n",
 }
+SETTEI_LINT = ('{dir}設定.conf:2: pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it'
+               ' does not name (it names office.example and their subdomains) [other-domain]')
 JAPANESE_NAME_CASES = [
-    ("the lint's FILE:LINE: prefix", ["--config", "{dir}設定.conf", "--lint"], 3, "utf-8",
-     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+    ("the lint's FILE:LINE: prefix", ["--config", "{dir}設定.conf", "--lint"], 3, "utf-8", [SETTEI_LINT], None),
     ("the lint's prefix in code page 932 output", ["--config", "{dir}設定.conf", "--lint", "--encoding", "cp932"], 3, "cp932",
-     ["{dir}設定.conf:2: pattern \"ann@office\\.example\""], None),
+     [SETTEI_LINT], None),
+    ("the lint's JSON names the file in UTF-8", ["--config", "{dir}設定.conf", "--lint", "--format", "json"], 3, "utf-8",
+     ['{"file":"{dir}設定.conf","line":2,"kind":"other-domain","message":"pattern \\"ann@office\\\\.example\\" allows'
+      ' \\"ann@office.examplea\\", mail to a domain that it does not name (it names office.example and their'
+      ' subdomains)","example":"ann@office.examplea"}'], None),
     ("a --test case and its summary", ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt"], 2, "utf-8",
      ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
       "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
@@ -198,6 +214,121 @@ JAPANESE_NAME_CASES = [
      'cannot read configuration file "{dir}無い.conf"'),
     ("an unreadable field file", ["--config", "{dir}設定.conf", "--cc-file", "{dir}宛先.txt"], 1, "utf-8", [],
      'cannot read --cc-file "{dir}宛先.txt"'),
+]
+
+# What --compare says beyond the listed sends, for the edits the rows below use.
+BASIC_EDIT_BEYOND = (
+    b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
+    b" refused: bcc \"archive@backup.example\" from senders of sections \"^Boss <boss@office\\.example>$\" (line 4),"
+    b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 6), e.g. \"Boss <boss@office.example>\" (in basic.conf:"
+    b" sections \"^Boss <boss@office\\.example>$\" (line 4), \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n")
+PARTNER_DELETED_BEYOND = (
+    b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
+    b" refused: to \"a@partner.example\" from senders that select no section, e.g. \"Boss <boss@office.example>\""
+    b" (in partner.conf: section \"^Boss <boss@office\\.example>$\" (line 3))\n"
+    b"new lint finding: partner_deleted.conf:3: section \"^Boss <boss@office\\.example>$\" has no rule that counts,"
+    b" so it has no effect [skipped-line]\n")
+GIVES_UP_NOT_PROVEN = (
+    b"not proven: gives_up.conf:4: section name \"^(a+)+$\": the pattern library gives up its search on some texts"
+    b" (such as one of 17 bytes) and counts the pattern as not found there\n"
+    b"not proven: gives_up.conf:8: pattern \"(x+x+)+y\": the pattern library gives up its search on some texts"
+    b" (such as one of 16 bytes) and counts the pattern as not found there\n")
+GIVES_UP_NEW_FINDINGS = (
+    b"new lint finding: gives_up.conf:4: section name \"^(a+)+$\": the pattern library gives up on the search in the"
+    b" sender text \"aaaaaaaaaaaaaaaab\" (17 bytes: \"a\" 16 times, then \"b\"), so the section is never selected for"
+    b" such a sender; the repeat \"(a+)+\" holds a repeat of its own, so the search tries every way to split a text"
+    b" between them; write one repeat instead, such as \"a+\" (check that it allows what you mean) [gives-up]\n"
+    b"new lint finding: gives_up.conf:5: pattern \".*\" names no domain and allows mail to any, for example the entry"
+    b" \"a@a\" [any-domain]\n"
+    b"new lint finding: gives_up.conf:8: pattern \"(x+x+)+y\": the pattern library gives up on the search in the entry"
+    b" \"xxxxxxxxxxxxxxxa\" (16 bytes: \"x\", then \"xx\" 7 times, then \"a\"), so this rule never allows such an"
+    b" entry, and a send that no other rule allows is refused with the general notice; the repeat \"(x+x+)+\" holds"
+    b" a repeat of its own, so the search tries every way to split a text between them; write one repeat instead,"
+    b" such as \"x+\" (check that it allows what you mean) [gives-up]\n"
+    b"new lint finding: gives_up.conf:8: pattern \"(x+x+)+y\" names no domain and allows mail to any, for example the"
+    b" entry \"a@xxy\" [any-domain]\n")
+TARO_SECTION = ('"^(taro@example\\.com|\"?山田 太郎\"? <taro@example\\.com>)$" (line 72), e.g. "taro@example.com"')
+
+# --compare without a send: the two files over every send. Name, arguments,
+# exit status, exact stdout, stderr pattern.
+COMPARE_CASES = [
+    ("compare over every send: a partner line widened to its bare domain lets a look-alike through",
+     ["--config", "sample_widened.conf", "--compare", SAMPLE], 2,
+     ('newly allowed: to "partner.example.net@a" from senders of section ' + TARO_SECTION + "\n"
+      + SAMPLE + " -> sample_widened.conf: 1 change (1 newly allowed, 0 newly refused), each confirmed by the check\n"
+      'new lint finding: sample_widened.conf:73: pattern "partner\\.example\\.net" names no domain and allows mail to'
+      ' any, for example the entry "partner.example.net@a" [any-domain]\n').encode(), None),
+    ("compare over every send: the same with the office's test file, which misses it",
+     ["--config", "sample_widened.conf", "--compare", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"], 2,
+     re.compile(rb"([^\n]*Quorvex-tests\.txt:\d+: [^\n]*\n){13}[^\n]*: 13 sends, 0 changed\nbeyond these sends: 1 change"
+                rb" \(1 newly allowed, 0 newly refused\), each confirmed by the check; the first: newly allowed: to"
+                rb' "partner\.example\.net@a" from senders of section [^\n]*\nnew lint finding: [^\n]*\n'), None),
+    ("compare over every send: a partner line narrowed",
+     ["--config", "sample_narrowed.conf", "--compare", SAMPLE], 2,
+     ('newly refused: to "0@partner.example.net" from senders of section ' + TARO_SECTION + "\n"
+      + SAMPLE + " -> sample_narrowed.conf: 1 change (0 newly allowed, 1 newly refused), each confirmed by the"
+      " check\n").encode(), None),
+    ("compare over every send: a comment, a rule written twice and a class for a letter change nothing",
+     ["--config", "sample_reworded.conf", "--compare", SAMPLE], 0,
+     (SAMPLE + " -> sample_reworded.conf: no send changes its verdict (proven)\n").encode(), None),
+    ("compare over every send: two sections of one sender merged, a mixed send newly allowed",
+     ["--config", "merged_sections.conf", "--compare", "two_sections.conf"], 2,
+     b'newly allowed: to "a@partner.example" with to "a@customer.example" in one send (each alone was allowed'
+     b' before) from senders of section "^Boss <boss@office\\.example>$" (line 3), e.g. "Boss <boss@office.example>"'
+     b' (in two_sections.conf: sections "^Boss <boss@office\\.example>$" (line 3), "^Boss <boss@office\\.example>$"'
+     b' (line 5))\n'
+     b"two_sections.conf -> merged_sections.conf: 1 change (1 newly allowed, 0 newly refused), each confirmed by the"
+     b" check\n", None),
+    ("compare over every send: a back-reference the analysis cannot follow is named, not proven",
+     ["--config", "backref.conf", "--compare", "basic.conf"], 4,
+     b'not proven: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$": a back-reference (\\1) matches what a'
+     b" group matched, which no finite automaton follows\n"
+     b"basic.conf -> backref.conf: not proven: no change found among the example sends tried\n"
+     b'new lint finding: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$" was not analysed for where its'
+     b" mail can go: a back-reference (\\1) matches what a group matched, which no finite automaton follows"
+     b" [not-analysed]\n", None),
+    ("compare over every send: after the listed sends, not proven beyond them",
+     ["--config", "backref.conf", "--compare", "basic.conf", "--to", "ann@office.example"], 4,
+     b"the send: allowed -> allowed\nbasic.conf -> backref.conf: 1 send, 0 changed\n"
+     b'not proven: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$": a back-reference (\\1) matches what a'
+     b" group matched, which no finite automaton follows\n"
+     b"beyond these sends: not proven: no change found among the example sends tried\n"
+     b'new lint finding: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$" was not analysed for where its'
+     b" mail can go: a back-reference (\\1) matches what a group matched, which no finite automaton follows"
+     b" [not-analysed]\n", None),
+]
+
+# Lines over sets in a --test file: proven, refuted with a send the check
+# confirms, or undecided.
+SET_LINE_CASES = [
+    ("lines over sets that hold, with a send", ["--config", "basic.conf", "--test", "sets_pass.txt"], 0,
+     b"sets_pass.txt: 5 cases, 5 passed, 0 failed\n", None),
+    ("lines over sets refuted: a one-entry send for never, a mixed send for always",
+     ["--config", "basic.conf", "--test", "sets_fail.txt"], 2,
+     b'sets_fail.txt:2: "never" does not hold: the send from "Boss <boss@office.example>" with to "a@partner.example"'
+     b" is allowed\n"
+     b'    to "a@partner.example": allowed by section "^Boss <boss@office\\.example>$" (line 4): TO pattern'
+     b' "^[a-z]+@partner\\.example$" (line 5)\n'
+     b'    sender "Boss <boss@office.example>": selects section "^Boss <boss@office\\.example>$" (line 4)\n'
+     b'sets_fail.txt:3: "always" does not hold: the send from "Boss <boss@office.example>" with to "a@partner.example",'
+     b' to "a@customer.example" is refused listing "a@customer.example", "a@partner.example"\n'
+     b'    to "a@partner.example": allowed by section "^Boss <boss@office\\.example>$" (line 4): TO pattern'
+     b' "^[a-z]+@partner\\.example$" (line 5), but that section does not allow every entry\n'
+     b'    to "a@customer.example": allowed by section "^(Boss|Chief) <boss@office\\.example>$" (line 7): TO pattern'
+     b' "^[a-z]+@customer\\.example$" (line 8), but that section does not allow every entry\n'
+     b'    sender "Boss <boss@office.example>": selects section "^Boss <boss@office\\.example>$" (line 4), section'
+     b' "^(Boss|Chief) <boss@office\\.example>$" (line 7)\n'
+     b"sets_fail.txt: 4 cases, 2 passed, 2 failed\n", None),
+    ("a line over sets whose pattern the analysis cannot follow is undecided, never passed",
+     ["--config", "basic.conf", "--test", "sets_undecided.txt"], 4,
+     b'sets_undecided.txt:3: "never" undecided: an entry pattern cannot be analysed exactly (a back-reference (\\1)'
+     b" matches what a group matched, which no finite automaton follows)\n"
+     b"sets_undecided.txt: 2 cases, 1 passed, 0 failed, 1 undecided\n", None),
+    ("lines over sets of a configuration the analysis cannot follow are undecided",
+     ["--config", "backref.conf", "--test", "sets_pass.txt"], 4,
+     re.compile(rb'(sets_pass\.txt:\d: "(never|always)" undecided: line 5 of the configuration cannot be analysed'
+                rb" exactly \(a back-reference [^\n]*\n){4}sets_pass\.txt: 5 cases, 1 passed, 0 failed, 4 undecided\n"),
+     None),
 ]
 
 # Policy test files (--test): name, arguments, exit status, exact stdout, stderr pattern.
@@ -233,7 +364,7 @@ POLICY_CASES = [
      b'    sender "": selects no section\n'
      b"policy_cr.txt: 2 cases, 1 passed, 1 failed\n", None),
     ("the sample's test file passes against the sample", ["--config", SAMPLE, "--test", "../../../examples/Quorvex-tests.txt"],
-     0, b"../../../examples/Quorvex-tests.txt: 13 cases, 13 passed, 0 failed\n", None),
+     0, b"../../../examples/Quorvex-tests.txt: 15 cases, 15 passed, 0 failed\n", None),
     ("a case on which a search gives up names the case and the pattern",
      ["--config", "gives_up.conf", "--test", "policy_gives_up.txt"], 2,
      b"policy_gives_up.txt:3: expected allowed, got refused with the general notice\n"
@@ -244,34 +375,44 @@ POLICY_CASES = [
         '); it counts as not found\n').encode()
      + b"policy_gives_up.txt: 2 cases, 1 passed, 1 failed\n",
      rb'policy_gives_up\.txt:3: .*gives_up\.conf:8: pattern "\(x\+x\+\)\+y": the pattern library gave up'),
+    # The files differ in much else: what lies beyond the send is told after it.
     ("compare: the search that gave up is named in the configuration that has it",
-     ["--config", "gives_up.conf", "--compare", "basic.conf", "--from", "boss@office.example", "--cc", "x" * 40], 0,
+     ["--config", "gives_up.conf", "--compare", "basic.conf", "--from", "boss@office.example", "--cc", "x" * 40], 2,
      b"the send: refused with the general notice -> refused with the general notice\n"
-     b"basic.conf -> gives_up.conf: 1 send, 0 changed\n",
+     b"basic.conf -> gives_up.conf: 1 send, 0 changed\n" + GIVES_UP_NOT_PROVEN +
+     b"beyond these sends: 11 changes (4 newly allowed, 7 newly refused), each confirmed by the check; not proven"
+     b" beyond them; the first: newly refused: bcc \"archive@backup.example\" from senders that select no section,"
+     b" e.g. \"Boss <boss@office.example>\" (in basic.conf: sections \"^Boss <boss@office\\.example>$\" (line 4),"
+     b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n" + GIVES_UP_NEW_FINDINGS,
      rb'the send: .*gives_up\.conf:8: pattern "\(x\+x\+\)\+y": the pattern library gave up'),
     ("unreadable test file", ["--config", "basic.conf", "--test", "no-such.txt"], 1, b"", rb"--test.*no-such\.txt"),
     ("unreadable old configuration", ["--config", "basic.conf", "--compare", "gone.conf", "--to", "x"], 1, b"",
      rb"gone\.conf"),
-    ("compare one send: nothing changed",
-     ["--config", "basic_edit.conf", "--compare", "basic.conf", "--to", "ann@office.example"], 0,
-     b"the send: allowed -> allowed\nbasic.conf -> basic_edit.conf: 1 send, 0 changed\n", None),
+    ("compare one send: the send is unchanged, but the edit changes another",
+     ["--config", "basic_edit.conf", "--compare", "basic.conf", "--to", "ann@office.example"], 2,
+     b"the send: allowed -> allowed\nbasic.conf -> basic_edit.conf: 1 send, 0 changed\n" + BASIC_EDIT_BEYOND, None),
+    ("compare one send: nothing changed, and nothing can",
+     ["--config", "sample_reworded.conf", "--compare", SAMPLE, "--to", "ann@example.com"], 0,
+     b"the send: allowed -> allowed\n" + SAMPLE.encode() + b" -> sample_reworded.conf: 1 send, 0 changed\n"
+     b"beyond these sends: no send changes its verdict (proven)\n", None),
     ("compare a test file: the changed send is marked",
      ["--config", "basic_edit.conf", "--compare", "basic.conf", "--test", "policy_pass.txt"], 2,
      b"policy_pass.txt:2: allowed -> allowed\n"
      b"policy_pass.txt:3: allowed -> refused listing \"bob@partner.example\"  CHANGED\n"
      b"policy_pass.txt:4: refused listing \"zed@evil.example\" -> refused listing \"zed@evil.example\"\n"
      b"policy_pass.txt:7: refused with the general notice -> refused with the general notice\n"
-     b"basic.conf -> basic_edit.conf: 4 sends, 1 changed\n", None),
+     b"basic.conf -> basic_edit.conf: 4 sends, 1 changed\n" + BASIC_EDIT_BEYOND, None),
     ("compare: a listing that turns into the general notice is a change the user sees",
      ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example"],
      2, b'the send: refused listing "mallory@evil.example" -> refused with the general notice  CHANGED\n'
-        b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n", None),
+        b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n" + PARTNER_DELETED_BEYOND, None),
     # An allowed send shows no notice: the names a section refused on the
     # way to the section that allows are no change the user sees.
     ("compare: an allowed send lists nothing, whatever a section refused before the one that allows",
      ["--config", "partner.conf", "--compare", "partner_two_sections.conf", "--from", BOSS, "--to",
       "bob@partner.example"], 0,
-     b"the send: allowed -> allowed\npartner_two_sections.conf -> partner.conf: 1 send, 0 changed\n", None),
+     b"the send: allowed -> allowed\npartner_two_sections.conf -> partner.conf: 1 send, 0 changed\n"
+     b"beyond these sends: no send changes its verdict (proven)\n", None),
     ("compare with --explain: the explanation under each configuration",
      ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example",
       "--cc", "ann@office.example", "--explain"], 2,
@@ -284,8 +425,8 @@ POLICY_CASES = [
      b' sections)\n'
      b'    partner_deleted.conf: cc "ann@office.example": allowed by the default rules: ALL pattern'
      b' "^[a-z]+@office\\.example$" (line 2)\n'
-     b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n", None),
-]
+     b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n" + PARTNER_DELETED_BEYOND, None),
+] + COMPARE_CASES + SET_LINE_CASES
 
 # Lines a test file cannot hold: the file's bytes after one good line, and
 # the phrase of the one message, which names line 2.
@@ -301,6 +442,10 @@ BAD_POLICY_LINES = [
     ("bytes that are neither UTF-8 nor Shift_JIS", b"allowed | | a\xff@b\n", b"not valid Shift_JIS"),
     ("a raw control byte, which could hide a line end", b"allowed | | a@b\x0ballowed | | c@d\n",
      b"control byte 0x0B"),
+    ("a line over sets without an entry pattern", b"never | .* | | |\n", b"names no entry pattern"),
+    ("a line over sets with too few fields", b"always | .*\n", b"has 2 fields"),
+    ("a line over sets with a notice column", b"never | | a | | | a\n", b"has 6 fields"),
+    ("a line over sets whose pattern does not compile", b"never | | (a\n", b'pattern "(a" does not compile'),
 ]
 
 USAGE_CASES = [
@@ -335,6 +480,7 @@ USAGE_CASES = [
      rb"--lint takes no value"),
     ("a flag written =true is refused as well", ["--config", "basic.conf", "--to", "x", "--explain=true"],
      rb"--explain takes no value"),
+    ("--version takes no value", ["--version=1"], rb"--version takes no value"),
     ("options after -- are not read as options", ["--config", "basic.conf", "--", "--to", "X"],
      rb'unknown argument "--to" after "--"'),
     ("a second word after --to is no second entry", ["--config", "basic.conf", "--to", "a@x", "b@x"],
@@ -343,6 +489,12 @@ USAGE_CASES = [
      rb"--from given twice"),
     ("a field file given twice", ["--config", "basic.conf", "--to-file", "to_crlf.txt", "--to-file", "to_sjis.txt"],
      rb"--to-file given twice"),
+    ("a lint format that does not exist", ["--config", "basic.conf", "--lint", "--format", "xml"],
+     rb'--format must be text or json, not "xml"'),
+    ("a format without the lint", ["--config", "basic.conf", "--format", "json", "--to", "x"],
+     rb"--format is for the findings of --lint"),
+    ("JSON is UTF-8 only", ["--config", "basic.conf", "--lint", "--format", "json", "--encoding", "cp932"],
+     rb"--format json is always UTF-8"),
 ]
 
 # Forms of the shell in --help: the text, whether the native help has it, and
@@ -357,32 +509,6 @@ HELP_SHELL_FORMS = [
     (b"--to a@x --to b@y", True, True),
 ]
 
-# Lint of lint.conf: (line, phrase, kind) in output order; nothing else may appear.
-LINT_EXPECTED = [
-    (3, 'pattern "ann@office\\.example" allows "ann@office.examplea", mail to a domain that it does not name', "other-domain"),
-    (4, 'pattern "^list@lists\\.example" allows "list@lists.examplea", mail to a domain that it does not name',
-     "other-domain"),
-    (5, 'pattern "^[a-z]+@office.example$" names no domain and allows mail to any, for example the entry', "any-domain"),
-    (5, 'the unescaped "." in "office.example" matches any character, so it also allows "officeXexample"', "pattern-hint"),
-    (6, 'pattern ".*" names no domain and allows mail to any, for example the entry "a@a"', "any-domain"),
-    (7, 'pattern "(" does not compile (', "skipped-line"),
-    (8, 'unknown key "FROM"', "skipped-line"),
-    (9, 'needs "=" followed by a value', "skipped-line"),
-    (10, "one of them is empty", "skipped-line"),
-    (11, "one of them is empty", "skipped-line"),
-    (12, 'not one: blanks stand before "["', "not-a-header"),
-    (13, 'not one: a blank stands after "]"', "not-a-header"),
-    (14, '"[]" has no name between the brackets', "not-a-header"),
-    (15, 'does not end with "]"', "not-a-header"),
-    (16, 'a comment must start with "#" in the first column', "skipped-line"),
-    (18, 'section "empty section" has no rule that counts', "skipped-line"),
-    (19, 'section name "(" does not compile (', "skipped-line"),
-    (21, 'section name "^Boss <boss@office.example>$" selects the sender text "Boss <boss@officeaexample>", which'
-         ' holds a mailbox that it does not name (it names none)', "other-sender"),
-    (21, 'section name "^Boss <boss@office.example>$": the unescaped "." in "office.example"', "pattern-hint"),
-    (23, 'a carriage return stands after "]"', "not-a-header"),
-]
-
 # Lint of classes.conf: classes that also match bytes of Japanese characters.
 CLASS_HINT = '" also matches bytes of Japanese (Shift_JIS) characters, so Japanese text can match where ASCII was meant;'
 LINT_CLASSES_EXPECTED = [
@@ -392,79 +518,15 @@ LINT_CLASSES_EXPECTED = [
     (5, 'section name "^[\\w.]{1,64} <boss@office\\.example>$": "\\w' + CLASS_HINT, "pattern-hint"),
 ]
 
-# Lint of lint_reach.conf: where each pattern's mail can go, each message
-# whole with the example the engine confirmed; the tight forms and the
-# guide's section name give nothing.
-ELSEWHERE = ', mail to a domain that it does not name (it names example.com and their subdomains)'
-
-
-def reach_kind(text):
-    """The kind of a finding of LINT_REACH_EXPECTED, told by its words."""
-    for words, kind in [("was not analysed", "not-analysed"), ("names no domain", "any-domain"),
-                        ("holds a mailbox", "other-sender"), ("does not name", "other-domain")]:
-        if words in text:
-            return kind
-    return "pattern-hint"
-
-
-LINT_REACH_EXPECTED = [
-    (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" allows "a@a"' + ELSEWHERE),
-    (2, 'pattern "^bob@example\\.com$|^alice@example\\.com$|" has an empty alternative (nothing before or after a'
-        ' "|"), which is found in every entry; remove the stray "|"'),
-    (3, 'pattern "^bob@example\\.com$|^alice@example\\.com" allows "alice@example.coma"' + ELSEWHERE),
-    (4, 'pattern "(^[^@\\s]+@example\\.com$)*" allows "a@a"' + ELSEWHERE),
-    (5, 'pattern "^[^@\\s]+@[^@\\s]+$" names no domain and allows mail to any, for example the entry "a@a"'),
-    (6, 'pattern "^.*example\\.com.*$" names no domain and allows mail to any, for example the entry "example.com@a"'),
-    (7, 'pattern "^[^@\\s]+@.*example\\.com$" allows "a@aexample.com"' + ELSEWHERE),
-    (8, 'pattern "^bob@example\\.com.*$" allows "bob@example.coma"' + ELSEWHERE),
-    (9, 'pattern "^bob@example\\.com\\S*$" allows "bob@example.coma"' + ELSEWHERE),
-    (10, 'pattern "^bob@(example\\.com|.+)$" allows "bob@a"' + ELSEWHERE),
-    (11, 'pattern "^[^@\\s]+@example\\.com(\\.[a-z.]+)?$" allows "a@example.com.a"' + ELSEWHERE),
-    (12, 'pattern "^[^<>]*<?[^@\\s<>]+@example\\.com>?$" allows "a@a,a@example.com"' + ELSEWHERE),
-    (13, 'pattern "(?x) ^ bob@example\\.com # allow bob $" allows "bob@example.coma"' + ELSEWHERE),
-    (14, 'pattern "^bob@example\\.com(*ACCEPT)$" allows "bob@example.coma"' + ELSEWHERE),
-    (15, 'pattern "^bob@example\\.com(?![.\\s,])" was not analysed for where its mail can go: a look-ahead (?!...)'
-         ' tests the text around a match, which the analysis does not follow'),
-    (15, 'pattern "^bob@example\\.com(?![.\\s,])" allows "bob@example.coma"' + ELSEWHERE),
-    (16, 'pattern "^.*$(?#attacker intruder elsewhere)" names no domain and allows mail to any, for example the entry'
-         ' "a@a"'),
-    (17, 'pattern "^[^@\\s]+@[a-z]+\\.co\\.jp$" names no domain and allows mail to any, for example the entry'
-         ' "a@a.co.jp"'),
-    (18, 'pattern "^(bob)@example\\.com\\1$" was not analysed for where its mail can go: a back-reference (\\1)'
-         ' matches what a group matched, which no finite automaton follows'),
-    (27, 'section name "(?x) ^ taro@example\\.com # Taro only $" selects the sender text "taro@example.coma", which'
-         ' holds a mailbox that it does not name (it names taro@example.com)'),
-    (29, 'section name "taro@example\\.com" selects the sender text "ataro@example.com", which holds a mailbox that'
-         ' it does not name (it names taro@example.com)'),
-    (31, 'section name "^.*<taro@example\\.com>$" selects the sender text "a@a<taro@example.com>", which holds a'
-         ' mailbox that it does not name (it names taro@example.com)'),
-]
-
-# The everyday mistakes, each named with its line and kind: name, file, exit
-# status, and (line, phrase or phrases, kind) for every finding in order.
+# The everyday mistakes on files the other tables use too (the rest are lint
+# cases, tests/lint/cases), each named with its line and kind: name, file,
+# exit status, and (line, phrase or phrases, kind) for every finding in order.
 UTF8_ADVICE = ('"Save as" with the encoding "ANSI"', "--write-sjis")
-FULL_WIDTH = "is written with full-width characters where "
 LINT_MISTAKE_CASES = [
     ("a file saved as UTF-8 without a mark: the Japanese section name will not match", "utf8.conf", 3,
      [(3, ("the file is saved as UTF-8, but the plug-in reads Shift_JIS; the non-ASCII text on line 3 ",)
        + UTF8_ADVICE, "utf8-file")]),
-    ("Shift_JIS half-width katakana that are also valid UTF-8 are Shift_JIS", "kana_halfwidth.conf", 0, []),
-    ("full-width key, equals sign, brackets and blank", "full_width.conf", 3,
-     [(2, FULL_WIDTH + '"TO=" was meant', "full-width"), (3, FULL_WIDTH + '"CC=" was meant', "full-width"),
-      (4, ('"［^taro@example\\.com$］" has full-width characters where the half-width "[" and "]"',
-           "the rules under it join the default rules"), "full-width"),
-      (5, FULL_WIDTH + '"Bcc=" was meant', "full-width")]),
     ("an empty file refuses every send", "empty.conf", 3, [(1, "refuses every send that has a recipient", "no-rules")]),
-    ("comments only refuse every send", "comments_only.conf", 3,
-     [(1, "refuses every send that has a recipient", "no-rules")]),
-    ("an indented header: its rules join the section above", "indented_header.conf", 3,
-     [(5, ('not one: blanks stand before "["', 'join the section "^taro@example\\.com$" of line 3'), "not-a-header")]),
-    ("a reviewed finding accepted on the line above lints clean", "accept.conf", 0, []),
-    ("acceptances that accept nothing are findings", "accept_stale.conf", 3,
-     [(3, '"accept pattern-hint" accepts nothing: line 4 has no finding', "unused-accept"),
-      (5, 'pattern "^[^@\\s]+@partner.example$" names no domain', "any-domain"),
-      (5, 'the unescaped "." in "partner.example"', "pattern-hint"),
-      (6, '"accept skiped-line" accepts nothing', "unused-accept")]),
 ]
 
 # Lint of lint_gives_up.conf: searches the pattern library gives up on, each
@@ -705,7 +767,9 @@ def main():
     for name, args, want_rc, want_out, want_err in POLICY_CASES:
         rc, out, err = runner.run(args)
         problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
-        if out != want_out:
+        # A pattern where the whole output is too long to write out.
+        matches = want_out.fullmatch(out) if isinstance(want_out, re.Pattern) else out == want_out
+        if not matches:
             problems.append(f"stdout: got {out!r}, want {want_out!r}")
         runner.verdict("policy: " + name, problems + expect_stderr(err, want_err))
 
@@ -763,7 +827,8 @@ def main():
 
     rc, out, err = runner.run(["--help"])
     problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
-    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--explain", b"--to-file", b"--encoding",
+    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--format text|json", b"--explain", b"--to-file",
+                   b"--encoding", b"--version",
                    b"quorvex-check --config Quorvex.conf --lint"]:
         if needed not in out:
             problems.append(f"--help lacks {needed!r}")
@@ -790,47 +855,22 @@ def main():
     runner.verdict("usage: the examples of --help run in its shell", problems + expect_stderr(err, None))
 
     # Lint: compiler-style findings, exact order, nothing extra.
-    for conf, expected, name in [("lint.conf", LINT_EXPECTED, "every skipped or risky line, in line order"),
-                                 ("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII"),
+    for conf, expected, name in [("classes.conf", LINT_CLASSES_EXPECTED, "classes that reach beyond ASCII"),
                                  ("lint_gives_up.conf", LINT_GIVES_UP_EXPECTED, "searches the library gives up on")]:
         check_lint_findings(runner, name, conf, 3, expected)
 
-    rc, out, err = runner.run(["--config", "lint_reach.conf", "--lint"])
-    want = "".join(f"lint_reach.conf:{line}: {text} [{reach_kind(text)}]\n" for line, text in LINT_REACH_EXPECTED).encode()
-    problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
-    runner.verdict("lint: what over-wide patterns and section names let through", problems + expect_stderr(err, None))
-
-    # The entry the lint shows is one the send check gives up on too; no
-    # other rule allows it, so the send is refused.
-    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint"])
-    shown = re.search(rb'the entry "([^"]*)"', out)
-    entry = shown.group(1).decode() if shown else "(no entry shown)"
+    # The entry the lint shows (its JSON example) is one the send check gives
+    # up on too; no other rule allows it, so the send is refused.
+    rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint", "--format", "json"])
+    shown = [f["example"] for f in map(json.loads, out.splitlines()) if (f["line"], f["kind"]) == (3, "gives-up")]
+    entry = shown[0] if shown else "(no entry shown)"
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--to", entry])
     problems = [] if rc == 2 else [f"exit for {entry!r}: got {rc}, want 2"]
     runner.verdict("lint: the entry shown for a search that gives up is refused",
                    problems + expect_stderr(err, rb"lint_gives_up\.conf:3: .*gave up on the search"))
 
-    rc, out, err = runner.run(["--config", "bom.conf", "--lint"])
-    want = b"bom.conf:1: the file starts with a UTF-8 byte-order mark"
-    problems = [] if rc == 3 else [f"exit: got {rc}, want 3"]
-    if not out.startswith(want) or not out.endswith(b" [utf8-file]\n") or out.count(b"\n") != 1:
-        problems.append(f"got {out!r}, want one finding starting {want!r}")
-    runner.verdict("lint: a byte-order mark hides the first header", problems + expect_stderr(err, None))
-
-    rc, out, err = runner.run(["--config", "ctrlz.conf", "--lint"])
-    want = b"ctrlz.conf:3: a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read [ctrl-z]\n"
-    problems = [] if (rc, out) == (3, want) else [f"got exit {rc} and {out!r}, want 3 and {want!r}"]
-    runner.verdict("lint: text after a Ctrl-Z byte is lost", problems + expect_stderr(err, None))
-
     for name, conf, want_rc, expected in LINT_MISTAKE_CASES:
         check_lint_findings(runner, name, conf, want_rc, expected)
-
-    rc, out, err = runner.run(["--config", "full_width.conf", "--lint", "--encoding", "cp932"])
-    want = 'full_width.conf:2: "ＴＯ=" is written with full-width characters where "TO=" was meant'.encode("cp932")
-    lines = out.split(b"\n")
-    problems = [] if rc == 3 and len(lines) == 5 and lines[0].startswith(want) else \
-        [f"got exit {rc} and {out!r}, want 3, four findings, the first starting {want!r}"]
-    runner.verdict("lint: full-width characters quoted in code page 932 bytes", problems + expect_stderr(err, None))
 
     check_write_sjis(runner)
 

@@ -1,0 +1,211 @@
+// quorvex-check: a dry run of the plug-in's send check against a configuration
+// file, a lint of that file, the policy tests kept next to it, and the
+// comparison of an edit, for the people who write it.
+// Exit status: 0 allowed (a clean lint, every test passed, nothing changed),
+// 2 refused (a test failed, a verdict changed), 1 usage or unreadable file,
+// 3 the lint reported something, 4 an analysis could not decide (a
+// comparison not proven, a line over sets undecided).
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "allow_list_config.h"
+#include "binary_output.h"
+#include "exit_status.h"
+#include "explain.h"
+#include "lint.h"
+#include "lint_report.h"
+#include "options.h"
+#include "platform.h"
+#include "policy_run.h"
+#include "send_check.h"
+#include "sjis_copy.h"
+#include "tool_output.h"
+
+namespace {
+
+// Reads one of the four texts as code page 932 bytes, a text typed several
+// times as one line each; false (after a message) when its file cannot be
+// read or a typed text has no code page 932 form.
+bool readText(const CheckOptions& options, const TextSource& source, const char* inlineOption,
+              const char* fileOption, std::string& text)
+{
+    text.clear();
+    switch (source.kind) {
+    case TextSource::Kind::Absent:
+        return true;
+    case TextSource::Kind::Inline:
+        for (const TypedText& typed : source.typed) {
+            std::string bytes = typed.value;
+            if (!options.exactBytes && !typedArgumentToCp932(typed.argument, typed.value, bytes)) {
+                complain(std::string(inlineOption) + " \"" + argumentForOutput(typed.value) +
+                         "\": the text cannot be written in Shift_JIS (code page 932), the encoding the plug-in"
+                         " sees; give exact bytes with --exact or " + fileOption);
+                return false;
+            }
+            text += (&typed == &source.typed.front() ? "" : "\n") + bytes;
+        }
+        return true;
+    case TextSource::Kind::File:
+        if (readFileBytes(source.path, text)) return true;
+        complain(std::string("cannot read ") + fileOption + " \"" + argumentForOutput(source.path) + "\"");
+        return false;
+    }
+    return false;
+}
+
+bool readSend(const CheckOptions& options, Send& send)
+{
+    if (!readText(options, options.from, "--from", "--from-file", send.from)) return false;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const RecipientField& field = RECIPIENT_FIELDS[f];
+        if (!readText(options, options.fields[f], field.inlineOption, field.fileOption, send.fields[f])) return false;
+    }
+    return true;
+}
+
+// True when the command line gives any of the four texts of a send.
+bool sendGiven(const CheckOptions& options)
+{
+    bool given = options.from.kind != TextSource::Kind::Absent;
+    for (const TextSource& field : options.fields) given = given || field.kind != TextSource::Kind::Absent;
+    return given;
+}
+
+bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std::vector<PolicySetLine>& sets)
+{
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) {
+        complain("cannot read --test file \"" + argumentForOutput(path) + "\"");
+        return false;
+    }
+    PolicyFileError error;
+    if (!parsePolicyFile(bytes, cases, error, &sets)) {
+        complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + utf8ForOutput(error.reason));
+        return false;
+    }
+    if (cases.empty() && sets.empty()) {
+        complain("--test file \"" + argumentForOutput(path) + "\" holds no case, so it tests nothing");
+        return false;
+    }
+    return true;
+}
+
+int runLint(const CheckOptions& options, const std::string& configBytes)
+{
+    const std::vector<LintFinding> findings = lintConfig(configBytes);
+    if (findings.empty()) return EXIT_ALLOWED;
+    writeOut(lintReport(options.configPath, findings, options.lintFormat, options.encoding));
+    return EXIT_LINT_FINDINGS;
+}
+
+// Writes the Shift_JIS copy whole, or nothing: a half-written configuration
+// could allow less, or more, than either whole file.
+int runWriteSjis(const CheckOptions& options, const std::string& configBytes)
+{
+    std::string converted;
+    std::vector<std::string> problems;
+    if (!shiftJisCopy(configBytes, converted, problems)) {
+        for (const std::string& problem : problems) complain(options.configPath + ": " + problem);
+        complain("nothing written to \"" + options.writeSjisPath + "\"");
+        return EXIT_USAGE;
+    }
+    std::ofstream out(options.writeSjisPath, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        complain("cannot write \"" + options.writeSjisPath + "\"; nothing written");
+        return EXIT_USAGE;
+    }
+    if (!out.write(converted.data(), static_cast<std::streamsize>(converted.size())) || !out.flush()) {
+        out.close();
+        std::remove(options.writeSjisPath.c_str());  // ours, half written
+        complain("cannot write \"" + options.writeSjisPath + "\"; nothing written");
+        return EXIT_USAGE;
+    }
+    writeOut("wrote " + options.writeSjisPath + " in Shift_JIS\n");
+    return EXIT_ALLOWED;
+}
+
+int runCheck(const CheckOptions& options, const Send& send)
+{
+    AllowListConfig* config = AllowListConfig::instance();
+    if (!config) {
+        complain("out of memory");
+        return EXIT_USAGE;
+    }
+    // With the rule texts, which the warnings and the explanation name.
+    config->ruleTexts = RuleTexts::Keep;
+    if (!config->load(options.configPath)) {
+        complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
+        return EXIT_USAGE;
+    }
+
+    CaseVariants variants;
+    const SendVerdict verdict = dryRunSend(send, options.encoding, options.explain ? &variants : nullptr);
+    for (const std::string& warning : verdict.warnings) complain(warning);
+    if (verdict.allowed) {
+        writeOut("allowed\n");
+    } else {
+        writeOut("refused\n" + encodeForOutput(verdict.notice, options.encoding) + "\n");
+    }
+    if (options.explain) {
+        for (const std::string& line : verdict.explanation) writeOut(line + "\n");
+    }
+    return verdict.allowed ? EXIT_ALLOWED : EXIT_REFUSED;
+}
+
+int runMode(const CheckOptions& options)
+{
+    std::string configBytes;
+    if (!readFileBytes(options.configPath, configBytes)) {
+        complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
+        return EXIT_USAGE;
+    }
+    if (options.lint) return runLint(options, configBytes);
+    if (!options.writeSjisPath.empty()) return runWriteSjis(options, configBytes);
+
+    std::vector<PolicyCase> cases;
+    std::vector<PolicySetLine> sets;
+    if (!options.testPath.empty()) {
+        if (!readPolicyFile(options.testPath, cases, sets)) return EXIT_USAGE;
+    } else if (options.comparePath.empty() || sendGiven(options)) {
+        // --compare without a send compares the files over every send.
+        cases.emplace_back();
+        if (!readSend(options, cases.back().send)) return EXIT_USAGE;
+    }
+    const RunSettings run{options.configPath, options.testPath, options.comparePath, options.explain,
+                          options.encoding};
+    if (!options.comparePath.empty()) return runCompare(run, options.testPath, cases);
+    if (!options.testPath.empty()) return runPolicyTests(run, cases, sets);
+    return runCheck(options, cases.back().send);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    useBinaryOutput();
+    CheckOptions options;
+    std::string error;
+    if (!parseOptions(argc - 1, argv + 1, options, error)) {
+        complain(argumentForOutput(error));  // it quotes the words it refuses
+        return EXIT_USAGE;
+    }
+    setOutputEncoding(options.encoding);
+    if (options.help) {
+        writeOut(usageText());
+        return EXIT_ALLOWED;
+    }
+    if (options.version) {
+        writeOut(versionText());
+        return EXIT_ALLOWED;
+    }
+    try {
+        return runMode(options);
+    } catch (const std::exception& error) {
+        // Memory ran out outside the check itself.
+        complain(std::string("stopped: ") + error.what());
+        return EXIT_USAGE;
+    }
+}

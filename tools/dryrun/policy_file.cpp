@@ -1,0 +1,336 @@
+// Parse of the policy test file: the encoding guess, the line split, and the
+// fields with their entries and escapes, turned into code page 932 bytes.
+#include "policy_file.h"
+
+#include <algorithm>
+
+#include "encoding.h"
+#include "pattern.h"
+#include "text_lines.h"
+
+const char SET_NEVER[] = "never";
+const char SET_ALWAYS[] = "always";
+
+namespace {
+
+const char UTF8_BOM[] = "\xEF\xBB\xBF";
+const std::string FULL_WIDTH_SPACE = "\xE3\x80\x80";  // what a Japanese IME types as a blank
+const std::size_t MAX_FIELDS = 6;
+const std::size_t MIN_FIELDS = 3;
+
+// Length of the UTF-8 sequence at `i`, 0 when it is not a valid one.
+std::size_t utf8SequenceLength(const std::string& text, std::size_t i)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned minimum = 0, codePoint = 0;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) { length = 2; minimum = 0x80; codePoint = lead & 0x1F; }
+    else if ((lead & 0xF0) == 0xE0) { length = 3; minimum = 0x800; codePoint = lead & 0x0F; }
+    else if ((lead & 0xF8) == 0xF0) { length = 4; minimum = 0x10000; codePoint = lead & 0x07; }
+    else return 0;
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+    return length;
+}
+
+bool isValidUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8SequenceLength(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Walks one line character by character in the file's encoding.
+class LineReader {
+public:
+    LineReader(const std::string& line, bool utf8) : line_(line), utf8_(utf8) {}
+    bool atEnd() const { return pos_ >= line_.size(); }
+    // The next character as written in the file; empty when the bytes form
+    // none (checked by the caller).
+    std::string next()
+    {
+        std::size_t length = 1;
+        const unsigned char byte = static_cast<unsigned char>(line_[pos_]);
+        if (utf8_) {
+            length = utf8SequenceLength(line_, pos_);
+        } else if (isCp932LeadByte(byte)) {
+            length = pos_ + 1 < line_.size() && isCp932TrailByte(static_cast<unsigned char>(line_[pos_ + 1])) ? 2 : 0;
+        } else if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD) {
+            length = 0;
+        }
+        if (length == 0) {
+            ++pos_;
+            return std::string();
+        }
+        const std::string character = line_.substr(pos_, length);
+        pos_ += length;
+        return character;
+    }
+
+private:
+    const std::string& line_;
+    bool utf8_;
+    std::size_t pos_ = 0;
+};
+
+// One entry being built: blanks at either end that were written as they
+// are drop away, escaped bytes always stay.
+class EntryBuilder {
+public:
+    void literal(const std::string& bytes, bool blank)
+    {
+        if (blank && bytes_.empty()) return;
+        bytes_ += bytes;
+        if (!blank) kept_ = bytes_.size();
+    }
+    void escaped(char byte)
+    {
+        bytes_ += byte;
+        kept_ = bytes_.size();
+    }
+    std::string finish()
+    {
+        std::string entry = bytes_.substr(0, kept_);
+        bytes_.clear();
+        kept_ = 0;
+        return entry;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t kept_ = 0;
+};
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string hexByte(char byte)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    const unsigned char value = static_cast<unsigned char>(byte);
+    return std::string("0x") + HEX[value >> 4] + HEX[value & 0x0F];
+}
+
+// The fields of one line, each a list of entries of code page 932 bytes.
+// The sender field (the second) is one text: ";" is a plain character there.
+// In the columns of a line over sets (`patterns`) a backslash keeps its
+// meaning in the pattern, except before "|" and ";", which it makes part of
+// the pattern instead of separators.
+bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<std::vector<std::string>>& fields,
+                 std::string& reason)
+{
+    fields.assign(1, {});
+    EntryBuilder entry;
+    LineReader reader(line, utf8);
+    const auto endEntry = [&] {
+        std::string text = entry.finish();
+        if (!text.empty()) fields.back().push_back(text);
+    };
+    while (!reader.atEnd()) {
+        const std::string c = reader.next();
+        if (c.empty()) {
+            reason = std::string("the line is not valid ") + (utf8 ? "UTF-8" : "Shift_JIS");
+            return false;
+        }
+        if (c.size() == 1 && (static_cast<unsigned char>(c[0]) < 0x20 || c[0] == 0x7F) && c != "\t") {
+            // A raw control byte is an editor's accident more often than an entry's
+            // byte; taken as text it could join what was meant as two cases.
+            reason = "holds the control byte " + hexByte(c[0]) + "; write \\x" + hexByte(c[0]).substr(2) +
+                     " if an entry must carry it";
+            return false;
+        }
+        if (c == "|") {
+            endEntry();
+            fields.emplace_back();
+        } else if (c == ";" && fields.size() != 2) {
+            endEntry();
+        } else if (c == "\\" && patterns) {
+            const bool last = reader.atEnd();
+            const std::string escape = last ? std::string() : reader.next();
+            if (escape.empty() && !last) {
+                reason = std::string("the line is not valid ") + (utf8 ? "UTF-8" : "Shift_JIS");
+                return false;
+            }
+            if (escape == "|" || escape == ";") {
+                entry.escaped(escape[0]);
+                continue;
+            }
+            entry.literal(c, false);
+            std::string bytes = escape;
+            if (utf8 && !utf8ToCp932(escape, bytes)) {
+                reason = "\"" + escape + "\" has no Shift_JIS form, so no send can carry it";
+                return false;
+            }
+            entry.literal(bytes, false);
+        } else if (c == "\\") {
+            const std::string escape = reader.atEnd() ? std::string() : reader.next();
+            if (escape == "|" || escape == ";" || escape == "\\") {
+                entry.escaped(escape[0]);
+            } else if (escape == "n" || escape == "r" || escape == "t") {
+                entry.escaped(escape == "n" ? '\n' : escape == "r" ? '\r' : '\t');
+            } else if (escape == "x") {
+                const std::string high = reader.atEnd() ? std::string() : reader.next();
+                const std::string low = reader.atEnd() ? std::string() : reader.next();
+                if (high.size() != 1 || low.size() != 1 || hexValue(high[0]) < 0 || hexValue(low[0]) < 0) {
+                    reason = "\\x must be followed by two hexadecimal digits";
+                    return false;
+                }
+                entry.escaped(static_cast<char>(hexValue(high[0]) * 16 + hexValue(low[0])));
+            } else {
+                reason = "unknown escape \"\\" + (utf8 ? escape : cp932ToUtf8(escape)) +
+                         "\" (write \\\\ for a backslash; the escapes are \\| \\; \\\\ \\n \\r \\t \\xHH)";
+                return false;
+            }
+        } else {
+            const bool blank = c == " " || c == "\t" || c == FULL_WIDTH_SPACE || c == "\x81\x40";
+            std::string bytes = c;
+            if (utf8 && !utf8ToCp932(c, bytes)) {
+                reason = "\"" + c + "\" has no Shift_JIS form, so no send can carry it (write \\xHH for a byte)";
+                return false;
+            }
+            entry.literal(bytes, blank);
+        }
+    }
+    endEntry();
+    return true;
+}
+
+std::string joinEntries(const std::vector<std::string>& entries)
+{
+    std::string field;
+    for (const std::string& entry : entries) field += entry + "\n";
+    if (!field.empty()) field.pop_back();
+    return field;
+}
+
+bool parseCase(const std::vector<std::vector<std::string>>& fields, PolicyCase& policyCase, std::string& reason)
+{
+    if (fields.size() < MIN_FIELDS || fields.size() > MAX_FIELDS) {
+        reason = "has " + std::to_string(fields.size()) +
+                 " fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional";
+        return false;
+    }
+    const std::string verdict = joinEntries(fields[0]);
+    if (verdict != "allowed" && verdict != "refused") {
+        reason = "the verdict must be \"allowed\" or \"refused\", not \"" + cp932ToUtf8(verdict) + "\"";
+        return false;
+    }
+    policyCase.wantAllowed = verdict == "allowed";
+    policyCase.send.from = joinEntries(fields[1]);
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const std::size_t column = RECIPIENT_FIELDS[f].policyColumn;
+        if (fields.size() > column) policyCase.send.fields[f] = joinEntries(fields[column]);
+    }
+    if (fields.size() > 5 && !fields[5].empty()) {
+        if (policyCase.wantAllowed) {
+            reason = "lists refused entries for a send that must be allowed";
+            return false;
+        }
+        policyCase.listedGiven = true;
+        policyCase.listed = fields[5];
+    }
+    return true;
+}
+
+// The first column of a line over sets, or nothing for a send's line.
+std::string setWord(const std::string& line)
+{
+    const std::string first = line.substr(0, line.find('|'));
+    const std::size_t start = first.find_first_not_of(" \t");
+    const std::size_t end = first.find_last_not_of(" \t");
+    if (start == std::string::npos) return std::string();
+    const std::string word = first.substr(start, end - start + 1);
+    return word == SET_NEVER || word == SET_ALWAYS ? word : std::string();
+}
+
+bool checkPattern(const std::string& pattern, std::string& reason)
+{
+    try {
+        compilePattern(pattern);
+        return true;
+    } catch (const std::exception& error) {
+        reason = "the pattern \"" + cp932ToUtf8(pattern) + "\" does not compile: " + error.what();
+        return false;
+    }
+}
+
+bool parseSetLine(const std::vector<std::vector<std::string>>& fields, PolicySetLine& set, std::string& reason)
+{
+    if (fields.size() < MIN_FIELDS || fields.size() > MAX_FIELDS - 1) {
+        reason = "has " + std::to_string(fields.size()) + " fields; a line over sets is " +
+                 joinEntries(fields[0]) + " | SENDER | TO | CC | BCC, the last two optional";
+        return false;
+    }
+    set.never = joinEntries(fields[0]) == SET_NEVER;
+    std::string sender = joinEntries(fields[1]);
+    set.senderIsSection = sender.size() >= 2 && sender.front() == '[' && sender.back() == ']';
+    set.sender = set.senderIsSection ? sender.substr(1, sender.size() - 2) : sender;
+    if (!checkPattern(set.sender, reason)) return false;
+    bool any = false;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const std::size_t column = RECIPIENT_FIELDS[f].policyColumn;
+        if (fields.size() <= column) continue;
+        for (const std::string& pattern : fields[column]) {
+            if (!checkPattern(pattern, reason)) return false;
+            set.patterns[f].push_back(pattern);
+            any = true;
+        }
+    }
+    if (!any) {
+        reason = "names no entry pattern: write one in the TO, CC or BCC column";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, PolicyFileError& error,
+                     std::vector<PolicySetLine>* sets)
+{
+    cases.clear();
+    if (sets) sets->clear();
+    std::string text = bytes;
+    const bool bom = text.compare(0, 3, UTF8_BOM) == 0;
+    if (bom) text.erase(0, 3);
+    const bool utf8 = bom || isValidUtf8(text);
+
+    int number = 0;
+    return forEachFileLine(text, [&](const std::string& line) {
+        ++number;
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') return true;
+
+        std::vector<std::vector<std::string>> fields;
+        const bool overSets = !setWord(line).empty();
+        PolicyCase policyCase;
+        PolicySetLine set;
+        policyCase.line = set.line = number;
+        const bool read = splitFields(line, utf8, overSets, fields, error.reason) &&
+                          (overSets ? parseSetLine(fields, set, error.reason) : parseCase(fields, policyCase, error.reason));
+        if (!read) {
+            error.line = number;
+            return false;
+        }
+        if (!overSets) {
+            cases.push_back(policyCase);
+        } else if (sets) {
+            sets->push_back(set);
+        }
+        return true;
+    });
+}

@@ -1,0 +1,13 @@
+// Which findings carry a confirmed example: those whose text the pattern
+// engine itself found the pattern in, or gave up on.
+#include "lint_finding.h"
+
+std::optional<std::string> confirmedExample(const LintFinding& finding)
+{
+    if (const auto* reach = std::get_if<ReachFinding>(&finding.data)) {
+        // A refuted text is the analysis's fault, no example.
+        if (reach->kind != LintKind::NotAnalysed && reach->kind != LintKind::AnalysisFault) return reach->example;
+    }
+    if (const auto* givesUp = std::get_if<GivesUpFinding>(&finding.data)) return givesUp->found.text;
+    return std::nullopt;
+}

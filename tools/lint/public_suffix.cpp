@@ -1,0 +1,127 @@
+// The Public Suffix List's algorithm (https://publicsuffix.org/list/) on the
+// table that the build generates: the domain's tails, from its last label
+// leftwards, each looked up in one hash map; nothing is converted at run
+// time.
+#include "public_suffix.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "encoding.h"
+#include "public_suffix_rules.h"
+
+namespace {
+
+// FNV-1a: the names are short, and it takes few cycles for them.
+struct NameHash {
+    std::size_t operator()(std::string_view name) const
+    {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+};
+
+// The kinds of rule the list has for `name`; none when the list has no name
+// that ends in it, nor so any name that ends in a longer tail of the domain.
+// The table is read into a hash map on first use: a lookup per label costs a
+// hash, not a dozen string comparisons.
+std::optional<std::uint8_t> ruleKinds(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, std::uint8_t, NameHash> kinds = [] {
+        std::unordered_map<std::string_view, std::uint8_t, NameHash> map;
+        map.reserve(PUBLIC_SUFFIX_NAME_COUNT);
+        for (std::size_t i = 0; i < PUBLIC_SUFFIX_NAME_COUNT; ++i) {
+            map.emplace(PUBLIC_SUFFIX_NAMES[i].name(), PUBLIC_SUFFIX_NAMES[i].kinds);
+        }
+        return map;
+    }();
+    const auto found = kinds.find(name);
+    if (found == kinds.end()) return std::nullopt;
+    return found->second;
+}
+
+bool isUpperAscii(char c) { return c >= 'A' && c <= 'Z'; }
+
+// `domain` in lower case: itself when it has no upper-case letter, as the
+// lint hands domains over, else a copy in `lowered`.
+std::string_view lowerCase(const std::string& domain, std::string& lowered)
+{
+    if (std::none_of(domain.begin(), domain.end(), isUpperAscii)) return domain;
+    lowered = domain;
+    for (char& c : lowered) {
+        if (isUpperAscii(c)) c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
+std::size_t labelCount(std::string_view name) { return 1 + std::count(name.begin(), name.end(), '.'); }
+
+// Where the label before the one at `start` begins; a tail of no label
+// starts at name.size() + 1, after a dot that is not there.
+std::size_t labelBefore(std::string_view name, std::size_t start)
+{
+    const std::size_t dot = start < 2 ? std::string_view::npos : name.rfind('.', start - 2);
+    return dot == std::string_view::npos ? 0 : dot + 1;
+}
+
+// Where the last `labels` labels of `name` start (labels <= labelCount).
+std::size_t tailStart(std::string_view name, std::size_t labels)
+{
+    std::size_t start = name.size() + 1;
+    for (std::size_t k = 0; k < labels; ++k) start = labelBefore(name, start);
+    return start;
+}
+
+// How many labels of `name` (lower case) its public suffix has: its tails
+// looked up from the last label leftwards.
+std::size_t suffixLabels(std::string_view name)
+{
+    std::size_t longest = 1;  // the default rule "*"
+    std::size_t exception = 0;
+    bool wildcardBelow = false;  // the tail one label shorter has "*." before it
+    std::size_t start = name.size() + 1;
+    for (std::size_t k = 1; start > 0; ++k) {
+        start = labelBefore(name, start);
+        if (wildcardBelow) longest = k;  // "*.kobe.jp" covers this label too
+        const std::optional<std::uint8_t> kinds = ruleKinds(name.substr(start));
+        if (!kinds) break;
+        if (*kinds & SUFFIX_EXCEPTION) exception = k;
+        if (*kinds & SUFFIX_RULE) longest = k;
+        wildcardBelow = (*kinds & SUFFIX_WILDCARD) != 0;
+    }
+    // An exception prevails over every other rule that matches.
+    return exception ? exception - 1 : longest;
+}
+
+}  // namespace
+
+std::string publicSuffix(const std::string& domain)
+{
+    std::string lowered;
+    const std::string_view name = lowerCase(domain, lowered);
+    return std::string(name.substr(tailStart(name, suffixLabels(name))));
+}
+
+std::optional<std::string> registrableDomain(const std::string& domain)
+{
+    std::string lowered;
+    const std::string_view name = lowerCase(domain, lowered);
+    const std::size_t suffix = suffixLabels(name);
+    if (suffix >= labelCount(name)) return std::nullopt;
+    const std::size_t start = tailStart(name, suffix + 1);
+    if (name[start] == '.') return std::nullopt;  // an empty label before the suffix
+    return std::string(name.substr(start));
+}
+
+bool isPublicSuffix(const std::string& domain)
+{
+    std::string lowered;
+    const std::string_view name = lowerCase(domain, lowered);
+    return suffixLabels(name) == labelCount(name);
+}
+
+std::string domainFromCp932(const std::string& bytes) { return cp932ToUtf8(bytes); }
+
+const char* publicSuffixListDate() { return PUBLIC_SUFFIX_LIST_DATE; }
