@@ -79,4 +79,32 @@ TEST(SendRules, AnErrorRefusesWithTheGeneralNotice)
     EXPECT_TRUE(judgeSend(send, nullptr).verdict.allowed) << "the same send without the error";
 }
 
+// The tools judge under configurations of their own: the same rules hold,
+// and the process-wide configuration is neither read nor refreshed.
+TEST(SendRules, UnderAStoreOfItsOwnTheSameRulesHold)
+{
+    const ProcessWideRules processWide("ALL=.*\n");  // would allow everything
+    RuleStore own;
+    parseText(own, "TO=^a$\n[s]\nTO=^b$\n");
+
+    const SendJudgement none = judgeSendUnder(own, SendTexts{"me", {"", "", ""}});
+    EXPECT_EQ(none.end, SendEnd::Unchecked);
+    EXPECT_TRUE(none.verdict.allowed);
+
+    const SendJudgement refused = judgeSendUnder(own, SendTexts{"s", {"a\nz", "", ""}});
+    EXPECT_EQ(refused.end, SendEnd::Judged);
+    EXPECT_FALSE(refused.verdict.allowed) << "judged by the process-wide rules instead of its own";
+    EXPECT_EQ(noticeOf(refused.verdict), "z\n");
+
+    CheckRecord record;
+    const SendJudgement allowed = judgeSendUnder(own, SendTexts{"me", {"a", "", ""}}, &record);
+    EXPECT_TRUE(allowed.verdict.allowed);
+    ASSERT_EQ(record.entries[0].size(), 1u);
+    EXPECT_NE(record.entries[0][0].rule, nullptr);
+
+    const SendJudgement nothingAllowed = judgeSendUnder(RuleStore{}, SendTexts{"me", {"\n", "", ""}});
+    EXPECT_EQ(nothingAllowed.end, SendEnd::Judged);
+    EXPECT_FALSE(nothingAllowed.verdict.allowed) << "a field that holds no entry is still a recipient";
+}
+
 }  // namespace
