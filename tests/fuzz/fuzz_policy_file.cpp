@@ -1,9 +1,10 @@
 // Fuzz target: random bytes as a policy test file for quorvex-check --test.
-// Besides the sanitizers' findings, every case read must come from a line of
-// its own: one case or line over sets for each line that is neither blank nor a comment, in
-// file order, none holding a line end the line did not write as an escape;
-// a refusal names such a line. The lines are cut here by a reading of the
-// target's own, not by the tool's line reader.
+// Besides the sanitizers' findings, every line that is neither blank nor a
+// comment must give one case, one line over sets or one refusal, in file
+// order, and no case may hold a line end the line did not write as an
+// escape. The lines are cut here by a reading of the target's own, not by
+// the tool's line reader.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,13 +12,16 @@
 
 #include "fuzz_support.h"
 #include "policy_file.h"
+#include "utf16_file.h"
 
 namespace {
 
 // The file's lines, numbered from 1 (index 0 unused): LF, CR LF and a lone
-// CR each end one; a byte-order mark before the first is not part of it.
+// CR each end one; a byte-order mark before the first is not part of it. A
+// UTF-16 file's lines are those of its text.
 std::vector<std::string> fileLines(std::string bytes)
 {
+    if (looksLikeUtf16(bytes)) bytes = utf16ToUtf8(bytes);
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     std::vector<std::string> lines(1);
     std::string line;
@@ -79,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<PolicyCase> cases;
     std::vector<PolicySetLine> sets;
-    PolicyFileError error;
-    const bool read = parsePolicyFile(bytes, cases, error, &sets);
+    std::vector<PolicyFileError> errors;
+    const bool read = parsePolicyFile(bytes, cases, errors, &sets);
 
     int previous = 0;
     for (const PolicyCase& policyCase : cases) {
@@ -95,26 +99,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzFailure("a line over sets read from a blank, comment or missing line");
         }
     }
-    if (read) {
-        std::size_t caseLines = 0;
-        for (std::size_t i = 1; i < lines.size(); ++i) caseLines += holdsCase(lines[i]);
-        if (caseLines != cases.size() + sets.size()) {
-            fuzzFailure("the number of cases and lines over sets differs from the lines that hold one");
-        }
-    } else {
+    previous = 0;
+    for (const PolicyFileError& error : errors) {
         if (error.line <= previous || static_cast<std::size_t>(error.line) >= lines.size()) {
-            fuzzFailure("refusal names a line out of range or before a case read");
+            fuzzFailure("refusals out of file order, or naming a line out of range");
         }
+        previous = error.line;
         if (!holdsCase(lines[static_cast<std::size_t>(error.line)])) {
             fuzzFailure("refusal names a blank or comment line", lines[static_cast<std::size_t>(error.line)]);
         }
         if (error.reason.empty()) fuzzFailure("refusal without a reason");
     }
+    if (read != errors.empty()) fuzzFailure("the result disagrees with the refusals");
+    // Every line that holds something is a case, a line over sets or a
+    // refusal, and only one of them.
+    std::size_t caseLines = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) caseLines += holdsCase(lines[i]);
+    if (caseLines != cases.size() + sets.size() + errors.size()) {
+        fuzzFailure("the cases, lines over sets and refusals differ from the lines that hold one");
+    }
 
     std::vector<PolicyCase> again;
-    PolicyFileError againError;
-    if (parsePolicyFile(bytes, again, againError) != read || again.size() != cases.size() ||
-        againError.line != error.line) {
+    std::vector<PolicyFileError> againErrors;
+    if (parsePolicyFile(bytes, again, againErrors) != read || again.size() != cases.size() ||
+        againErrors.size() != errors.size() ||
+        !std::equal(errors.begin(), errors.end(), againErrors.begin(),
+                    [](const PolicyFileError& a, const PolicyFileError& b) { return a.line == b.line; })) {
         fuzzFailure("two reads of the same bytes differ");
     }
     return 0;

@@ -90,8 +90,8 @@ TEST(Options, WhereTheOptionsEnd)
 
 TEST(Options, AFlagWithAValueIsRefusedNeverTakenAsGiven)
 {
-    for (const char* word :
-         {"--lint=false", "--lint=0", "--lint=true", "--explain=no", "--exact=false", "--help=0", "--version=0"}) {
+    for (const char* word : {"--lint=false", "--lint=0", "--lint=true", "--explain=no", "--exact=false", "--help=0",
+                             "--version=0", "--overwrite=false"}) {
         const Parsed parsed = parse({"--config", "q.conf", word});
         EXPECT_FALSE(parsed.ok) << word;
         const std::string name = std::string(word).substr(0, std::string(word).find('='));

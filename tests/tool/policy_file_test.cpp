@@ -3,15 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "policy_file.h"
+#include "utf16_text.h"
 
 namespace {
 
 std::vector<PolicyCase> parse(const std::string& bytes)
 {
     std::vector<PolicyCase> cases;
-    PolicyFileError error;
-    EXPECT_TRUE(parsePolicyFile(bytes, cases, error)) << "line " << error.line << ": " << error.reason;
+    std::vector<PolicyFileError> errors;
+    EXPECT_TRUE(parsePolicyFile(bytes, cases, errors));
+    for (const PolicyFileError& error : errors) ADD_FAILURE() << "line " << error.line << ": " << error.reason;
     return cases;
+}
+
+// The errors of a file that must have some: their lines, and each reason.
+std::vector<PolicyFileError> errorsOf(const std::string& bytes)
+{
+    std::vector<PolicyCase> cases;
+    std::vector<PolicyFileError> errors;
+    EXPECT_FALSE(parsePolicyFile(bytes, cases, errors));
+    return errors;
 }
 
 TEST(PolicyFile, FieldsBecomeTheTextsOfASend)
@@ -79,13 +90,13 @@ TEST(PolicyFile, LinesOverSetsKeepThePatternsAsWritten)
 {
     std::vector<PolicyCase> cases;
     std::vector<PolicySetLine> sets;
-    PolicyFileError error;
+    std::vector<PolicyFileError> errors;
     ASSERT_TRUE(parsePolicyFile("never | .* | @gmail\\.com$ ; a\\;b | | x\\|y\\\\\n"
                                 "always | [^Boss\\|Chief$] | ^a@x$\n"
                                 "allowed | | a@x\n"
                                 "always | \xE5\xB1\xB1\xE7\x94\xB0\\s | \\x40\n",
-                                cases, error, &sets))
-        << error.line << ": " << error.reason;
+                                cases, errors, &sets))
+        << errors.front().line << ": " << errors.front().reason;
     ASSERT_EQ(cases.size(), 1u);
     EXPECT_EQ(cases[0].line, 3);
     ASSERT_EQ(sets.size(), 3u);
@@ -128,12 +139,111 @@ TEST(PolicyFile, RefusedLinesAreNamed)
         {"a pattern's | left unescaped makes a field too many", "never | | a|b | c | d | e\n", 1},
     };
     for (const auto& c : cases) {
-        std::vector<PolicyCase> parsed;
-        PolicyFileError error;
-        EXPECT_FALSE(parsePolicyFile(c.bytes, parsed, error)) << c.name;
-        EXPECT_EQ(error.line, c.line) << c.name << ": " << error.reason;
-        EXPECT_FALSE(error.reason.empty()) << c.name;
+        const std::vector<PolicyFileError> errors = errorsOf(c.bytes);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].line, c.line) << c.name << ": " << errors[0].reason;
+        EXPECT_FALSE(errors[0].reason.empty()) << c.name;
     }
+}
+
+TEST(PolicyFile, EveryUnreadableLineIsNamedAndTheRestStillRead)
+{
+    std::vector<PolicyCase> cases;
+    std::vector<PolicySetLine> sets;
+    std::vector<PolicyFileError> errors;
+    EXPECT_FALSE(parsePolicyFile("allowed | | a@x\n"
+                                 "maybe | | a@x\n"
+                                 "# a comment\n"
+                                 "refused | a@x\n"
+                                 "never | | b@x\n"
+                                 "always | | (\n"
+                                 "refused | | b@x\n",
+                                 cases, errors, &sets));
+    std::vector<int> lines;
+    for (const PolicyFileError& error : errors) lines.push_back(error.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 4, 6}));
+    ASSERT_EQ(cases.size(), 2u);
+    EXPECT_EQ(cases[1].line, 7);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].line, 5);
+}
+
+// Separators typed in Japanese input mode, and a mail client's comma between
+// two addresses: the line is refused with the fix, while the same characters
+// where they can be meant are read. Each line stands alone in its file.
+TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
+{
+    const std::string bar = "\xEF\xBD\x9C", semicolon = "\xEF\xBC\x9B";  // ｜ and ； in UTF-8
+    const struct {
+        const char* name;
+        std::string line;
+        const char* phrase;  // in the reason; nullptr: the line reads
+    } cases[] = {
+        {"full-width bars between the columns", "allowed " + bar + " " + bar + " a@x\n",
+         "has 1 fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional; it has a"
+         " full-width \"\xEF\xBD\x9C\" (0x81 0x62) where the ASCII \"|\" separates columns"},
+        {"one full-width bar in a line that reads", "allowed | | a@x " + bar + " b@x\n",
+         "has a full-width \"\xEF\xBD\x9C\" (0x81 0x62) where the ASCII \"|\" separates columns, typed in Japanese"
+         " input mode; type the ASCII \"|\" instead (write \\x81\\x62 if a text must hold the full-width one)"},
+        {"full-width bar in Shift_JIS", "allowed \x81\x62 | a@x\n", "(0x81 0x62) where the ASCII \"|\""},
+        {"full-width bar in a line over sets", "never | | a@x " + bar + " b@x\n", "separates columns"},
+        {"the bar's bytes across two Shift_JIS characters", "allowed | | \x95\x81\x62@x\n", nullptr},
+        {"the bar written as bytes", "allowed | | a\\x81\\x62@x\n", nullptr},
+        {"full-width semicolon between entries", "allowed | | a@x" + semicolon + "b@x\n",
+         "has a full-width \"\xEF\xBC\x9B\" (0x81 0x47) where the ASCII \";\" separates entries"},
+        {"full-width semicolon in Shift_JIS", "allowed | | a@x\x81\x47" "b@x\n", "(0x81 0x47)"},
+        {"full-width semicolon between patterns", "never | | a" + semicolon + "b\n", "separates entries"},
+        {"full-width semicolon in the sender", "allowed | Ann" + semicolon + "B <a@x> | a@x\n", nullptr},
+        {"the semicolon's bytes across two Shift_JIS characters", "allowed | | \x95\x81G@x\n", nullptr},
+        {"a comma between two addresses", "allowed | | bob@example.com, ann@example.com\n",
+         "the entry \"bob@example.com, ann@example.com\" reads as two addresses joined by \",\"; entries are"
+         " separated by \";\" (write \\x2C if an entry must hold the comma)"},
+        {"a comma between addresses in the listed entries", "refused | | a@x | | | a@x,b@x\n", "joined by \",\""},
+        {"a comma between named addresses", "allowed | | Ann <a@x>, \"Bob\" <b@x>\n", "joined by \",\""},
+        {"a comma inside a quoted display name", "allowed | | \"a@x, Ann\" <a@x>\n", nullptr},
+        {"a comma in a display name without quotes", "allowed | | Yamada, Taro <t@x>\n", nullptr},
+        {"a comma after the only address", "allowed | | a@x, \n", nullptr},
+        {"a comma in the sender", "allowed | a@x, b@x | a@x\n", nullptr},
+        {"the comma written as a byte", "allowed | | a@x\\x2Cb@x\n", nullptr},
+        {"a comma in a pattern", "never | | ^a{1,2}@x$,b@x\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<PolicyCase> parsed;
+        std::vector<PolicySetLine> sets;
+        std::vector<PolicyFileError> errors;
+        const bool read = parsePolicyFile(c.line, parsed, errors, &sets);
+        if (!c.phrase) {
+            EXPECT_TRUE(read) << c.name << ": " << (errors.empty() ? "" : errors[0].reason);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].line, 1) << c.name;
+        EXPECT_NE(errors[0].reason.find(c.phrase), std::string::npos)
+            << c.name << ": got \"" << errors[0].reason << "\", want it to hold \"" << c.phrase << "\"";
+    }
+}
+
+TEST(PolicyFile, Utf16IsReadAsTheTextItHolds)
+{
+    // 山田 <t@x> to 表@x, as saved in UTF-8 and in each form of UTF-16.
+    const std::u16string text = u"# \u30C6\u30B9\u30C8\r\nallowed | \u5C71\u7530 <t@x> | \u8868@x; a@x\r\n";
+    const std::vector<PolicyCase> want = parse(
+        "# \xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\r\nallowed | \xE5\xB1\xB1\xE7\x94\xB0 <t@x> | \xE8\xA1\xA8@x; a@x\r\n");
+    ASSERT_EQ(want.size(), 1u);
+    EXPECT_EQ(want[0].send.from, "\x8E\x52\x93\x63 <t@x>");
+    EXPECT_EQ(want[0].send.fields[0], "\x95\x5C@x\na@x");
+    for (const Utf16Form form : {Utf16Form::LittleWithMark, Utf16Form::BigWithMark, Utf16Form::LittleWithoutMark}) {
+        const std::vector<PolicyCase> got = parse(utf16Bytes(text, form));
+        ASSERT_EQ(got.size(), 1u) << static_cast<int>(form);
+        EXPECT_EQ(got[0].line, 2) << static_cast<int>(form);
+        EXPECT_EQ(got[0].send.from, want[0].send.from) << static_cast<int>(form);
+        EXPECT_EQ(got[0].send.fields[0], want[0].send.fields[0]) << static_cast<int>(form);
+    }
+    // A surrogate without its pair spoils its own line only.
+    const std::vector<PolicyFileError> errors =
+        errorsOf(utf16Bytes(u"allowed | | a@x\nallowed | | \xD800@x\nallowed | | b@x\n", Utf16Form::LittleWithMark));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 2);
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_P(PolicySets, ProvenRefutedOrUndecided)
     testing_support::parseText(config, c.config);
     std::vector<PolicyCase> cases;
     std::vector<PolicySetLine> sets;
-    PolicyFileError error;
-    ASSERT_TRUE(parsePolicyFile(c.line, cases, error, &sets)) << error.reason;
+    std::vector<PolicyFileError> errors;
+    ASSERT_TRUE(parsePolicyFile(c.line, cases, errors, &sets)) << errors.front().reason;
     ASSERT_EQ(sets.size(), 1u);
     const PolicySetLine& line = sets.front();
 

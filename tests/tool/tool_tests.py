@@ -446,6 +446,19 @@ BAD_POLICY_LINES = [
     ("a line over sets with too few fields", b"always | .*\n", b"has 2 fields"),
     ("a line over sets with a notice column", b"never | | a | | | a\n", b"has 6 fields"),
     ("a line over sets whose pattern does not compile", b"never | | (a\n", b'pattern "(a" does not compile'),
+    # Typed in Japanese input mode, or copied from a mail client's To line.
+    ("full-width bars for the columns", "allowed ｜ ｜ a@b\n".encode(),
+     'has 1 fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional; it has a full-width'
+     ' "｜" (0x81 0x62) where the ASCII "|" separates columns'.encode()),
+    ("a full-width bar in a line that reads otherwise", "allowed | | a@b ｜ c@d\n".encode(),
+     'has a full-width "｜" (0x81 0x62) where the ASCII "|" separates columns, typed in Japanese input mode; type the'
+     ' ASCII "|" instead (write \\x81\\x62 if a text must hold the full-width one)'.encode()),
+    ("a full-width bar in a Shift_JIS file", "allowed ｜ | a@b\n".encode("cp932"), '"｜" (0x81 0x62)'.encode()),
+    ("a full-width semicolon between entries", "allowed | | a@b；c@d\n".encode(),
+     'has a full-width "；" (0x81 0x47) where the ASCII ";" separates entries'.encode()),
+    ("a comma between two addresses", b"allowed | | bob@example.com, ann@example.com\n",
+     b'the entry "bob@example.com, ann@example.com" reads as two addresses joined by ","; entries are separated by'
+     b' ";" (write \\x2C if an entry must hold the comma)'),
 ]
 
 USAGE_CASES = [
@@ -476,6 +489,8 @@ USAGE_CASES = [
     ("write-sjis takes no send", ["--config", "utf8.conf", "--write-sjis", "x.conf", "--to", "a"],
      rb"--write-sjis only converts .*drop --to"),
     ("write-sjis without a file name", ["--config", "utf8.conf", "--write-sjis", ""], rb"--write-sjis needs"),
+    ("overwrite without write-sjis", ["--config", "basic.conf", "--to", "a", "--overwrite"],
+     rb"--overwrite goes with --write-sjis only"),
     ("a flag written =false is refused, never taken as given", ["--config", "basic.conf", "--lint=false"],
      rb"--lint takes no value"),
     ("a flag written =true is refused as well", ["--config", "basic.conf", "--to", "x", "--explain=true"],
@@ -662,6 +677,14 @@ class Runner:
             print(f"PASS {name}")
 
 
+def is_utf8(data):
+    try:
+        data.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
 def expect_stderr(own, pattern):
     if pattern is None:
         return [f"stderr: got {own!r}, want nothing"] if own else []
@@ -703,6 +726,95 @@ def check_write_sjis(runner):
             if len(err) != 2 or not re.search(phrase, err[0]) or b"nothing written" not in err[1]:
                 problems.append(f"stderr: got {err!r}, want {phrase!r}, then that nothing was written")
             runner.verdict(f"write-sjis: {name}: refused, the target left as it was", problems)
+
+
+# Notepad's "Unicode" (little-endian) and "Unicode big endian", with the
+# byte-order mark it writes, and a file without the mark: mark, codec, name.
+UTF16_FORMS = [(b"\xff\xfe", "utf-16-le", "little-endian"), (b"\xfe\xff", "utf-16-be", "big-endian"),
+               (b"", "utf-16-le", "little-endian without a mark")]
+UTF16_PROBLEM = (rb'the file is saved as UTF-16 \("Unicode" in Notepad\), but the plug-in reads Shift_JIS: .*'
+                 rb'--write-sjis NEW\.conf')
+UTF16_WARNING = rb'^quorvex-check: [^:]*utf16\.conf: ' + UTF16_PROBLEM + rb'$'
+
+
+def check_utf16(runner):
+    """A file saved as UTF-16: the dry run warns once and judges as the plug-in
+    would, --write-sjis converts it, --test reads it."""
+    utf8_conf = (DATA / "utf8.conf").read_bytes().decode("utf-8")
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        where = Path(folder).name
+        for mark, codec, form in UTF16_FORMS:
+            Path(folder, "utf16.conf").write_bytes(mark + utf8_conf.encode(codec))
+            rc, out, err = runner.run(["--config", f"{where}/utf16.conf", "--to", "a@example.com"])
+            problems = [] if (rc, out) == (2, refused(GENERIC)) else [f"got exit {rc} and {out!r}, want 2 and refused"]
+            runner.verdict(f"utf-16 ({form}): the check warns once, and no rule allows",
+                           problems + expect_stderr(err, UTF16_WARNING))
+
+            copy = Path(folder, "copy.conf")
+            copy.unlink(missing_ok=True)
+            rc, out, err = runner.run(["--config", f"{where}/utf16.conf", "--write-sjis", f"{where}/copy.conf"])
+            problems = [] if (rc, out) == (0, f"wrote {where}/copy.conf in Shift_JIS\n".encode()) else \
+                [f"got exit {rc} and {out!r}, want 0 and the line naming the copy"]
+            got = copy.read_bytes() if copy.exists() else None
+            if got != utf8_conf.encode("cp932"):
+                problems.append(f"copy: got {got!r}, want the Shift_JIS bytes of utf8.conf")
+            runner.verdict(f"utf-16 ({form}): --write-sjis converts it", problems + expect_stderr(err, None))
+
+            tests = (DATA / "policy_utf8_sjis.txt").read_bytes().decode("utf-8")
+            Path(folder, "tests.txt").write_bytes(mark + tests.encode(codec))
+            rc, out, err = runner.run(["--config", "sjis.conf", "--test", f"{where}/tests.txt"])
+            want = f"{where}/tests.txt: 4 cases, 4 passed, 0 failed\n".encode()
+            problems = [] if (rc, out) == (0, want) else [f"got exit {rc} and {out!r}, want 0 and {want!r}"]
+            runner.verdict(f"utf-16 ({form}): --test reads the file", problems + expect_stderr(err, None))
+
+            # The lint says it once, instead of a finding on every line read as
+            # Shift_JIS.
+            rc, out, err = runner.run(["--config", f"{where}/utf16.conf", "--lint"])
+            want = re.escape(f"{where}/utf16.conf:1: ".encode()) + UTF16_PROBLEM + rb" \[utf16-file\]\n"
+            problems = [] if rc == 3 and re.fullmatch(want, out) else [f"got exit {rc} and {out!r}, want 3 and one finding"]
+            runner.verdict(f"utf-16 ({form}): --lint names it once", problems + expect_stderr(err, None))
+
+        # A comparison names the file that is UTF-16, once.
+        rc, out, err = runner.run(["--config", "utf8.conf", "--compare", f"{where}/utf16.conf", "--to", "a@example.com"])
+        problems = [] if rc == 2 else [f"exit: got {rc}, want 2"]
+        runner.verdict("utf-16: --compare warns of the old file", problems + expect_stderr(err, UTF16_WARNING))
+
+
+def check_write_sjis_targets(runner):
+    """--write-sjis writes onto a file that exists only when it is the input
+    itself (by any path to it) or when told to."""
+    utf8_conf = (DATA / "utf8.conf").read_bytes()
+    sjis = utf8_conf.decode("utf-8").encode("cp932")
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        where = Path(folder).name
+        config, other = Path(folder, "Quorvex.conf"), Path(folder, "other.conf")
+        # name, --write-sjis target, with --overwrite, want it written
+        cases = [
+            ("onto another file: refused", "other.conf", False, False),
+            ("onto another file with --overwrite", "other.conf", True, True),
+            ("onto the input itself: converted in place", "Quorvex.conf", False, True),
+            ("onto the input by another path", "./Quorvex.conf", False, True),
+            ("onto a hard link of the input", "link.conf", False, True),
+        ]
+        for name, target, overwrite, written in cases:
+            config.write_bytes(utf8_conf)
+            other.write_bytes(b"# the file before\n")
+            Path(folder, "link.conf").unlink(missing_ok=True)
+            os.link(config, Path(folder, "link.conf"))
+            args = ["--config", f"{where}/Quorvex.conf", "--write-sjis", f"{where}/{target}"]
+            rc, out, err = runner.run(args + (["--overwrite"] if overwrite else []))
+            was = b"# the file before\n" if target == "other.conf" else utf8_conf
+            got = Path(folder, target).read_bytes()
+            if written:
+                problems = [] if (rc, out, got) == (0, f"wrote {where}/{target} in Shift_JIS\n".encode(), sjis) else \
+                    [f"got exit {rc}, {out!r} and the file {got!r}, want 0, the line naming it and its Shift_JIS copy"]
+                problems += expect_stderr(err, None)
+            else:
+                problems = [] if (rc, out, got) == (1, b"", was) else \
+                    [f"got exit {rc}, {out!r} and the file {got!r}, want 1, nothing, and the file as it was"]
+                problems += expect_stderr(err, rb'"[^"]*other\.conf" exists already and is not the --config file;'
+                                               rb' nothing written \(give --overwrite to replace it\)$')
+            runner.verdict(f"write-sjis: {name}", problems)
 
 
 def check_lint_findings(runner, name, conf, want_rc, expected):
@@ -784,6 +896,22 @@ def main():
                     or phrase not in err[0]:
                 problems.append(f"stderr: got {err!r}, want one line naming {relative}:3 with {phrase!r}")
             runner.verdict("policy: bad line: " + name, problems)
+
+        # Every unreadable line is named, in order, and nothing runs; the
+        # lines of a UTF-8 file, where each reads as in its row above.
+        rows = [(line, phrase) for _, line, phrase in BAD_POLICY_LINES if is_utf8(line)]
+        path = Path(folder) / "bad.txt"
+        path.write_bytes(GOOD_LINE + b"".join(line for line, _ in rows) + GOOD_LINE)
+        relative = f"{Path(folder).name}/bad.txt"
+        rc, out, err = runner.run(["--config", "basic.conf", "--test", relative])
+        problems = [] if (rc, out) == (1, b"") else [f"got exit {rc} and {out!r}, want 1 and nothing"]
+        want = [(f"quorvex-check: {relative}:{number}: ".encode(), phrase) for number, (_, phrase) in enumerate(rows, 2)]
+        if len(err) != len(want):
+            problems.append(f"stderr: got {len(err)} lines, want {len(want)}: {err!r}")
+        for got, (start, phrase) in zip(err, want):
+            if not got.startswith(start) or phrase not in got:
+                problems.append(f"stderr: got {got!r}, want a line starting {start!r} with {phrase!r}")
+        runner.verdict(f"policy: bad lines: all {len(rows)} named, nothing run", problems)
 
         # The reason quotes the line's text in the output's encoding too.
         path = Path(folder) / "bad.txt"
@@ -873,6 +1001,8 @@ def main():
         check_lint_findings(runner, name, conf, want_rc, expected)
 
     check_write_sjis(runner)
+    check_write_sjis_targets(runner)
+    check_utf16(runner)
 
     # Rules that refuse the mail they were written for (lint_refusing.conf):
     # the cause and the fix named, and an entry the library gives up on.

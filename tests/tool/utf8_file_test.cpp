@@ -1,12 +1,14 @@
 // The UTF-8 judgement of a configuration file, both ways round (UTF-8 that
 // is valid Shift_JIS, Shift_JIS that is valid UTF-8), the strict decoder
-// under it, and the Shift_JIS copy that is made whole or not at all.
+// under it, and the Shift_JIS copy (of UTF-8 or UTF-16) that is made whole
+// or not at all.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "sjis_copy.h"
+#include "utf16_text.h"
 #include "utf8_file.h"
 
 namespace {
@@ -93,6 +95,19 @@ TEST(Utf8File, ShiftJisCopyIsWholeOrNothing)
         {"Shift_JIS that is valid UTF-8 neither", "TO=^a$\n[^\xC3\xBD$]\n", false,
          "line 2: the file does not read as UTF-8"},
         {"a byte-order mark before Shift_JIS", "\xEF\xBB\xBF# \x8E\x52\n", false, "line 1: the file does not read"},
+        // Notepad's "Unicode": converted whatever the order and the mark.
+        {"UTF-16 converted, CR LF kept", utf16Bytes(u"# \u5C71\r\nTO=^a$\r\n", Utf16Form::LittleWithMark), true,
+         "# \x8E\x52\r\nTO=^a$\r\n"},
+        {"big-endian UTF-16", utf16Bytes(u"[^\u5C71$]\nTO=^a$", Utf16Form::BigWithMark), true, "[^\x8E\x52$]\nTO=^a$"},
+        {"UTF-16 without a mark", utf16Bytes(u"TO=^\u8868@x$\n", Utf16Form::LittleWithoutMark), true,
+         "TO=^\x95\x5C@x$\n"},
+        {"UTF-16 Latin letters, which the UTF-8 judgement would doubt", utf16Bytes(u"# \u00D7\n", Utf16Form::LittleWithMark),
+         true, "# \x81\x7E\n"},
+        {"a UTF-16 character without a Shift_JIS form names its line",
+         utf16Bytes(u"# ok\r\nTO=^\U0001F600$\r\n", Utf16Form::LittleWithMark), false,
+         "line 2: \"\xF0\x9F\x98\x80\" (U+1F600) has no Shift_JIS form"},
+        {"a broken UTF-16 unit names its line", utf16Bytes(u"# ok\nTO=^\xD800$\n", Utf16Form::LittleWithMark), false,
+         "line 2: \"\xEF\xBF\xBD\" (U+FFFD) has no Shift_JIS form"},
     };
     for (const Case& c : cases) {
         std::string out = "stale";

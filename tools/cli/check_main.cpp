@@ -15,6 +15,7 @@
 #include "binary_output.h"
 #include "exit_status.h"
 #include "explain.h"
+#include "file_identity.h"
 #include "lint.h"
 #include "lint_report.h"
 #include "options.h"
@@ -23,6 +24,7 @@
 #include "send_check.h"
 #include "sjis_copy.h"
 #include "tool_output.h"
+#include "utf16_file.h"
 
 namespace {
 
@@ -81,9 +83,11 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std
         complain("cannot read --test file \"" + argumentForOutput(path) + "\"");
         return false;
     }
-    PolicyFileError error;
-    if (!parsePolicyFile(bytes, cases, error, &sets)) {
-        complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + utf8ForOutput(error.reason));
+    std::vector<PolicyFileError> errors;
+    if (!parsePolicyFile(bytes, cases, errors, &sets)) {
+        for (const PolicyFileError& error : errors) {
+            complain(argumentForOutput(path) + ":" + std::to_string(error.line) + ": " + utf8ForOutput(error.reason));
+        }
         return false;
     }
     if (cases.empty() && sets.empty()) {
@@ -110,6 +114,15 @@ int runWriteSjis(const CheckOptions& options, const std::string& configBytes)
     if (!shiftJisCopy(configBytes, converted, problems)) {
         for (const std::string& problem : problems) complain(options.configPath + ": " + problem);
         complain("nothing written to \"" + options.writeSjisPath + "\"");
+        return EXIT_USAGE;
+    }
+    // Converting in place is what a user of a one-file setup wants; any other
+    // file in the way may be one that matters.
+    const std::string& target = options.writeSjisPath;
+    if (!options.overwrite && target != options.configPath && pathExists(target) &&
+        !sameFile(target, options.configPath)) {
+        complain("\"" + argumentForOutput(target) + "\" exists already and is not the --config file; nothing written"
+                 " (give --overwrite to replace it)");
         return EXIT_USAGE;
     }
     std::ofstream out(options.writeSjisPath, std::ios::binary | std::ios::trunc);
@@ -155,6 +168,13 @@ int runCheck(const CheckOptions& options, const Send& send)
     return verdict.allowed ? EXIT_ALLOWED : EXIT_REFUSED;
 }
 
+// The plug-in reads a UTF-16 file as nonsense; the run goes on and shows
+// what it makes of it, with this said once.
+void warnIfUtf16(const std::string& path, const std::string& bytes)
+{
+    if (looksLikeUtf16(bytes)) complain(argumentForOutput(path) + ": " + UTF16_CONFIG_PROBLEM);
+}
+
 int runMode(const CheckOptions& options)
 {
     std::string configBytes;
@@ -164,6 +184,11 @@ int runMode(const CheckOptions& options)
     }
     if (options.lint) return runLint(options, configBytes);
     if (!options.writeSjisPath.empty()) return runWriteSjis(options, configBytes);
+    warnIfUtf16(options.configPath, configBytes);
+    std::string oldBytes;
+    if (!options.comparePath.empty() && readFileBytes(options.comparePath, oldBytes)) {
+        warnIfUtf16(options.comparePath, oldBytes);
+    }
 
     std::vector<PolicyCase> cases;
     std::vector<PolicySetLine> sets;

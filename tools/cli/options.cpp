@@ -34,7 +34,7 @@ std::vector<TextOption> textOptions(CheckOptions& options)
     return list;
 }
 
-const char* const FLAGS[] = {"--lint", "--explain", "--exact"};
+const char* const FLAGS[] = {"--lint", "--explain", "--exact", "--overwrite"};
 
 // Every value of an option, however often it was given.
 using Values = std::vector<std::string>;
@@ -197,6 +197,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
     options.lint = app.count("--lint") == 1;
     options.explain = app.count("--explain") == 1;
     options.exactBytes = app.count("--exact") == 1;
+    options.overwrite = app.count("--overwrite") == 1;
 
     std::string encodingName, formatName;
     if (!single(config, "--config", options.configPath, error) || !single(test, "--test", options.testPath, error) ||
@@ -285,6 +286,10 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
             return false;
         }
     }
+    if (options.overwrite && writeSjis.empty()) {
+        error = "--overwrite goes with --write-sjis only (it lets the copy replace a file)";
+        return false;
+    }
     if (!options.testPath.empty() &&
         !takesNoSend(options, "--test takes its sends from the file; drop ",
                      options.comparePath.empty() ? "--test explains every failing case itself; drop --explain"
@@ -307,7 +312,7 @@ std::string usageText()
         "  quorvex-check --config PATH --compare OLD.conf [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --lint [--format text|json]\n"
         "                [--encoding utf-8|cp932]\n"
-        "  quorvex-check --config PATH --write-sjis NEW.conf\n"
+        "  quorvex-check --config PATH --write-sjis NEW.conf [--overwrite]\n"
         "\n"
         "Runs the Quorvex send check against a configuration file, without a mail\n"
         "client: would the plug-in let this message go out?\n"
@@ -355,15 +360,20 @@ std::string usageText()
         "                  a byte that forms no character is written \\xHH\n"
         "  --write-sjis NEW.conf\n"
         "                  write a Shift_JIS copy of a --config file saved as UTF-8\n"
-        "                  (what the plug-in reads); nothing is written when a\n"
-        "                  character has no Shift_JIS form\n"
+        "                  or UTF-16 (Notepad's \"Unicode\"), what the plug-in reads;\n"
+        "                  nothing is written when a character has no Shift_JIS\n"
+        "                  form; an existing NEW.conf is replaced only when it is\n"
+        "                  the --config file itself (converted in place) or with\n"
+        "                  --overwrite\n"
+        "  --overwrite     let --write-sjis replace an existing NEW.conf\n"
         "  --test FILE     run every case of a policy test file, one send per line:\n"
         "                    allowed | SENDER | TO | CC | BCC\n"
         "                    refused | SENDER | TO | CC | BCC | ENTRIES THE NOTICE NAMES\n"
         "                  (several entries joined by ';'; escapes \\| \\; \\\\ \\n \\r \\t \\xHH;\n"
-        "                  '#' starts a comment line; UTF-8 or Shift_JIS). Prints each\n"
-        "                  failing case with its line and the --explain lines, then\n"
-        "                  a summary\n"
+        "                  '#' starts a comment line; UTF-8, UTF-16 or Shift_JIS).\n"
+        "                  Prints each failing case with its line and the --explain\n"
+        "                  lines, then a summary; every line it cannot read is named\n"
+        "                  and nothing is run\n"
         "                  Lines over sets state what holds for every send of a kind:\n"
         "                    never  | SENDER | TO | CC | BCC   (no such send is allowed)\n"
         "                    always | SENDER | TO | CC | BCC   (every such send is)\n"

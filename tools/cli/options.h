@@ -37,7 +37,8 @@ struct CheckOptions {
     std::string configPath;
     std::string testPath;     // --test: the policy test file
     std::string comparePath;  // --compare: the configuration before the edit
-    std::string writeSjisPath;  // --write-sjis: where the Shift_JIS copy of a UTF-8 configuration goes
+    std::string writeSjisPath;  // --write-sjis: where the Shift_JIS copy of a UTF-8 or UTF-16 configuration goes
+    bool overwrite = false;     // --write-sjis may replace a file other than the configuration
     TextSource from;
     TextSource fields[RECIPIENT_FIELD_COUNT];  // in RECIPIENT_FIELDS order
     OutputEncoding encoding = OutputEncoding::Utf8;

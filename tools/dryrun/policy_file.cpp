@@ -7,47 +7,17 @@
 #include "encoding.h"
 #include "pattern.h"
 #include "text_lines.h"
+#include "utf16_file.h"
+#include "utf8_file.h"
 
 const char SET_NEVER[] = "never";
 const char SET_ALWAYS[] = "always";
 
 namespace {
 
-const char UTF8_BOM[] = "\xEF\xBB\xBF";
 const std::string FULL_WIDTH_SPACE = "\xE3\x80\x80";  // what a Japanese IME types as a blank
 const std::size_t MAX_FIELDS = 6;
 const std::size_t MIN_FIELDS = 3;
-
-// Length of the UTF-8 sequence at `i`, 0 when it is not a valid one.
-std::size_t utf8SequenceLength(const std::string& text, std::size_t i)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned minimum = 0, codePoint = 0;
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) { length = 2; minimum = 0x80; codePoint = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { length = 3; minimum = 0x800; codePoint = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { length = 4; minimum = 0x10000; codePoint = lead & 0x07; }
-    else return 0;
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-    return length;
-}
-
-bool isValidUtf8(const std::string& text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = utf8SequenceLength(text, i);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
 
 // Walks one line character by character in the file's encoding.
 class LineReader {
@@ -61,7 +31,8 @@ public:
         std::size_t length = 1;
         const unsigned char byte = static_cast<unsigned char>(line_[pos_]);
         if (utf8_) {
-            length = utf8SequenceLength(line_, pos_);
+            unsigned codePoint;
+            length = decodeUtf8(line_, pos_, codePoint);
         } else if (isCp932LeadByte(byte)) {
             length = pos_ + 1 < line_.size() && isCp932TrailByte(static_cast<unsigned char>(line_[pos_ + 1])) ? 2 : 0;
         } else if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD) {
@@ -83,12 +54,20 @@ private:
 };
 
 // One entry being built: blanks at either end that were written as they
-// are drop away, escaped bytes always stay.
+// are drop away, escaped bytes always stay. It also counts the pieces that
+// commas written as they are (outside double quotes, where a display name
+// may hold one) cut it into, and which of them hold an "@".
 class EntryBuilder {
 public:
     void literal(const std::string& bytes, bool blank)
     {
         if (blank && bytes_.empty()) return;
+        if (bytes == "\"") quoted_ = !quoted_;
+        if (bytes == "@") pieceHasAt_ = true;
+        if (bytes == "," && !quoted_) {
+            addressPieces_ += pieceHasAt_;
+            pieceHasAt_ = false;
+        }
         bytes_ += bytes;
         if (!blank) kept_ = bytes_.size();
     }
@@ -97,18 +76,39 @@ public:
         bytes_ += byte;
         kept_ = bytes_.size();
     }
+    // True when commas part the entry into two or more addresses, as in a
+    // mail client's "a@x, b@y", where two entries were meant.
+    bool joinsAddresses() const { return addressPieces_ + pieceHasAt_ >= 2; }
     std::string finish()
     {
         std::string entry = bytes_.substr(0, kept_);
-        bytes_.clear();
-        kept_ = 0;
+        *this = EntryBuilder();
         return entry;
     }
 
 private:
     std::string bytes_;
     std::size_t kept_ = 0;
+    bool quoted_ = false;
+    bool pieceHasAt_ = false;
+    std::size_t addressPieces_ = 0;  // pieces before the last comma that hold an "@"
 };
+
+// A separator typed in Japanese input mode: the full-width form of the ASCII
+// one the file's lines are cut by. No address holds one.
+struct FullWidthSeparator {
+    const char* utf8;
+    const char* shiftJis;
+    const char* ascii;
+    const char* separates;
+};
+const FullWidthSeparator FULL_WIDTH_BAR = {"\xEF\xBD\x9C", "\x81\x62", "|", "columns"};
+const FullWidthSeparator FULL_WIDTH_SEMICOLON = {"\xEF\xBC\x9B", "\x81\x47", ";", "entries"};
+
+bool isSeparator(const std::string& character, bool utf8, const FullWidthSeparator& separator)
+{
+    return character == (utf8 ? separator.utf8 : separator.shiftJis);
+}
 
 int hexValue(char c)
 {
@@ -125,6 +125,27 @@ std::string hexByte(char byte)
     return std::string("0x") + HEX[value >> 4] + HEX[value & 0x0F];
 }
 
+// The reason for a full-width separator, with its escape for a text that
+// must hold the character itself.
+std::string fullWidthReason(const FullWidthSeparator& separator)
+{
+    const std::string bytes = hexByte(separator.shiftJis[0]) + " " + hexByte(separator.shiftJis[1]);
+    const std::string escape = "\\x" + bytes.substr(2, 2) + "\\x" + bytes.substr(7, 2);
+    return std::string("has a full-width \"") + separator.utf8 + "\" (" + bytes + ") where the ASCII \"" +
+           separator.ascii + "\" separates " + separator.separates + ", typed in Japanese input mode; type the ASCII \"" +
+           separator.ascii + "\" instead (write " + escape + " if a text must hold the full-width one)";
+}
+
+// True when the line holds a full-width "|" anywhere.
+bool holdsFullWidthBar(const std::string& line, bool utf8)
+{
+    LineReader reader(line, utf8);
+    while (!reader.atEnd()) {
+        if (isSeparator(reader.next(), utf8, FULL_WIDTH_BAR)) return true;
+    }
+    return false;
+}
+
 // The fields of one line, each a list of entries of code page 932 bytes.
 // The sender field (the second) is one text: ";" is a plain character there.
 // In the columns of a line over sets (`patterns`) a backslash keeps its
@@ -136,9 +157,18 @@ bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<
     fields.assign(1, {});
     EntryBuilder entry;
     LineReader reader(line, utf8);
+    // Past the sender, a column holds entries (or patterns) that ";" separates.
+    const auto entryColumn = [&] { return fields.size() > 2; };
     const auto endEntry = [&] {
+        const bool joined = !patterns && entryColumn() && entry.joinsAddresses();
         std::string text = entry.finish();
+        if (joined) {
+            reason = "the entry \"" + cp932ToUtf8(text) + "\" reads as two addresses joined by \",\"; entries are"
+                     " separated by \";\" (write \\x2C if an entry must hold the comma)";
+            return false;
+        }
         if (!text.empty()) fields.back().push_back(text);
+        return true;
     };
     while (!reader.atEnd()) {
         const std::string c = reader.next();
@@ -153,11 +183,15 @@ bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<
                      " if an entry must carry it";
             return false;
         }
+        if (entryColumn() && isSeparator(c, utf8, FULL_WIDTH_SEMICOLON)) {
+            reason = fullWidthReason(FULL_WIDTH_SEMICOLON);
+            return false;
+        }
         if (c == "|") {
-            endEntry();
+            if (!endEntry()) return false;
             fields.emplace_back();
         } else if (c == ";" && fields.size() != 2) {
-            endEntry();
+            if (!endEntry()) return false;
         } else if (c == "\\" && patterns) {
             const bool last = reader.atEnd();
             const std::string escape = last ? std::string() : reader.next();
@@ -205,8 +239,7 @@ bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<
             entry.literal(bytes, blank);
         }
     }
-    endEntry();
-    return true;
+    return endEntry();
 }
 
 std::string joinEntries(const std::vector<std::string>& entries)
@@ -299,18 +332,21 @@ bool parseSetLine(const std::vector<std::vector<std::string>>& fields, PolicySet
 
 }  // namespace
 
-bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, PolicyFileError& error,
+bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, std::vector<PolicyFileError>& errors,
                      std::vector<PolicySetLine>* sets)
 {
     cases.clear();
+    errors.clear();
     if (sets) sets->clear();
-    std::string text = bytes;
+    // Notepad's "Unicode" is read as the UTF-8 it converts to.
+    const bool utf16 = looksLikeUtf16(bytes);
+    std::string text = utf16 ? utf16ToUtf8(bytes) : bytes;
     const bool bom = text.compare(0, 3, UTF8_BOM) == 0;
     if (bom) text.erase(0, 3);
-    const bool utf8 = bom || isValidUtf8(text);
+    const bool utf8 = utf16 || bom || isValidUtf8(text);
 
     int number = 0;
-    return forEachFileLine(text, [&](const std::string& line) {
+    forEachFileLine(text, [&](const std::string& line) {
         ++number;
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') return true;
@@ -320,17 +356,23 @@ bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, P
         PolicyCase policyCase;
         PolicySetLine set;
         policyCase.line = set.line = number;
-        const bool read = splitFields(line, utf8, overSets, fields, error.reason) &&
-                          (overSets ? parseSetLine(fields, set, error.reason) : parseCase(fields, policyCase, error.reason));
-        if (!read) {
-            error.line = number;
-            return false;
+        std::string reason;
+        bool read = splitFields(line, utf8, overSets, fields, reason) &&
+                    (overSets ? parseSetLine(fields, set, reason) : parseCase(fields, policyCase, reason));
+        // A full-width "|" is most often why a line has too few columns, and
+        // where it reads, it leaves a column holding the next one's text.
+        if (holdsFullWidthBar(line, utf8)) {
+            reason = read ? fullWidthReason(FULL_WIDTH_BAR) : reason + "; it " + fullWidthReason(FULL_WIDTH_BAR);
+            read = false;
         }
-        if (!overSets) {
+        if (!read) {
+            errors.push_back({number, reason});
+        } else if (!overSets) {
             cases.push_back(policyCase);
         } else if (sets) {
             sets->push_back(set);
         }
         return true;
     });
+    return errors.empty();
 }

@@ -7,10 +7,13 @@
 // TO, CC, BCC and LISTED (the entries the notice must name, in any order)
 // hold several entries separated by ";". Blanks around fields and entries
 // are dropped. Escapes: \| \; \\ \n \r \t and \xHH (any byte, as it is).
-// Lines starting with "#" and blank lines are skipped. The file is UTF-8
-// (with or without a byte-order mark) when it is valid UTF-8, else Shift_JIS;
-// LF, CR LF and a lone CR all end a line, and no other byte below 0x20 but
-// the tab may stand in one.
+// Lines starting with "#" and blank lines are skipped. The file is UTF-16
+// when it looks so (utf16_file.h), UTF-8 (with or without a byte-order mark)
+// when it is valid UTF-8, else Shift_JIS; LF, CR LF and a lone CR all end a
+// line, and no other byte below 0x20 but the tab may stand in one. Typed in
+// Japanese input mode, a full-width "|" (anywhere) or ";" (past the sender)
+// makes a line unreadable, and so does an entry that reads as two addresses
+// joined by a comma; each may be written as an escape where it is meant.
 //
 // A line over sets states what holds for every send of a kind:
 //   never  | SENDER | TO | CC | BCC     no such send is allowed
@@ -53,7 +56,8 @@ struct PolicyFileError {
 };
 
 // Reads the cases of a whole file, and its lines over sets into `sets` when
-// given (they are read and checked either way). False at the first line
-// that cannot be understood, with its number and the reason in `error`.
-bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, PolicyFileError& error,
+// given (they are read and checked either way). Every line that cannot be
+// understood goes to `errors` with its number and the reason, in file order;
+// false when there is one (the lines that could be read are still filled in).
+bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, std::vector<PolicyFileError>& errors,
                      std::vector<PolicySetLine>* sets = nullptr);

@@ -1,6 +1,7 @@
 // The words of the findings on the file as a whole. A UTF-8 file names the
 // lines that will not match, the first few of them, and how to save it.
 #include "lint_words.h"
+#include "utf16_file.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ std::string findingWords(const FileFinding& finding, OutputEncoding)
                " addresses, for example TO=^[^@\\s]+@example\\.com$";
     case FileFinding::Form::Utf8File:
         return utf8Words(finding);
+    case FileFinding::Form::Utf16File:
+        return UTF16_CONFIG_PROBLEM;
     case FileFinding::Form::CtrlZ:
         return "a Ctrl-Z byte (0x1A) ends the file for the plug-in: nothing after it is read";
     }

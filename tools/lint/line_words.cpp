@@ -38,6 +38,14 @@ HeaderWords headerWords(HeaderMistake mistake)
     return {"", ""};
 }
 
+// After "does not compile": the regular expression a wildcard meant.
+std::string globWords(const LineFinding& finding, OutputEncoding encoding)
+{
+    if (finding.globMeant.empty()) return "";
+    return "; it reads like a file-name wildcard, but patterns are regular expressions: probably meant is " +
+           quoted(finding.globMeant, encoding);
+}
+
 }  // namespace
 
 std::string findingWords(const LineFinding& finding, OutputEncoding encoding)
@@ -48,14 +56,16 @@ std::string findingWords(const LineFinding& finding, OutputEncoding encoding)
         return "section " + quoted(finding.text, encoding) + " has no rule that counts, so it has no effect";
     case Form::BadSectionName:
         return patternLabel(finding.text, false, encoding) + " does not compile (" +
-               quoteForMessage(finding.libraryMessage, encoding) + "); the section and its rules are dropped";
+               quoteForMessage(finding.libraryMessage, encoding) + "); the section and its rules are dropped" +
+               globWords(finding, encoding);
     case Form::NoSeparator:
         return "a rule line needs \"=\" followed by a value (KEY=pattern); this line is skipped";
     case Form::EmptyKeyOrValue:
         return "a rule needs a key and a pattern on both sides of \"=\"; one of them is empty, so the line is skipped";
     case Form::BadPattern:
         return patternLabel(finding.text, true, encoding) + " does not compile (" +
-               quoteForMessage(finding.libraryMessage, encoding) + "); the rule is skipped";
+               quoteForMessage(finding.libraryMessage, encoding) + "); the rule is skipped" +
+               globWords(finding, encoding);
     case Form::UnknownKey:
         return "unknown key " + quoted(finding.text, encoding) +
                " (the keys are ALL, TO, CC and BCC); the rule has no effect";
@@ -96,4 +106,18 @@ std::string findingWords(const FullWidthLine& finding, OutputEncoding encoding)
         break;
     }
     return "";
+}
+
+std::string findingWords(const RepeatedSection& finding, OutputEncoding encoding)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < finding.lines.size(); ++i) {
+        if (i > 0) lines += i + 1 == finding.lines.size() ? " and " : ", ";
+        lines += std::to_string(finding.lines[i]);
+    }
+    return "section " + quoted(finding.name, encoding) + " is written " + std::to_string(finding.lines.size()) +
+           " times, on lines " + lines +
+           ": the plug-in keeps each block as a section of its own, and a send is allowed only when one section"
+           " allows every entry the default rules leave, so the rules of the blocks never combine for one send; put"
+           " them under one header";
 }

@@ -4,11 +4,14 @@
 #include "lint.h"
 
 #include <algorithm>
+#include <map>
 
 #include "allow_list_config.h"
 #include "config_parse.h"
+#include "glob_meant.h"
 #include "lint_accept.h"
 #include "lint_file.h"
+#include "utf16_file.h"
 
 namespace {
 
@@ -26,7 +29,16 @@ bool misreadComment(const std::string& text)
 
 LineFinding lineFinding(LineFinding::Form form, std::string text = "", std::string libraryMessage = "")
 {
-    return LineFinding{form, std::move(text), std::move(libraryMessage)};
+    return LineFinding{form, std::move(text), std::move(libraryMessage), ""};
+}
+
+// A pattern that does not compile, with the regular expression meant where
+// it was written as a wildcard.
+LineFinding notCompiled(LineFinding::Form form, const ParseFinding& finding)
+{
+    LineFinding line = lineFinding(form, finding.pattern, finding.message);
+    if (auto meant = regexMeantByGlob(finding.pattern)) line.globMeant = std::move(*meant);
+    return line;
 }
 
 class LintListener : public ParseListener {
@@ -42,7 +54,7 @@ public:
 
     void sectionAdded(const SenderRule& section) override
     {
-        headers_.push_back(Header{section.line, section.name, false});
+        headers_.push_back(Header{section.line, section.name, false, true});
         reach(section.line, section.name, *section.sender, false);
         for (PatternHint& found : patternHints(section.name, false)) hint(section.line, std::move(found));
         givesUp(section.line, section.name, *section.sender, false);
@@ -52,15 +64,14 @@ public:
     {
         const unsigned line = finding.line;
         if (finding.reason == SkipReason::EmptySection || finding.reason == SkipReason::BadSectionName) {
-            headers_.push_back(Header{line, finding.pattern, finding.reason == SkipReason::BadSectionName});
+            headers_.push_back(Header{line, finding.pattern, finding.reason == SkipReason::BadSectionName, false});
         }
         switch (finding.reason) {
         case SkipReason::EmptySection:
             add(line, LintKind::SkippedLine, lineFinding(LineFinding::Form::EmptySection, finding.pattern));
             break;
         case SkipReason::BadSectionName:
-            add(line, LintKind::SkippedLine,
-                lineFinding(LineFinding::Form::BadSectionName, finding.pattern, finding.message));
+            add(line, LintKind::SkippedLine, notCompiled(LineFinding::Form::BadSectionName, finding));
             break;
         default:
             ruleLineSkipped(finding);
@@ -73,6 +84,7 @@ public:
 
     std::vector<LintFinding> take()
     {
+        addRepeatedSections();
         // By line; on one line, why it is skipped before what its pattern risks.
         std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
             return a.finding.line != b.finding.line ? a.finding.line < b.finding.line : a.hint < b.hint;
@@ -93,6 +105,21 @@ public:
     }
 
 private:
+    // A header written again is another section, not more rules for the
+    // first: said on every line it stands on.
+    void addRepeatedSections()
+    {
+        std::map<std::string, std::vector<unsigned>> lines;
+        for (const Header& header : headers_) {
+            if (header.committed) lines[header.name].push_back(header.line);
+        }
+        for (auto& [name, at] : lines) {
+            if (at.size() < 2) continue;
+            std::sort(at.begin(), at.end());
+            for (unsigned line : at) add(line, LintKind::RepeatedSection, RepeatedSection{name, at});
+        }
+    }
+
     // The section whose rules a line at `line` that is no header adds to.
     SectionAbove sectionAbove(unsigned line) const
     {
@@ -133,7 +160,7 @@ private:
             add(line, LintKind::SkippedLine, lineFinding(LineFinding::Form::EmptyKeyOrValue));
             break;
         case SkipReason::BadPattern:
-            add(line, LintKind::SkippedLine, lineFinding(LineFinding::Form::BadPattern, finding.pattern, finding.message));
+            add(line, LintKind::SkippedLine, notCompiled(LineFinding::Form::BadPattern, finding));
             for (PatternHint& found : shiftJisHints(finding.pattern, true)) hint(line, std::move(found));
             break;
         case SkipReason::UnknownKey:
@@ -180,7 +207,8 @@ private:
     struct Header {
         unsigned line;
         std::string name;
-        bool dropped;  // its name does not compile
+        bool dropped;    // its name does not compile
+        bool committed;  // a section the plug-in keeps, with its rules
     };
     std::vector<Header> headers_;  // every header read
 };
@@ -189,6 +217,14 @@ private:
 
 std::vector<LintFinding> lintConfig(const std::string& bytes)
 {
+    // Read as Shift_JIS, a UTF-16 file is a NUL between every two letters:
+    // each of its lines would be a finding of its own, none of them the one
+    // that helps. It is said once, with the way out.
+    if (looksLikeUtf16(bytes)) {
+        FileFinding utf16;
+        utf16.form = FileFinding::Form::Utf16File;
+        return {LintFinding{LintKind::Utf16File, 1, utf16}};
+    }
     LintListener listener;
     AllowListConfig scratch;
     parseConfig(bytes, scratch, &listener);

@@ -23,6 +23,7 @@ struct LineFinding {
     Form form = Form::NoSeparator;
     std::string text;            // the section name, the pattern or the key
     std::string libraryMessage;  // why the pattern library refused the pattern
+    std::string globMeant;       // a pattern written as a wildcard: the regular expression probably meant
 };
 
 // The section whose rules the rules under a line that is no header join.
@@ -31,6 +32,12 @@ struct SectionAbove {
     std::string name;
     unsigned line = 0;
     bool dropped = false;  // its name does not compile, so it is dropped with them
+};
+
+// [section-twice]: one section header written on several lines.
+struct RepeatedSection {
+    std::string name;
+    std::vector<unsigned> lines;  // every line the header stands on, in order
 };
 
 // [not-a-header]
@@ -45,9 +52,9 @@ struct FullWidthLine {
     SectionAbove above;
 };
 
-// [no-rules], [utf8-file], [ctrl-z]
+// [no-rules], [utf8-file], [utf16-file], [ctrl-z]
 struct FileFinding {
-    enum class Form { NoRules, Utf8File, CtrlZ };
+    enum class Form { NoRules, Utf8File, Utf16File, CtrlZ };
     Form form = Form::NoRules;
     bool bom = false;             // Utf8File: the file starts with a byte-order mark
     std::vector<unsigned> lines;  // Utf8File: the lines read whose text is not ASCII
@@ -70,7 +77,7 @@ struct AcceptFinding {
     AcceptComment comment;            // LookAlike
 };
 
-using FindingData = std::variant<LineFinding, NotAHeaderLine, FullWidthLine, FileFinding, AcceptFinding, NeverMatch,
+using FindingData = std::variant<LineFinding, NotAHeaderLine, RepeatedSection, FullWidthLine, FileFinding, AcceptFinding, NeverMatch,
                                  GivesUpFinding, ReachFinding, PatternHint>;
 
 struct LintFinding {

@@ -6,10 +6,12 @@
 constexpr LintKindRow LINT_KINDS[] = {
     {LintKind::NoRules, "no-rules", "no rule counts: every send with a recipient is refused", false},
     {LintKind::Utf8File, "utf8-file", "the file is saved as UTF-8; the plug-in reads Shift_JIS", false},
+    {LintKind::Utf16File, "utf16-file", "the file is saved as UTF-16; the plug-in reads Shift_JIS", false},
     {LintKind::CtrlZ, "ctrl-z", "a Ctrl-Z byte ends the file: the text after it is lost", true},
     {LintKind::SkippedLine, "skipped-line", "a line the plug-in skips, or one without effect", true},
     {LintKind::FullWidth, "full-width", "a key, \"=\", bracket or \"#\" typed full-width", true},
     {LintKind::NotAHeader, "not-a-header", "a line that looks like a section header but is none", true},
+    {LintKind::RepeatedSection, "section-twice", "a section written twice, whose blocks never combine", true},
     {LintKind::NeverMatches, "never-matches", "a rule that can never match an address", true},
     {LintKind::AnyDomain, "any-domain", "a rule that names no domain and allows mail to any", true},
     {LintKind::OtherDomain, "other-domain", "a rule that allows mail to a domain it does not name", true},

@@ -11,10 +11,12 @@
 enum class LintKind {
     NoRules,
     Utf8File,
+    Utf16File,
     CtrlZ,
     SkippedLine,
     FullWidth,
     NotAHeader,
+    RepeatedSection,
     NeverMatches,
     AnyDomain,
     OtherDomain,

@@ -14,6 +14,7 @@ std::string lintMessage(const LintFinding& finding, OutputEncoding encoding);
 
 std::string findingWords(const LineFinding& finding, OutputEncoding encoding);
 std::string findingWords(const NotAHeaderLine& finding, OutputEncoding encoding);
+std::string findingWords(const RepeatedSection& finding, OutputEncoding encoding);
 std::string findingWords(const FullWidthLine& finding, OutputEncoding encoding);
 std::string findingWords(const FileFinding& finding, OutputEncoding encoding);
 std::string findingWords(const AcceptFinding& finding, OutputEncoding encoding);

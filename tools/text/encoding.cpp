@@ -2,23 +2,11 @@
 // text into characters, single-byte characters, and message quoting.
 #include "encoding.h"
 
+#include "utf8_file.h"
+
 namespace {
 
 const char REPLACEMENT_CHARACTER[] = "\xEF\xBF\xBD";
-
-void appendUtf8(unsigned codePoint, std::string& out)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 
 }  // namespace
 

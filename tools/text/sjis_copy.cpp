@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "text_conversion.h"
+#include "utf16_file.h"
 #include "utf8_file.h"
 
 namespace {
@@ -51,23 +52,10 @@ unsigned firstLine(const std::string& text, Test test)
     return 0;
 }
 
-}  // namespace
-
-bool shiftJisCopy(const std::string& bytes, std::string& out, std::vector<std::string>& problems)
+// Converts the UTF-8 `text` line by line, naming every line that holds a
+// character without a Shift_JIS form.
+bool convertLines(const std::string& text, std::string& out, std::vector<std::string>& problems)
 {
-    out.clear();
-    problems.clear();
-    const std::string text = bytes.compare(0, 3, UTF8_BOM) == 0 ? bytes.substr(3) : bytes;
-    if (!isAscii(text) && (!isValidUtf8(text) || !looksLikeUtf8(bytes))) {
-        // Name the first line that is not UTF-8, else the first that is
-        // not ASCII: Shift_JIS text that happens to be valid UTF-8.
-        const unsigned notUtf8 = firstLine(text, [](const std::string& line) { return !isValidUtf8(line); });
-        const unsigned number = notUtf8 ? notUtf8 : firstLine(text, [](const std::string& line) { return !isAscii(line); });
-        problems.push_back("line " + std::to_string(number) +
-                           ": the file does not read as UTF-8 (is it Shift_JIS already?), so there is nothing to"
-                           " convert");
-        return false;
-    }
     unsigned number = 0;
     std::string converted;
     for (std::size_t start = 0; start < text.size();) {
@@ -86,4 +74,25 @@ bool shiftJisCopy(const std::string& bytes, std::string& out, std::vector<std::s
     if (problems.empty()) return true;
     out.clear();
     return false;
+}
+
+}  // namespace
+
+bool shiftJisCopy(const std::string& bytes, std::string& out, std::vector<std::string>& problems)
+{
+    out.clear();
+    problems.clear();
+    if (looksLikeUtf16(bytes)) return convertLines(utf16ToUtf8(bytes), out, problems);
+    const std::string text = bytes.compare(0, 3, UTF8_BOM) == 0 ? bytes.substr(3) : bytes;
+    if (!isAscii(text) && (!isValidUtf8(text) || !looksLikeUtf8(bytes))) {
+        // Name the first line that is not UTF-8, else the first that is
+        // not ASCII: Shift_JIS text that happens to be valid UTF-8.
+        const unsigned notUtf8 = firstLine(text, [](const std::string& line) { return !isValidUtf8(line); });
+        const unsigned number = notUtf8 ? notUtf8 : firstLine(text, [](const std::string& line) { return !isAscii(line); });
+        problems.push_back("line " + std::to_string(number) +
+                           ": the file does not read as UTF-8 (is it Shift_JIS already?), so there is nothing to"
+                           " convert");
+        return false;
+    }
+    return convertLines(text, out, problems);
 }

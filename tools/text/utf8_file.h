@@ -13,6 +13,9 @@ const char UTF8_BOM[] = "\xEF\xBB\xBF";
 // `codePoint`, or 0 when the bytes there form no character.
 std::size_t decodeUtf8(const std::string& bytes, std::size_t at, unsigned& codePoint);
 
+// Appends the UTF-8 form of `codePoint` (at most U+10FFFF, no surrogate).
+void appendUtf8(unsigned codePoint, std::string& out);
+
 // True when the whole text is valid UTF-8.
 bool isValidUtf8(const std::string& bytes);
 
