@@ -19,4 +19,5 @@ void registerCheckBenchmarks();
 void registerLoadBenchmarks();
 void registerReloadBenchmarks();
 void registerLintBenchmarks();
+void registerExplainBenchmarks();
 void registerCompareBenchmarks();

@@ -1,7 +1,8 @@
 // Check latency against the bare searches it cannot avoid: every case is a
-// check/ benchmark (the real checkRecipients) and a bare/ benchmark (the bare
-// evaluator) on the same configuration and send, in the same run; the
-// headline cases are also paired/ benchmarks that time both in every round.
+// check/ benchmark (the real evaluation, with the notice text of a refusal)
+// and a bare/ benchmark (the bare evaluator) on the same configuration and
+// send, in the same run; the headline cases are also paired/ benchmarks that
+// time both in every round.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -11,14 +12,15 @@
 #include "bench_cases.h"
 #include "paired.h"
 #include "config_parse.h"
-#include "recipient_check.h"
+#include "rejection_notice.h"
+#include "send_evaluation.h"
 #include "workload.h"
 
 namespace {
 
 struct Prepared {
     workload::Scenario scenario;
-    AllowListConfig config;
+    RuleStore config;
     std::unique_ptr<workload::BareEvaluator> bare;
     std::string error;  // empty when the check and the bare evaluator agree with the scenario
 };
@@ -37,7 +39,7 @@ public:
             parseConfig(p.scenario.configText, p.config);
             const workload::CheckInput& in = p.scenario.input;
             p.bare = std::make_unique<workload::BareEvaluator>(p.config, in);
-            const bool checked = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
+            const bool checked = evaluateRecipients(p.config, SendTexts{in.from, {in.to, in.cc, in.bcc}}).allowed;
             const bool bare = p.bare->evaluate();
             if (checked != p.scenario.expectAllowed || bare != p.scenario.expectAllowed) {
                 p.error = "verdicts disagree: check " + std::to_string(checked) + ", bare " + std::to_string(bare) +
@@ -52,13 +54,18 @@ private:
     std::unique_ptr<Prepared> prepared_;
 };
 
-// One send through the real check; the four texts are copied into it as
-// the plug-in copies them.
+// One send as the plug-in's check makes it, without the reload test and
+// the box: the four texts copied as the plug-in copies them, the
+// evaluation, and the notice's text of a refusal.
 void checkOnce(const Prepared& p)
 {
     const workload::CheckInput& in = p.scenario.input;
-    bool allowed = checkRecipients(p.config, in.from, in.to, in.cc, in.bcc);
-    benchmark::DoNotOptimize(allowed);
+    const CheckVerdict verdict = evaluateRecipients(p.config, SendTexts{in.from, {in.to, in.cc, in.bcc}});
+    if (!verdict.allowed) {
+        const std::string notice = buildNoticeText(listedEntriesText(verdict.listed));
+        benchmark::DoNotOptimize(notice.data());
+    }
+    benchmark::DoNotOptimize(verdict.allowed);
 }
 
 // The same send through the bare evaluator.

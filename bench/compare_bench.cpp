@@ -42,8 +42,9 @@ std::string sampleText()
 void runCompare(benchmark::State& state, ComparePair& pair)
 {
     AllowListConfig before, after;
-    parseConfig(pair.before, before);
-    parseConfig(pair.after, after);
+    // The comparison reads the patterns as written, as the tool's load keeps them.
+    parseConfig(pair.before, before, nullptr, RuleTexts::Keep);
+    parseConfig(pair.after, after, nullptr, RuleTexts::Keep);
     std::size_t changes = 0;
     for (auto _ : state) {
         const LanguageComparison comparison = compareLanguages(before, after);

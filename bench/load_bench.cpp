@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "allow_list_config.h"
 #include "bench_cases.h"
 #include "paired.h"
 #include "config_parse.h"
@@ -28,9 +29,7 @@ struct LoadCase {
         if (ready) return;
         text = workload::configOfLines(lines);
         path = workload::writeTemporaryFile(text, "quorvex-bench-" + std::to_string(lines));
-        AllowListConfig probe;
-        probe.load(path);
-        sources = workload::compiledSources(probe);
+        sources = workload::compiledSources(text);
         ready = true;
     }
 

@@ -1,8 +1,8 @@
 // Heap figures of the core, measured with a counting allocator that replaces
 // the global operator new and delete of this program: the peak and the
 // retained heap of loading a 10,000-line configuration, and the heap growth
-// over 100,000 checks made the way the plug-in makes them (reload test, then
-// check). Prints "NAME VALUE" lines; exits non-zero when a check's verdict is
+// over 100,000 checks made the way the plug-in makes them (checkRecipients,
+// which makes the reload test first). Prints "NAME VALUE" lines; exits non-zero when a check's verdict is
 // not the one its send was built for.
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +87,8 @@ int main()
     unsigned notices = 0;
     setNoticeReceiver([&notices](const std::string&, const std::string&) { ++notices; });
 
-    const std::string path = workload::writeTemporaryFile(workload::configOfLines(CONFIG_LINES), "quorvex-memory");
+    const std::string configText = workload::configOfLines(CONFIG_LINES);
+    const std::string path = workload::writeTemporaryFile(configText, "quorvex-memory");
     AllowListConfig* config = AllowListConfig::instance();
     if (!config) return 1;
 
@@ -108,7 +109,7 @@ int main()
     // adds to the library's own.
     long long compileAllocations = 0;
     {
-        const std::vector<std::string> sources = workload::compiledSources(*config);
+        const std::vector<std::string> sources = workload::compiledSources(configText);
         std::vector<std::unique_ptr<const Pattern>> compiled;
         compiled.reserve(sources.size());
         const long long before = heap.allocations;
@@ -125,8 +126,8 @@ int main()
     const std::string refusedTo = allowedTo + "\r\n" + workload::refusedEntry(7);
 
     unsigned wrongVerdicts = 0;
+    // The check makes the reload test itself.
     auto oneCheck = [&](unsigned n) {
-        reloadConfigIfChanged();
         const bool wantAllowed = n % 2 == 0;
         const bool allowed = checkRecipients(from, wantAllowed ? allowedTo : refusedTo, allowedCc, std::string());
         if (allowed != wantAllowed) ++wrongVerdicts;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "allow_list_config.h"
 #include "bench_cases.h"
 #include "workload.h"
 

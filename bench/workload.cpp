@@ -10,6 +10,7 @@
 
 #include <boost/regex.hpp>
 
+#include "config_parse.h"
 #include "recipient_fields.h"
 
 namespace workload {
@@ -68,21 +69,36 @@ void appendEntry(std::string& field, const std::string& entry)
     field += entry;
 }
 
+// Default rules only: even-numbered patterns under ALL, odd ones under TO.
+std::string defaultRulesConfig(std::size_t patterns)
+{
+    std::string text = "# default rules only\r\n";
+    for (std::size_t j = 0; j < patterns; ++j) text += (j % 2 == 0 ? "ALL=" : "TO=") + addressPattern(j) + "\r\n";
+    return text;
+}
+
 }  // namespace
 
 Scenario defaultRulesScenario(std::size_t entries, std::size_t patterns, bool allowed)
 {
     Scenario s;
-    s.configText = "# default rules only\r\n";
-    for (std::size_t j = 0; j < patterns; ++j) {
-        s.configText += (j % 2 == 0 ? "ALL=" : "TO=") + addressPattern(j) + "\r\n";
-    }
+    s.configText = defaultRulesConfig(patterns);
     for (std::size_t i = 0; i < entries; ++i) {
         const bool last = i + 1 == entries;
         appendEntry(s.input.to, last && !allowed ? refusedEntry(i) : allowedEntry(patternFor(i, entries, patterns)));
     }
     s.input.from = "boss@corp.example";
     s.expectAllowed = allowed;
+    return s;
+}
+
+Scenario everyEntryRefusedScenario(std::size_t entries, std::size_t patterns)
+{
+    Scenario s;
+    s.configText = defaultRulesConfig(patterns);
+    for (std::size_t i = 0; i < entries; ++i) appendEntry(s.input.to, refusedEntry(i));
+    s.input.from = "boss@corp.example";
+    s.expectAllowed = false;
     return s;
 }
 
@@ -143,20 +159,28 @@ std::string configOfLines(std::size_t lines)
     return text;
 }
 
-std::vector<std::string> compiledSources(const AllowListConfig& config)
+namespace {
+
+// Hears the parse compile each pattern, in the order it compiles them.
+class CompileOrder : public ParseListener {
+public:
+    explicit CompileOrder(std::vector<std::string>& sources) : sources_(sources) {}
+    void ruleAdded(const PatternRule& rule) override { sources_.push_back(rule.source); }
+    void sectionAdded(const SenderRule& section) override { sources_.push_back(section.name); }
+    void lineSkipped(const ParseFinding&) override {}
+
+private:
+    std::vector<std::string>& sources_;
+};
+
+}  // namespace
+
+std::vector<std::string> compiledSources(const std::string& text)
 {
     std::vector<std::string> sources;
-    auto addRules = [&sources](const RuleSet& rules) {
-        for (const PatternRule& r : rules.all) sources.push_back(r.source);
-        for (const RecipientField& field : RECIPIENT_FIELDS) {
-            for (const PatternRule& r : rules.*field.own) sources.push_back(r.source);
-        }
-    };
-    if (config.defaultRules) addRules(*config.defaultRules);
-    for (const SenderRule& section : config.senderRules) {
-        sources.push_back(section.name);
-        addRules(*section.rules);
-    }
+    CompileOrder order(sources);
+    RuleStore config;
+    parseConfig(text, config, &order);
     return sources;
 }
 
@@ -200,7 +224,7 @@ std::vector<std::pair<const char*, const char*>> splitEntries(const std::string&
 
 }  // namespace
 
-BareEvaluator::BareEvaluator(const AllowListConfig& config, const CheckInput& input)
+BareEvaluator::BareEvaluator(const RuleStore& config, const CheckInput& input)
     : config_(config), input_(input)
 {
     fields_[0] = splitEntries(input.to);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "allow_list_config.h"
+#include "rule_store.h"
 #include "recipient_fields.h"
 
 namespace workload {
@@ -46,6 +46,11 @@ struct Scenario {
 // allows, so every pattern is tried on it.
 Scenario defaultRulesScenario(std::size_t entries, std::size_t patterns, bool allowed);
 
+// The same configuration, and `entries` To entries of which no pattern
+// allows any: every entry is tried against every pattern, in the check and
+// in an explanation's search for a rule that would allow it ignoring case.
+Scenario everyEntryRefusedScenario(std::size_t entries, std::size_t patterns);
+
 // Ten To entries: nine that the default rules allow and one partner that
 // only a sender section may allow. `sections` sections all select the sender;
 // section k allows partner k only, and the partner is that of the last
@@ -58,9 +63,12 @@ Scenario senderSectionsScenario(std::size_t sections, bool allowed);
 // Windows editor.
 std::string configOfLines(std::size_t lines);
 
-// Every pattern source that loading `config` compiled: the rule values and
-// the names of the stored sections.
-std::vector<std::string> compiledSources(const AllowListConfig& config);
+// Every pattern source that loading the configuration `text` compiles (the
+// rule values and the names of the stored sections), in the order the load
+// compiles them: a bare compile of the same patterns in another order, say
+// grouped by list, runs long stretches of one pattern shape and is no floor
+// for the load.
+std::vector<std::string> compiledSources(const std::string& text);
 
 // Writes `text` to a new file in the temporary folder and returns its path.
 std::string writeTemporaryFile(const std::string& text, const std::string& stem);
@@ -70,7 +78,7 @@ std::string writeTemporaryFile(const std::string& text, const std::string& stem)
 // remainders are index lists reused from one call to the next.
 class BareEvaluator {
 public:
-    BareEvaluator(const AllowListConfig& config, const CheckInput& input);
+    BareEvaluator(const RuleStore& config, const CheckInput& input);
 
     // The verdict, by the rules of the check for inputs whose entries are all
     // non-empty (what the generated workloads hold).
@@ -86,7 +94,7 @@ private:
     bool defaultPass();
     bool sectionAllows(const RuleSet& rules);
 
-    const AllowListConfig& config_;
+    const RuleStore& config_;
     const CheckInput& input_;
     std::vector<Span> fields_[RECIPIENT_FIELD_COUNT];
     std::vector<Span> remainder_[RECIPIENT_FIELD_COUNT];

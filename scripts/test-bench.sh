@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs bench/report in its short form: every
-# headline figure must come out, an unchanged reload must make exactly one
+# headline figure must come out (the dry run's instructions counted under
+# callgrind among them), an unchanged reload must make exactly one
 # metadata call and read nothing, and 100,000 checks must leave the heap as
 # they found it. Timings are printed, never judged: the machine is shared.
 set -euo pipefail
@@ -16,7 +17,8 @@ status=0
 value() { awk -v n="$1" '$1 == n { print $2 }' "$out"; }
 
 for name in check_overhead_ratio load_overhead_ratio reload_unchanged_stat_calls reload_unchanged_reads \
-    config_10000_lines_peak_heap_bytes heap_growth_100000_checks_bytes lint_ms_1000_lines; do
+    config_10000_lines_peak_heap_bytes heap_growth_100000_checks_bytes lint_ms_1000_lines \
+    explain_time_ratio dry_run_instruction_ratio; do
     v=$(value "$name")
     if ! [[ "$v" =~ ^[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?$ ]]; then
         echo "FAIL $name: got '${v}', want a number"

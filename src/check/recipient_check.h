@@ -1,21 +1,12 @@
-// The verdict on one send: the default rules first, then the sender sections
-// whose pattern is found in the sender text.
+// The plug-in's check of one send, as its send event calls it: the verdict,
+// and the rejection notice of a refusal.
 #pragma once
 
 #include <string>
 
-class AllowListConfig;
-struct CheckRecord;
-
-// True when the send may go on. On a refusal the rejection notice has been
-// shown already: it lists the refused entries, or shows the general text
-// when none was named or a search gave up on the way (such a search counts
-// as "not found" for its pattern). The four texts are the check's own
-// copies. May throw when memory runs out; the caller decides what a check
-// without a verdict means.
+// True when the send may go on. The send is judged by the rules of
+// send_rules.h, after a configuration file that changed has been read again.
+// On a refusal the notice has been shown already: it lists the refused
+// entries, or shows the general text. The four texts are the check's own
+// copies. Throws only when memory runs out for the notice itself.
 bool checkRecipients(std::string from, std::string to, std::string cc, std::string bcc);
-
-// The same check against a given configuration. With `record`, the same
-// evaluation also fills it with its reasons.
-bool checkRecipients(const AllowListConfig& config, std::string from, std::string to, std::string cc,
-                     std::string bcc, CheckRecord* record = nullptr);

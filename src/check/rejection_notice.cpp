@@ -2,7 +2,7 @@
 // that no compiler or editor can re-encode them.
 #include "rejection_notice.h"
 
-#include "field_match.h"
+#include "field_entries.h"
 #include "platform.h"
 
 #define QUORVEX_ADVICE                                                                          \
@@ -20,6 +20,18 @@ const char NOTICE_LIST_SUFFIX[] = ")\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81
 const char NOTICE_ADVICE[] = QUORVEX_ADVICE;
 const char NOTICE_CAPTION[] = "Quorvex";
 
+std::string rejectedAddresses;
+
+std::string listedEntriesText(const std::vector<std::string>& listed)
+{
+    std::string text;
+    for (const std::string& entry : listed) {
+        text += entry;
+        text += ENTRY_SEPARATOR;
+    }
+    return text;
+}
+
 std::string buildNoticeText(const std::string& rejected)
 {
     if (rejected.empty()) return NOTICE_GENERIC_TEXT;
@@ -32,6 +44,9 @@ std::string buildNoticeText(const std::string& rejected)
 
 void showRejectionNotice()
 {
-    showNotice(buildNoticeText(rejectedAddresses), NOTICE_CAPTION);
-    rejectedAddresses.clear();
+    // Taken out before the box: the list is empty afterwards even when
+    // memory runs out for the notice's text.
+    std::string rejected;
+    rejected.swap(rejectedAddresses);
+    showNotice(buildNoticeText(rejected), NOTICE_CAPTION);
 }

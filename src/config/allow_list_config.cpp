@@ -15,12 +15,6 @@ AllowListConfig* AllowListConfig::instance()
     return configInstance;
 }
 
-void AllowListConfig::clear()
-{
-    senderRules.clear();
-    defaultRules.reset();
-}
-
 bool AllowListConfig::load(const std::string& newPath)
 {
     clear();
@@ -41,7 +35,7 @@ bool AllowListConfig::load(const std::string& newPath)
         // A rule set that could not be allocated ends the parse early: the
         // sections read so far stay, but the time is not kept, so the next
         // check reads the whole file again.
-        if (!parseConfig(bytes, *this)) {
+        if (!parseConfig(bytes, *this, nullptr, ruleTexts)) {
             lastWriteTime = FileTime{};
             fileFound = false;
             return false;

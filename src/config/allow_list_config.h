@@ -7,9 +7,11 @@
 #include <string>
 
 #include "platform.h"
-#include "rule_set.h"
+#include "rule_store.h"
 
-class AllowListConfig {
+// The rules live in the RuleStore that this object is; `load` has the parse
+// fill it.
+class AllowListConfig : public RuleStore {
 public:
     // The process-wide object, created empty on first use; null only when it
     // cannot be allocated (the next call tries again).
@@ -23,15 +25,12 @@ public:
     // when the file appeared or disappeared since the last load.
     bool hasChanged() const;
 
-    // Drops every rule set and sender section.
-    void clear();
-
     std::string path;
     FileTime lastWriteTime;  // zero until a load finds and reads the file
     bool fileFound = false;  // the last load found and read the file
-    // Filled by parseConfig.
-    std::unique_ptr<RuleSet> defaultRules;
-    SenderRuleMap senderRules;
+    // Whether every load keeps the rules' pattern texts and the sections'
+    // names: the tools print them, the plug-in never reads them.
+    RuleTexts ruleTexts = RuleTexts::Drop;
 };
 
 // Re-reads the configuration when its file changed. False when there is no

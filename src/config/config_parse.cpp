@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
 
-#include "allow_list_config.h"
 #include "recipient_fields.h"
 #include "text_utils.h"
 
@@ -57,7 +57,7 @@ ParseFinding sectionFinding(const PendingSection& pending, SkipReason reason, co
     return finding;
 }
 
-CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListener* listener)
+CommitResult commit(PendingSection& pending, RuleStore& store, ParseListener* listener, bool keepTexts)
 {
     if (pending.empty()) {
         if (listener && !pending.name.empty()) {
@@ -83,18 +83,19 @@ CommitResult commit(PendingSection& pending, AllowListConfig& config, ParseListe
         moveRules(pending.rules.*field.own, (*section.rules).*field.own);
     }
     if (pending.name.empty()) {
-        config.defaultRules = std::move(section.rules);
+        store.defaultRules = std::move(section.rules);
         return CommitResult::Committed;
     }
-    section.name = pending.name;
+    if (keepTexts) section.name = pending.name;
     section.line = pending.line;
-    config.senderRules.push_back(std::move(section));
-    if (listener) listener->sectionAdded(config.senderRules.back());
+    store.senderRules.push_back(std::move(section));
+    if (listener) listener->sectionAdded(store.senderRules.back());
     return CommitResult::Committed;
 }
 
-// Keys are compared byte for byte and in full length: case matters.
-PatternList* listForKey(PendingSection& pending, const std::string& key)
+// Keys are compared byte for byte and in full length, after upper-casing
+// ASCII letters: "to" and "To" are TO.
+PatternList* listForKey(PendingSection& pending, std::string_view key)
 {
     if (key == ALL_KEY) return &pending.rules.all;
     for (const RecipientField& field : RECIPIENT_FIELDS) {
@@ -103,8 +104,8 @@ PatternList* listForKey(PendingSection& pending, const std::string& key)
     return nullptr;
 }
 
-ParseFinding ruleFinding(SkipReason reason, unsigned number, const std::string& line, const std::string& key,
-                         const std::string& value, const char* message = "")
+ParseFinding ruleFinding(SkipReason reason, unsigned number, std::string_view line, std::string_view key,
+                         std::string_view value, const char* message = "")
 {
     ParseFinding finding;
     finding.reason = reason;
@@ -116,14 +117,17 @@ ParseFinding ruleFinding(SkipReason reason, unsigned number, const std::string& 
     return finding;
 }
 
-// `key` and `value` are the caller's buffers, reused from line to line so
-// that splitting a line allocates nothing once they have grown.
-void handleRuleLine(const std::string& line, unsigned number, PendingSection& pending, ParseListener* listener,
-                    std::string& key, std::string& value)
+// The line, key and value are views into the file's bytes: nothing is
+// copied but the short key, upper-cased into the caller's buffer `upperKey`
+// (kept from line to line, so it allocates nothing), and what the store
+// keeps.
+void handleRuleLine(std::string_view line, unsigned number, PendingSection& pending, ParseListener* listener,
+                    bool keepTexts, std::string& upperKey)
 {
-    if (!splitKeyValue(line, "=", key, value)) {
+    std::string_view key, value;
+    if (!splitKeyValue(line, '=', key, value)) {
         if (listener) {
-            const bool noSeparator = line.find('=') == std::string::npos || line.back() == '=';
+            const bool noSeparator = line.find('=') == std::string_view::npos || line.back() == '=';
             listener->lineSkipped(ruleFinding(noSeparator ? SkipReason::NoSeparator : SkipReason::EmptyKeyOrValue,
                                               number, line, key, value));
         }
@@ -136,34 +140,34 @@ void handleRuleLine(const std::string& line, unsigned number, PendingSection& pe
         if (listener) listener->lineSkipped(ruleFinding(SkipReason::BadPattern, number, line, key, value, e.what()));
         return;
     }
-    std::string written;
-    if (listener) written = key;
-    toUpperAscii(key);
-    PatternList* list = listForKey(pending, key);
+    upperKey.assign(key);
+    toUpperAscii(upperKey);
+    PatternList* list = listForKey(pending, upperKey);
     if (!list) {
-        if (listener) listener->lineSkipped(ruleFinding(SkipReason::UnknownKey, number, line, written, value));
+        if (listener) listener->lineSkipped(ruleFinding(SkipReason::UnknownKey, number, line, key, value));
         return;
     }
-    rule.source = value;
+    if (keepTexts) rule.source = value;
     rule.line = number;
     list->push_back(std::move(rule));
     if (listener) listener->ruleAdded(list->back());
 }
 
-bool isHeader(const std::string& line)
+bool isHeader(std::string_view line)
 {
     return line.size() != 2 && line.front() == '[' && line.back() == ']';
 }
 
 }  // namespace
 
-bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListener* listener)
+bool parseConfig(const std::string& bytes, RuleStore& store, ParseListener* listener, RuleTexts texts)
 {
+    const bool keepTexts = texts == RuleTexts::Keep || listener;
     // Text mode: a byte 0x1A ends the file.
     const std::string::size_type end = std::min(bytes.find('\x1a'), bytes.size());
 
     PendingSection pending;
-    std::string line, key, value;
+    std::string upperKey;
     unsigned number = 0;
     std::string::size_type start = 0;
     while (start < end) {
@@ -177,18 +181,18 @@ bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListene
             // CR LF reads as LF; a CR anywhere else stays in the line.
             if (stop > start && bytes[stop - 1] == '\r') --stop;
         }
-        line.assign(bytes, start, stop - start);
+        const std::string_view line(bytes.data() + start, stop - start);
         start = next;
         ++number;
 
         if (line.empty() || line.front() == '#') continue;
         if (isHeader(line)) {
-            if (commit(pending, config, listener) == CommitResult::OutOfMemory) return false;
-            pending.name.assign(line, 1, line.size() - 2);
+            if (commit(pending, store, listener, keepTexts) == CommitResult::OutOfMemory) return false;
+            pending.name.assign(line.substr(1, line.size() - 2));
             pending.line = number;
             continue;
         }
-        handleRuleLine(line, number, pending, listener, key, value);
+        handleRuleLine(line, number, pending, listener, keepTexts, upperKey);
     }
-    return commit(pending, config, listener) != CommitResult::OutOfMemory;
+    return commit(pending, store, listener, keepTexts) != CommitResult::OutOfMemory;
 }

@@ -1,11 +1,9 @@
-// The parse of a configuration file's bytes into rule sets.
+// The parse of a configuration file's bytes into a rule store.
 #pragma once
 
 #include <string>
 
-#include "rule_set.h"
-
-class AllowListConfig;
+#include "rule_store.h"
 
 // Why the parse skipped a line or a section. The plug-in itself stays silent;
 // tools pass a listener to hear about every line that has no effect.
@@ -46,8 +44,10 @@ public:
 // Reads the configuration from `bytes` as the Windows runtime's text mode
 // would: CR LF reads as LF, any other CR stays, and a byte 0x1A ends the file.
 // Lines end at LF. Every pattern is compiled once, listener or not. Puts the
-// rules before the first header into config.defaultRules and appends every
-// section that has rules and a name that compiles to config.senderRules.
-// Returns false only when a rule set cannot be allocated; sections stored
-// before stay.
-bool parseConfig(const std::string& bytes, AllowListConfig& config, ParseListener* listener = nullptr);
+// rules before the first header into store.defaultRules and appends every
+// section that has rules and a name that compiles to store.senderRules. The
+// rules keep their pattern texts and the sections their names when `texts`
+// asks for them or a listener hears the parse. Returns false only when a
+// rule set cannot be allocated; sections stored before stay.
+bool parseConfig(const std::string& bytes, RuleStore& store, ParseListener* listener = nullptr,
+                 RuleTexts texts = RuleTexts::Drop);

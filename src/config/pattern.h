@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "endless_search.h"
@@ -52,9 +53,9 @@ const boost::regex_constants::match_flag_type SEARCH_FLAGS = static_cast<boost::
 
 // Compiles `source`; throws boost::regex_error when it does not compile, or
 // when the library's search could run on it for ever (endless_search.h).
-inline std::unique_ptr<const Pattern> compilePattern(const std::string& source)
+inline std::unique_ptr<const Pattern> compilePattern(std::string_view source)
 {
-    auto compiled = std::make_unique<const Pattern>(source, PATTERN_SYNTAX);
+    auto compiled = std::make_unique<const Pattern>(source.data(), source.data() + source.size(), PATTERN_SYNTAX);
     if (acceptInsideAtomicGroup(*compiled)) {
         throw boost::regex_error("(*ACCEPT) inside an atomic group (?>...) or a possessive repeat, "
                                  "on which the library's search can run for ever");
@@ -78,7 +79,7 @@ inline bool patternFound(const Pattern& pattern, const std::string& text)
 // tools can say which rule decided an entry.
 struct PatternRule {
     std::unique_ptr<const Pattern> pattern;
-    std::string source;
+    std::string source;  // the pattern as written; empty unless the parse kept texts (rule_store.h)
     unsigned line = 0;
 };
 

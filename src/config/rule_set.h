@@ -19,7 +19,7 @@ struct RuleSet {
 struct SenderRule {
     std::unique_ptr<const Pattern> sender;
     std::unique_ptr<RuleSet> rules;
-    std::string name;
+    std::string name;  // the header's text; empty unless the parse kept texts (rule_store.h)
     unsigned line = 0;
 };
 

@@ -14,28 +14,24 @@ void skipBlanks(const char*& first, const char*& last)
     while (last > first && isBlank(last[-1])) --last;
 }
 
-// Assigns the bytes [first, last) without the blanks at both ends.
-void assignTrimmed(std::string& out, const char* first, const char* last)
+// The bytes [first, last) without the blanks at both ends.
+std::string_view trimmed(const char* first, const char* last)
 {
     skipBlanks(first, last);
-    out.assign(first, last);
+    return std::string_view(first, static_cast<std::size_t>(last - first));
 }
 
 }  // namespace
 
-bool splitKeyValue(const std::string& line, const std::string& separator, std::string& key, std::string& value)
+bool splitKeyValue(std::string_view line, char separator, std::string_view& key, std::string_view& value)
 {
-    key.clear();
-    value.clear();
-    // The parse always splits at "=": one byte, found with a plain byte search.
-    const std::string::size_type at = separator.size() == 1 ? line.find(separator[0]) : line.find(separator);
-    if (at == std::string::npos) return false;
-    const std::string::size_type after = at + separator.size();
-    if (after >= line.size()) return false;
-    // Trimmed while copied, which gives what trimBlanks gives on the copies.
+    key = value = std::string_view();
+    const std::string_view::size_type at = line.find(separator);
+    if (at == std::string_view::npos || at + 1 >= line.size()) return false;
+    // The same bytes that trimBlanks leaves of a copy, without the copy.
     const char* const text = line.data();
-    assignTrimmed(key, text, text + at);
-    assignTrimmed(value, text + after, text + line.size());
+    key = trimmed(text, text + at);
+    value = trimmed(text + at + 1, text + line.size());
     return !key.empty() && !value.empty();
 }
 

@@ -2,13 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The bytes that trimBlanks removes: space and horizontal tab, nothing else.
 constexpr const char* TRIM_CHARACTERS = " \t";
 
-// Splits `line` at the first `separator` into a trimmed key and value.
-// Returns true when both are non-empty. Key and value are always replaced.
-bool splitKeyValue(const std::string& line, const std::string& separator, std::string& key, std::string& value);
+// Splits `line` at the first `separator` into a key and a value, each
+// without the blanks around it, both pointing into `line`. Returns true when
+// both are non-empty. Key and value are always replaced: both empty when
+// there is no separator or it is the last byte.
+bool splitKeyValue(std::string_view line, char separator, std::string_view& key, std::string_view& value);
 
 // Removes spaces and tabs at both ends, in place.
 void trimBlanks(std::string& text);

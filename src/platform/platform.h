@@ -50,9 +50,6 @@ void showNotice(const std::string& text, const char* caption);
 
 using NoticeReceiver = std::function<void(const std::string& text, const std::string& caption)>;
 void setNoticeReceiver(NoticeReceiver receiver);
-// The receiver in place, so that a caller that sets its own for a while can
-// put it back.
-NoticeReceiver currentNoticeReceiver();
 
 // The window that owns the message box (a HWND on Windows; unused on POSIX).
 void setNoticeOwner(void* window);

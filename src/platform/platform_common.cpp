@@ -44,5 +44,3 @@ void showNotice(const std::string& text, const char* caption)
 }
 
 void setNoticeReceiver(NoticeReceiver r) { receiver() = std::move(r); }
-
-NoticeReceiver currentNoticeReceiver() { return receiver(); }

@@ -5,11 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "allow_list_config.h"
-#include "field_match.h"
 #include "frame_text.h"
 #include "host_api.h"
-#include "platform.h"
 #include "plugin_frame.h"
 #include "plugin_info.h"
 #include "recipient_check.h"
@@ -20,25 +17,13 @@ namespace {
 // The host may hand out a null address for a list; it counts as empty.
 const char* textOrEmpty(const char* text) { return text ? text : ""; }
 
-// The check ended without a verdict (memory ran out; a search that the
-// pattern library gives up on is the check's own matter and no longer ends
-// here). An allow-list fails closed: the user gets the general notice and
-// the send is refused.
-void refuseWithoutVerdict()
-{
-    rejectedAddresses.clear();
-    try {
-        showNotice(NOTICE_GENERIC_TEXT, NOTICE_CAPTION);
-    } catch (...) {
-        // Not even the notice text could be allocated; show the fixed bytes.
-        MessageBoxA(hostWindow, NOTICE_GENERIC_TEXT, NOTICE_CAPTION, MB_OK);
-    }
-}
-
 int handleBeforeSend()
 {
     int result = EVENT_RESULT_OK;
     // No exception may reach the host: it would take the mail client down.
+    // The check's own failures end in its general notice (send_rules.h);
+    // what is left is memory too short for the check's copies of the texts
+    // or for the notice's own text.
     try {
         char windowText[WINDOW_TEXT_SIZE] = {};
         GetWindowTextA(hostWindow, windowText, WINDOW_TEXT_SIZE);
@@ -53,16 +38,12 @@ int handleBeforeSend()
         cc = textOrEmpty(cc);
         bcc = textOrEmpty(bcc);
 
-        // Only a message with no recipient at all goes out unchecked. An
-        // empty To alone is no reason: a Bcc-only message would otherwise
-        // reach every recipient without any rule being asked.
-        if (*to != '\0' || *cc != '\0' || *bcc != '\0') {
-            reloadConfigIfChanged();
-            if (!checkRecipients(senderTextOf(windowText), to, cc, bcc)) result = EVENT_RESULT_CANCEL;
-        }
+        if (!checkRecipients(senderTextOf(windowText), to, cc, bcc)) result = EVENT_RESULT_CANCEL;
     } catch (...) {
+        // An allow-list fails closed. No text can be built: the fixed bytes
+        // of the general notice are shown as they stand.
         result = EVENT_RESULT_CANCEL;
-        refuseWithoutVerdict();
+        MessageBoxA(hostWindow, NOTICE_GENERIC_TEXT, NOTICE_CAPTION, MB_OK);
     }
     // Exactly once per send, whatever happened above; none of the host's
     // texts is touched after this.

@@ -3,8 +3,9 @@
 // found", in the check and in the rules written entry by entry alike.
 // Checked besides the sanitizers: a verdict and its notice agree, every
 // listed name is an entry of a field, the check never allows a send that the
-// rules, applied entry by entry, refuse, and keeping a record of the reasons
-// changes neither the verdict nor the notice.
+// rules, applied entry by entry, refuse, keeping a record of the reasons
+// changes neither the verdict nor the notice, and the plug-in's
+// checkRecipients shows the notice of that verdict and leaves no name behind.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -14,17 +15,24 @@
 #include "allow_list_config.h"
 #include "check_record.h"
 #include "config_parse.h"
-#include "field_match.h"
 #include "fuzz_support.h"
 #include "recipient_check.h"
 #include "recipient_fields.h"
 #include "rejection_notice.h"
+#include "send_evaluation.h"
 
 namespace {
 
+// A search that gives up counts as "not found", and the next rule is tried.
 bool allowedBy(const PatternList& list, const std::string& entry)
 {
-    return findAllowingRule(list, entry.data(), entry.data() + entry.size()) != nullptr;
+    for (const PatternRule& rule : list) {
+        try {
+            if (patternFound(*rule.pattern, entry)) return true;
+        } catch (const boost::regex_error&) {
+        }
+    }
+    return false;
 }
 
 const PatternList& ownList(const RuleSet& rules, int field)
@@ -86,13 +94,11 @@ bool hasEntrylessText(const CheckInput& in)
     return false;
 }
 
-void checkNotice(const AllowListConfig& config, const CheckInput& in, const NoticeLog::Notice& notice)
+void checkNotice(const AllowListConfig& config, const CheckInput& in, const std::string& text)
 {
-    if (notice.caption != NOTICE_CAPTION) fuzzFailure("notice with the wrong caption", notice.caption);
-    if (notice.text == NOTICE_GENERIC_TEXT) return;
+    if (text == NOTICE_GENERIC_TEXT) return;
     const std::string prefix = NOTICE_LIST_PREFIX;
     const std::string tail = std::string(NOTICE_LIST_SUFFIX) + NOTICE_ADVICE;
-    const std::string& text = notice.text;
     if (text.size() < prefix.size() + tail.size() || text.compare(0, prefix.size(), prefix) != 0 ||
         text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
         fuzzFailure("notice text is neither the general text nor a listing", text);
@@ -124,36 +130,43 @@ void checkNotice(const AllowListConfig& config, const CheckInput& in, const Noti
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const CheckInput in = splitCheckInput(data, size);
-    AllowListConfig config;
+    // The process-wide configuration, which the plug-in's check reads; it
+    // has no file, so the check's reload finds nothing to read.
+    AllowListConfig& config = *AllowListConfig::instance();
+    config.clear();
     parseConfig(in.config, config);
+    const SendTexts send{in.from, {in.to, in.cc, in.bcc}};
 
-    NoticeLog log;
-    bool allowed = false;
+    CheckVerdict verdict;
     try {
-        allowed = checkRecipients(config, in.from, in.to, in.cc, in.bcc);
+        verdict = evaluateRecipients(config, send);
     } catch (const std::exception&) {
-        // Memory ran out: the plug-in refuses such a send.
-        rejectedAddresses.clear();
-        return 0;
+        return 0;  // memory ran out: the plug-in refuses such a send
     }
+    const bool allowed = verdict.allowed;
+    if (allowed && !verdict.listed.empty()) fuzzFailure("allowed send that lists names");
+    if (!verdict.gaveUp.empty() && !verdict.listed.empty()) fuzzFailure("names listed past a search that gave up");
+    const std::string notice = buildNoticeText(listedEntriesText(verdict.listed));
+    if (!allowed) checkNotice(config, in, notice);
 
-    if (allowed && !log.notices.empty()) fuzzFailure("allowed send with a notice");
-    if (!allowed && log.notices.size() != 1) fuzzFailure("refused send without exactly one notice");
-    // A refusal empties the list once the notice is shown; an allowed check
-    // may leave the names of sections that refused before another allowed.
-    if (!allowed && !rejectedAddresses.empty()) {
-        fuzzFailure("refused names left over after the notice", rejectedAddresses);
-    }
-    if (!allowed) checkNotice(config, in, log.notices[0]);
-
-    NoticeLog recordedLog;
     CheckRecord record;
-    if (checkRecipients(config, in.from, in.to, in.cc, in.bcc, &record) != allowed || record.allowed != allowed) {
-        fuzzFailure("keeping a record changed the verdict");
-    }
-    if (recordedLog.notices.size() != log.notices.size() ||
-        (!allowed && recordedLog.notices[0].text != log.notices[0].text)) {
-        fuzzFailure("keeping a record changed the notice");
+    const CheckVerdict recorded = evaluateRecipients(config, send, &record);
+    if (recorded.allowed != allowed) fuzzFailure("keeping a record changed the verdict");
+    if (recorded.listed != verdict.listed) fuzzFailure("keeping a record changed the notice");
+    if (recorded.gaveUp.size() != verdict.gaveUp.size()) fuzzFailure("keeping a record changed the searches told");
+
+    // The plug-in's check: a send without recipients goes out unchecked;
+    // any other shows the notice of the verdict, once, and empties its list.
+    const bool hasRecipient = !in.to.empty() || !in.cc.empty() || !in.bcc.empty();
+    {
+        NoticeLog log;
+        const bool checked = checkRecipients(in.from, in.to, in.cc, in.bcc);
+        if (checked != (allowed || !hasRecipient)) fuzzFailure("the plug-in's check gave another verdict");
+        if (checked != log.notices.empty()) fuzzFailure("a notice does not match the verdict");
+        if (!checked && (log.notices[0].text != notice || log.notices[0].caption != NOTICE_CAPTION)) {
+            fuzzFailure("the plug-in's notice is not the verdict's", log.notices[0].text);
+        }
+        if (!rejectedAddresses.empty()) fuzzFailure("refused names left over after the check", rejectedAddresses);
     }
 
     bool plain = false;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "allow_list_config.h"
 #include "config_parse.h"
 #include "fuzz_support.h"
 #include "fuzz_text.h"
@@ -60,6 +59,18 @@ void checkRuleSet(const RuleSet* rules, const std::vector<std::string>& lines)
     checkList(rules->bcc, "BCC", lines);
 }
 
+template <typename Visit>
+void forEachRule(RuleStore& store, Visit visit)
+{
+    auto lists = [&visit](RuleSet& rules) {
+        for (PatternList* list : {&rules.all, &rules.to, &rules.cc, &rules.bcc}) {
+            for (PatternRule& rule : *list) visit(rule);
+        }
+    };
+    if (store.defaultRules) lists(*store.defaultRules);
+    for (SenderRule& section : store.senderRules) lists(*section.rules);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -67,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = textLines(bytes);
 
-    AllowListConfig config;
-    if (!parseConfig(bytes, config)) fuzzFailure("parse failed without running out of memory");
+    RuleStore config;
+    if (!parseConfig(bytes, config, nullptr, RuleTexts::Keep)) fuzzFailure("parse failed without running out of memory");
 
     if (config.defaultRules) checkRuleSet(config.defaultRules.get(), lines);
     unsigned previous = 0;
@@ -90,8 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    AllowListConfig again;
-    parseConfig(bytes, again);
+    RuleStore again;
+    parseConfig(bytes, again, nullptr, RuleTexts::Keep);
     if (testing_support::describe(config) != testing_support::describe(again)) fuzzFailure("two parses of the same bytes differ");
+
+    // The plug-in's parse keeps no texts, and only the texts differ.
+    RuleStore dropped;
+    parseConfig(bytes, dropped);
+    forEachRule(config, [](PatternRule& rule) { rule.source.clear(); });
+    for (SenderRule& section : config.senderRules) section.name.clear();
+    if (testing_support::describe(config) != testing_support::describe(dropped)) {
+        fuzzFailure("the parse without texts differs in more than the texts");
+    }
     return 0;
 }

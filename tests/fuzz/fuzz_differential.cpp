@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "allow_list_config.h"
 #include "config_parse.h"
-#include "field_match.h"
 #include "fuzz_support.h"
 #include "fuzz_text.h"
-#include "recipient_check.h"
 #include "rejection_notice.h"
+#include "send_evaluation.h"
 
 namespace {
 
@@ -290,15 +288,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string cc = fieldText(in);
     const std::string bcc = fieldText(in);
 
-    AllowListConfig config;
+    RuleStore config;
     parseConfig(configBytes, config);
-    NoticeLog log;
-    bool allowed;
+    CheckVerdict verdict;
     try {
-        allowed = checkRecipients(config, from, to, cc, bcc);
+        verdict = evaluateRecipients(config, SendTexts{from, {to, cc, bcc}});
     } catch (const std::exception& e) {
-        fuzzFailure("search gave up on a pattern of the small alphabet", e.what());
+        fuzzFailure("the check stopped on the small alphabet", e.what());
     }
+    const bool allowed = verdict.allowed;
 
     const std::string* fields[3] = {&to, &cc, &bcc};
     std::string listed;
@@ -310,7 +308,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!allowed) {
         const std::string want = listed.empty() ? std::string(NOTICE_GENERIC_TEXT)
                                                 : NOTICE_LIST_PREFIX + listed + NOTICE_LIST_SUFFIX + NOTICE_ADVICE;
-        if (log.notices.size() != 1 || log.notices[0].text != want) fuzzFailure("notice differs from naive listing", everything);
+        if (buildNoticeText(listedEntriesText(verdict.listed)) != want) {
+            fuzzFailure("notice differs from naive listing", everything);
+        }
     }
     return 0;
 }

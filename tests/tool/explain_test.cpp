@@ -3,30 +3,33 @@
 // really allow the entry it is named for.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "allow_list_config.h"
 #include "check_record.h"
+#include "check_verdict.h"
 #include "config_parse.h"
 #include "explain.h"
-#include "field_match.h"
-#include "platform.h"
-#include "recipient_check.h"
+#include "field_entries.h"
+#include "send_evaluation.h"
 
 namespace {
 
-class Explain : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setNoticeReceiver([this](const std::string& text, const std::string&) { notices.push_back(text); });
-    }
-    void TearDown() override { setNoticeReceiver(nullptr); }
+// A configuration parsed from text with its rule texts, which the
+// explanation names.
+void parse(RuleStore& store, const std::string& text)
+{
+    store.clear();
+    parseConfig(text, store, nullptr, RuleTexts::Keep);
+}
 
-    std::vector<std::string> notices;
-};
+CheckVerdict evaluate(const RuleStore& rules, const std::string& from, const std::string& to, const std::string& cc,
+                      const std::string& bcc, CheckRecord* record = nullptr)
+{
+    return evaluateRecipients(rules, SendTexts{from, {to, cc, bcc}}, record);
+}
 
 const char* const ADDRESS_PATTERNS[] = {"^a@x$", "^b@x$", "@y$", "a", "^$", "x\r$", "^a@x\r$", ".*", "^[ab]@x$"};
 const char* const SENDER_PATTERNS[] = {"S1", "S2", "^S1$", "S", "(", "^$"};
@@ -75,7 +78,7 @@ bool contains(const std::string& text, const char* phrase) { return text.find(ph
 
 // Searches the rule where the record says it allowed the entry: it must be
 // on the list named, of the rule set named, and find the entry.
-bool ruleAllows(const AllowListConfig& config, std::size_t f, const EntryDecision& d)
+bool ruleAllows(const RuleStore& config, std::size_t f, const EntryDecision& d)
 {
     const RuleSet& rules = d.section ? *d.section->rules : *config.defaultRules;
     const PatternList& list = d.allList ? rules.all : rules.*RECIPIENT_FIELDS[f].own;
@@ -84,20 +87,23 @@ bool ruleAllows(const AllowListConfig& config, std::size_t f, const EntryDecisio
     return onList && patternFound(*d.rule->pattern, d.entry);
 }
 
-TEST_F(Explain, FitsTheVerdictOnGeneratedCases)
+TEST(Explain, FitsTheVerdictOnGeneratedCases)
 {
     std::mt19937 random(20261212);
+    CaseVariants variants;
     for (int round = 0; round < 20000; ++round) {
-        AllowListConfig config;
+        RuleStore config;
         const std::string configText = randomConfig(random);
-        parseConfig(configText, config);
+        parse(config, configText);
         const std::string from = pick(random, SENDERS);
         const std::string to = randomField(random), cc = randomField(random), bcc = randomField(random);
 
-        const bool verdict = checkRecipients(config, from, to, cc, bcc);
+        const bool verdict = evaluate(config, from, to, cc, bcc).allowed;
         CheckRecord record;
-        ASSERT_EQ(checkRecipients(config, from, to, cc, bcc, &record), verdict) << configText;
-        const std::vector<std::string> lines = explainRecord(config, from, record, OutputEncoding::Utf8);
+        const CheckVerdict recorded = evaluate(config, from, to, cc, bcc, &record);
+        ASSERT_EQ(recorded.allowed, verdict) << configText;
+        const std::vector<std::string> lines =
+            explainRecord(config, from, recorded, record, OutputEncoding::Utf8, variants);
         std::string shown = "configuration:\n" + configText + "from " + from + "\nlines:\n";
         for (const std::string& line : lines) shown += line + "\n";
 
@@ -130,16 +136,17 @@ TEST_F(Explain, FitsTheVerdictOnGeneratedCases)
     }
 }
 
-TEST_F(Explain, NamesListPatternAndLines)
+TEST(Explain, NamesListPatternAndLines)
 {
-    AllowListConfig config;
-    parseConfig("ALL=^a@x$\n"
-                "CC=^c@z$\n"
-                "[S1]\n"
-                "BCC=^b@y$\n",
-                config);
+    RuleStore config;
+    parse(config,
+          "ALL=^a@x$\n"
+          "CC=^c@z$\n"
+          "[S1]\n"
+          "BCC=^b@y$\n");
     CheckRecord record;
-    EXPECT_FALSE(checkRecipients(config, "S1", "a@x\n", "c@z", "b@y\r\nq@q", &record));
+    const CheckVerdict verdict = evaluate(config, "S1", "a@x\n", "c@z", "b@y\r\nq@q", &record);
+    EXPECT_FALSE(verdict.allowed);
     const std::vector<std::string> want = {
         "to \"a@x\": allowed by the default rules: ALL pattern \"^a@x$\" (line 1)",
         "cc \"c@z\": allowed by the default rules: CC pattern \"^c@z$\" (line 2)",
@@ -148,12 +155,13 @@ TEST_F(Explain, NamesListPatternAndLines)
         "bcc \"q@q\": not allowed by any rule",
         "sender \"S1\": selects section \"S1\" (line 3)",
     };
-    EXPECT_EQ(explainRecord(config, "S1", record, OutputEncoding::Utf8), want);
+    CaseVariants variants;
+    EXPECT_EQ(explainRecord(config, "S1", verdict, record, OutputEncoding::Utf8, variants), want);
 }
 
 // Each search that gave up on the way to the verdict is told after the
 // entries: the rule or the section, and what it was searched in.
-TEST_F(Explain, NamesEachSearchThatGaveUp)
+TEST(Explain, NamesEachSearchThatGaveUp)
 {
     const std::string xs(40, 'x');
     const std::string as = std::string(40, 'a') + "!";
@@ -177,12 +185,14 @@ TEST_F(Explain, NamesEachSearchThatGaveUp)
         {"a section never reached: the default rules allow", "TO=^x+$\n[^(a+)+$]\nTO=.*\n", as, xs, "", {}},
         {"every search ends", "TO=^ok$\n", "s", xs, "", {}},
     };
+    CaseVariants variants;
     for (const Case& c : cases) {
-        AllowListConfig config;
-        parseConfig(c.config, config);
+        RuleStore config;
+        parse(config, c.config);
         CheckRecord record;
-        checkRecipients(config, c.from, c.to, c.cc, "", &record);
-        const std::vector<std::string> lines = explainRecord(config, c.from, record, OutputEncoding::Utf8);
+        const CheckVerdict verdict = evaluate(config, c.from, c.to, c.cc, "", &record);
+        const std::vector<std::string> lines =
+            explainRecord(config, c.from, verdict, record, OutputEncoding::Utf8, variants);
         ASSERT_GE(lines.size(), c.want.size()) << c.name;
         const std::size_t first = lines.size() - c.want.size();
         for (std::size_t i = 0; i < first; ++i) {
@@ -194,6 +204,63 @@ TEST_F(Explain, NamesEachSearchThatGaveUp)
             EXPECT_TRUE(contains(got, "complexity")) << c.name << ": " << got;
         }
     }
+}
+
+// The hint's search ignoring case skips a pattern whose case-insensitive
+// form cannot differ on a text without cased bytes. Checked against the
+// search itself, compiled ignoring case afresh each time, on generated
+// patterns full of what does change under (?i) (classes of case, escapes
+// that name letters, ranges over the capitals, inline case switches) and on
+// texts with and without cased bytes, the Shift_JIS bytes that fold to
+// ASCII among them.
+TEST(Explain, CaseVariantsFindWhatTheSearchIgnoringCaseFinds)
+{
+    const char* const pieces[] = {
+        "a", "b", "A", "x", "@", "_", "\\.", "[a-c]", "[A-C]", "[^a]", "[@-_]", "[[:upper:]]", "[[:lower:]]",
+        "[[:alpha:]]", "[[:word:]]", "\\w", "\\W", "\\d", "\\s", "\\u", "\\l", "\\x41", "\\x61",
+        "\\101", "(?i)", "(?-i)", "(a|b)", "(a)\\1", ".", "^", "$", "*", "+", "?", "[[=a=]]", "[[.a.]]",
+        "\\Qa\\E", "\\ca", "[\\x41-\\x43]", "\\N{A}", "\\e", "\\b", "\x86", "[^@]"};
+    const char* const texts[] = {"a", "A", "ab", "aB", "@", "_", "[", "x.a", "b@x", "", "1",
+                                 "\x86", "\x82\xa0", "a\x86", "A@X", "\x1b", "ba", "aa"};
+    std::mt19937 random(4242);
+    CaseVariants variants;
+    unsigned compared = 0, found = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string source;
+        const int length = std::uniform_int_distribution<int>(1, 4)(random);
+        for (int i = 0; i < length; ++i) source += pick(random, pieces);
+        std::unique_ptr<const Pattern> asWritten, ignoringCase;
+        try {
+            asWritten = compilePattern(source);
+            ignoringCase = std::make_unique<const Pattern>(source, PATTERN_SYNTAX | boost::regex_constants::icase);
+        } catch (const boost::regex_error&) {
+            continue;
+        }
+        for (const std::string text : texts) {
+            if (patternFound(*asWritten, text)) continue;
+            const bool want = patternFound(*ignoringCase, text);
+            const bool got = variants.found(variants.of(source), source, text, variants.hasCase(text));
+            EXPECT_EQ(got, want) << "pattern " << testing::PrintToString(source) << " in "
+                                 << testing::PrintToString(text);
+            ++compared;
+            found += want ? 1 : 0;
+        }
+    }
+    // The generated cases must reach both answers, or they show nothing.
+    EXPECT_GT(compared, 10000u);
+    EXPECT_GT(found, 1000u);
+}
+
+TEST(Explain, ACaseVariantIsCompiledOnce)
+{
+    CaseVariants variants;
+    CaseVariant& first = variants.of("^ann@office$");
+    EXPECT_TRUE(variants.found(first, "^ann@office$", "ANN@office", true));
+    const Pattern* compiled = first.pattern.get();
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(&variants.of("^ann@office$"), &first);
+    EXPECT_FALSE(variants.found(first, "^ann@office$", "bob@office", false));
+    EXPECT_EQ(first.pattern.get(), compiled);
 }
 
 }  // namespace

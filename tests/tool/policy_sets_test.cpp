@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "allow_list_config.h"
-#include "field_match.h"
+#include "field_entries.h"
 #include "pattern.h"
 #include "policy_sets.h"
 #include "send_verdict.h"

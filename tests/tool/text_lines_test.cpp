@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "field_match.h"
+#include "field_entries.h"
 #include "text_lines.h"
 
 namespace {

@@ -406,6 +406,13 @@ POLICY_CASES = [
      ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example"],
      2, b'the send: refused listing "mallory@evil.example" -> refused with the general notice  CHANGED\n'
         b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n" + PARTNER_DELETED_BEYOND, None),
+    # An allowed send shows no notice: the names a section refused on the
+    # way to the section that allows are no change the user sees.
+    ("compare: an allowed send lists nothing, whatever a section refused before the one that allows",
+     ["--config", "partner.conf", "--compare", "partner_two_sections.conf", "--from", BOSS, "--to",
+      "bob@partner.example"], 0,
+     b"the send: allowed -> allowed\npartner_two_sections.conf -> partner.conf: 1 send, 0 changed\n"
+     b"beyond these sends: no send changes its verdict (proven)\n", None),
     ("compare with --explain: the explanation under each configuration",
      ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example",
       "--cc", "ann@office.example", "--explain"], 2,

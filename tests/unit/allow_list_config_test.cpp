@@ -1,7 +1,6 @@
 // The configuration store: loading from a file and reloading on change.
 #include <gtest/gtest.h>
 
-#include "recipient_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -19,12 +18,14 @@ protected:
         config->path.clear();
         config->lastWriteTime = FileTime{};
         config->fileFound = false;
+        config->ruleTexts = RuleTexts::Keep;  // defaultTo() reads them
     }
     void TearDown() override
     {
         config->clear();
         config->path.clear();
         config->fileFound = false;
+        config->ruleTexts = RuleTexts::Drop;
     }
     // Which TO patterns the default rules hold now ("" when there are none).
     std::string defaultTo() const
@@ -194,15 +195,35 @@ TEST_F(ConfigReload, AFileWrittenDuringTheReadIsNeverJudgedAsTheFile)
         setFileReadHook(nullptr);
         EXPECT_EQ(defaultTo(), "");
         EXPECT_EQ(config->lastWriteTime, FileTime{}) << "a torn read must be retried at the next check";
-        EXPECT_FALSE(checkRecipients(*config, "s", attacker, "", ""));
+        EXPECT_FALSE(evaluate(*config, "s", attacker).allowed);
     }
 
     // Once the writer is done, the next check reads the whole file.
     save(whole, 3000000);
     EXPECT_TRUE(reloadConfigIfChanged());
     EXPECT_EQ(defaultTo(), "^[^@\\s]+@example\\.com$");
-    EXPECT_FALSE(checkRecipients(*config, "s", attacker, "", ""));
-    EXPECT_TRUE(checkRecipients(*config, "s", "ann@example.com", "", ""));
+    EXPECT_FALSE(evaluate(*config, "s", attacker).allowed);
+    EXPECT_TRUE(evaluate(*config, "s", "ann@example.com").allowed);
+}
+
+TEST_F(ConfigReload, ALoadKeepsTheRuleTextsOnlyWhenAsked)
+{
+    save("TO=one\n[boss]\nCC=two\n", 1000000);
+    config->ruleTexts = RuleTexts::Drop;  // as the plug-in loads
+    EXPECT_TRUE(config->load(path));
+    ASSERT_NE(config->defaultRules, nullptr);
+    ASSERT_EQ(config->senderRules.size(), 1u);
+    EXPECT_EQ(defaultTo(), "");
+    EXPECT_EQ(config->defaultRules->to.front().line, 1u);
+    EXPECT_EQ(config->senderRules[0].name, "");
+    EXPECT_EQ(config->senderRules[0].line, 2u);
+
+    // A reload keeps whatever the object was told.
+    config->ruleTexts = RuleTexts::Keep;
+    save("TO=three\n[boss]\nCC=two\n", 2000000);
+    EXPECT_TRUE(reloadConfigIfChanged());
+    EXPECT_EQ(defaultTo(), "three");
+    EXPECT_EQ(config->senderRules[0].name, "boss");
 }
 
 TEST_F(ConfigReload, AReadWithoutAWriteIsTheFile)

@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "field_match.h"
+#include "check_record.h"
 #include "recipient_check.h"
 #include "rejection_notice.h"
 #include "test_support.h"
@@ -28,11 +28,9 @@ Outcome runCheck(const std::string& configText, const std::string& from, const s
 {
     AllowListConfig config;
     parseText(config, configText);
-    NoticeCatcher catcher;
     try {
-        return checkRecipients(config, from, to, cc, bcc) ? Outcome::ALLOWED : Outcome::REFUSED;
+        return evaluate(config, from, to, cc, bcc).allowed ? Outcome::ALLOWED : Outcome::REFUSED;
     } catch (const std::exception&) {
-        rejectedAddresses.clear();
         return Outcome::GAVE_UP;
     }
 }
@@ -88,33 +86,38 @@ TEST(CatastrophicPatterns, AMatchFoundQuicklyStillAllows)
 
 TEST(CatastrophicPatterns, AGiveUpShowsTheGeneralTextAndLeavesNoTrace)
 {
-    AllowListConfig config;
-    parseText(config, "TO=^a$\n[.*]\nTO=(a+)+$\n");
+    NoticeCatcher catcher;
     {
+        const ProcessWideRules rules("TO=^a$\n[.*]\nTO=(a+)+$\n");
         // The section would name the entry; the search that gave up makes
         // the names unsure, so the notice is the general one.
-        NoticeCatcher catcher;
-        EXPECT_FALSE(checkRecipients(config, "s", repeated('a', 1000) + "!", "", ""));
-        ASSERT_EQ(catcher.texts.size(), 1u);
-        EXPECT_EQ(catcher.texts[0], NOTICE_GENERIC_TEXT);
+        EXPECT_FALSE(checkRecipients("s", repeated('a', 1000) + "!", "", ""));
+        // The next check lists only its own refused entry.
+        EXPECT_FALSE(checkRecipients("s", "zed", "", ""));
     }
-    // The next check lists only its own refused entry.
-    NoticeCatcher catcher;
-    EXPECT_FALSE(checkRecipients(config, "s", "zed", "", ""));
-    ASSERT_EQ(catcher.texts.size(), 1u);
-    EXPECT_NE(catcher.texts[0].find("zed\n"), std::string::npos);
-    EXPECT_EQ(catcher.texts[0].find("aaa"), std::string::npos) << "got a name from the earlier check";
+    ASSERT_EQ(catcher.texts.size(), 2u);
+    EXPECT_EQ(catcher.texts[0], NOTICE_GENERIC_TEXT);
+    EXPECT_EQ(catcher.texts[1], buildNoticeText("zed\n")) << "got a name from the earlier check";
 }
 
-TEST(CatastrophicPatterns, CollectingModeKeepsAnEntryWhoseSearchGaveUp)
+TEST(CatastrophicPatterns, TheDefaultRulesKeepAnEntryWhoseSearchGaveUp)
 {
     // The first pattern gives up on the long entry, which counts as not
-    // found; the second does not allow it either, so it stays.
-    const PatternList list = makeList({"(a+)+$", "^ok$"});
+    // found; the second does not allow it either, so it stays for the
+    // sections (none here), while the entry the second allows is gone.
+    AllowListConfig config;
+    parseText(config, "TO=(a+)+$\nTO=^ok$\n");
     const std::string longEntry = repeated('a', 1000) + "!";
-    std::string field = "ok\n" + longEntry + "\n";
-    EXPECT_FALSE(checkField(list, field, true));
-    EXPECT_EQ(field, longEntry + "\n");
+    CheckRecord record;
+    const CheckVerdict verdict = evaluate(config, "s", "ok\n" + longEntry + "\n", "", "", &record);
+    EXPECT_FALSE(verdict.allowed);
+    ASSERT_EQ(verdict.gaveUp.size(), 1u);
+    EXPECT_EQ(verdict.gaveUp[0].text, longEntry);
+    ASSERT_EQ(record.entries[0].size(), 2u);
+    ASSERT_NE(record.entries[0][0].rule, nullptr);
+    EXPECT_EQ(record.entries[0][0].rule->line, 2u);
+    EXPECT_EQ(record.entries[0][1].entry, longEntry);
+    EXPECT_EQ(record.entries[0][1].rule, nullptr);
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "check_record.h"
-#include "recipient_check.h"
-#include "rejection_notice.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -17,13 +15,13 @@ namespace {
 const std::string LONG_X(40, 'x');  // (x+x+)+y gives up on it
 const std::string LONG_A = std::string(40, 'a') + "!";  // ^(a+)+$ gives up on it
 
-// The record as one line: each entry with the line of its rule and the
-// list ("-" when nothing allowed it), "@N" for a rule of the section on line
-// N; the selected sections; each search that gave up, "*" when it did not
-// count for the verdict; the notice (GENERAL, or the listed entries).
-std::string describe(const CheckRecord& record)
+// The verdict and its record as one line: each entry with the line of its
+// rule and the list ("-" when nothing allowed it), "@N" for a rule of the
+// section on line N; the selected sections; each search that gave up on the
+// way to the verdict; the notice (GENERAL, or the listed entries).
+std::string describe(const CheckVerdict& verdict, const CheckRecord& record)
 {
-    std::string out = record.allowed ? "allowed" : "refused";
+    std::string out = verdict.allowed ? "allowed" : "refused";
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         for (const EntryDecision& d : record.entries[f]) {
             out += std::string(" ") + RECIPIENT_FIELDS[f].name + ":" + d.entry.substr(0, 8) + "=";
@@ -38,15 +36,14 @@ std::string describe(const CheckRecord& record)
     out += " |";
     for (const SenderRule* section : record.selected) out += " sel" + std::to_string(section->line);
     out += " |";
-    for (const GaveUpSearch& g : record.gaveUp) {
+    for (const GaveUpSearch& g : verdict.gaveUp) {
         out += g.rule ? " gave-up:" + std::to_string(g.rule->line)
                       : " gave-up:[" + std::to_string(g.section->line) + "]";
-        if (!g.judged) out += "*";
     }
     out += " |";
-    if (!record.allowed) {
-        if (record.listed.empty()) out += " GENERAL";
-        for (const std::string& entry : record.listed) out += " " + entry;
+    if (!verdict.allowed) {
+        if (verdict.listed.empty()) out += " GENERAL";
+        for (const std::string& entry : verdict.listed) out += " " + entry;
     }
     return out;
 }
@@ -62,6 +59,8 @@ const RecordCase CASES[] = {
     // What decided each entry.
     {"default ALL and own lists", "ALL=^a$\nCC=^c$\n", "s", "a", "c\na", "",
      "allowed to:a=ALL1 cc:c=CC2 cc:a=ALL1 | | |"},
+    {"the earlier of two rules that both allow is named", "TO=^a\nTO=a$\n", "s", "a", "", "",
+     "allowed to:a=TO1 | | |"},
     {"the allowing section's rules, the defaults' for the rest", "ALL=^a$\n[s]\nTO=^b$\n[s]\nALL=^b$\n", "s", "a\nb",
      "", "", "allowed to:a=ALL1 to:b=TO3@2 | sel2 | |"},
     {"a refusing section is named for what it allowed", "[s]\nTO=^b$\n", "s", "b\nz", "", "",
@@ -90,9 +89,9 @@ const RecordCase CASES[] = {
     {"a sender pattern that gives up, and no other section allows", "[^(a+)+$]\nTO=.*\n[^a]\nTO=^b$\n", LONG_A, "z",
      "", "", "refused to:z=- | sel3 | gave-up:[1] | GENERAL"},
     // The search past the check's stop gives up, but only the record ran
-    // it: the notice still lists z.
+    // it: it is no search of the verdict, and the notice still lists z.
     {"a give-up only the record met changes nothing", "[s]\nTO=^b$\nTO=(x+x+)+y\n", "s", "z\n" + LONG_X, "", "",
-     "refused to:z=- to:xxxxxxxx=- | sel1 | gave-up:3* | z"},
+     "refused to:z=- to:xxxxxxxx=- | sel1 | | z"},
 };
 
 TEST(CheckRecord, TellsWhatDecidedEachEntry)
@@ -101,19 +100,13 @@ TEST(CheckRecord, TellsWhatDecidedEachEntry)
         AllowListConfig config;
         parseText(config, c.config);
         CheckRecord record;
-        NoticeCatcher recorded;
-        const bool allowed = checkRecipients(config, c.from, c.to, c.cc, c.bcc, &record);
-        EXPECT_EQ(describe(record), c.want) << c.name;
-        EXPECT_EQ(allowed, record.allowed) << c.name;
+        const CheckVerdict verdict = evaluate(config, c.from, c.to, c.cc, c.bcc, &record);
+        EXPECT_EQ(describe(verdict, record), c.want) << c.name;
 
-        // The plug-in's check, which keeps no record, shows the same notice.
-        NoticeCatcher plain;
-        EXPECT_EQ(checkRecipients(config, c.from, c.to, c.cc, c.bcc), allowed) << c.name;
-        EXPECT_EQ(plain.texts, recorded.texts) << c.name;
-        if (!allowed) {
-            ASSERT_EQ(plain.texts.size(), 1u) << c.name;
-            EXPECT_EQ(plain.texts[0] == NOTICE_GENERIC_TEXT, record.listed.empty()) << c.name;
-        }
+        // Without a record, as the plug-in judges: the same verdict, the same
+        // notice and the same searches that gave up.
+        const CheckVerdict plain = evaluate(config, c.from, c.to, c.cc, c.bcc);
+        EXPECT_EQ(describe(plain, record), c.want) << c.name << ", without a record";
     }
 }
 
@@ -121,11 +114,10 @@ TEST(CheckRecord, GaveUpSearchesKeepTheirTextAndMessage)
 {
     AllowListConfig config;
     parseText(config, "[^(a+)+$]\nTO=.*\nTO=(x+x+)+y\n");
-    CheckRecord record;
-    NoticeCatcher catcher;
-    EXPECT_FALSE(checkRecipients(config, LONG_A, LONG_X, "", "", &record));
-    ASSERT_EQ(record.gaveUp.size(), 1u);
-    const GaveUpSearch& sender = record.gaveUp[0];
+    CheckVerdict verdict = evaluate(config, LONG_A, LONG_X);
+    EXPECT_FALSE(verdict.allowed);
+    ASSERT_EQ(verdict.gaveUp.size(), 1u);
+    const GaveUpSearch& sender = verdict.gaveUp[0];
     EXPECT_EQ(sender.text, LONG_A);
     EXPECT_EQ(sender.rule, nullptr);
     ASSERT_NE(sender.section, nullptr);
@@ -133,9 +125,10 @@ TEST(CheckRecord, GaveUpSearchesKeepTheirTextAndMessage)
     EXPECT_NE(sender.message.find("omplex"), std::string::npos) << sender.message;
 
     parseText(config, "ALL=^a$\nCC=(x+x+)+y\n");
-    EXPECT_FALSE(checkRecipients(config, "s", "", "q\n" + LONG_X, "", &record));
-    ASSERT_EQ(record.gaveUp.size(), 1u);
-    const GaveUpSearch& rule = record.gaveUp[0];
+    verdict = evaluate(config, "s", "", "q\n" + LONG_X);
+    EXPECT_FALSE(verdict.allowed);
+    ASSERT_EQ(verdict.gaveUp.size(), 1u);
+    const GaveUpSearch& rule = verdict.gaveUp[0];
     EXPECT_EQ(rule.text, LONG_X);
     EXPECT_EQ(rule.field, 1u);
     EXPECT_FALSE(rule.allList);

@@ -14,7 +14,7 @@ namespace {
 // The store that a parse leaves, as text: the default rules in braces, then
 // each section as [LINE:name] and its rules in braces. Rules are LINE:KEY=source,
 // the lists in the order ALL, TO, CC, BCC, each in file order.
-std::string layout(const AllowListConfig& config)
+std::string layout(const RuleStore& config)
 {
     std::string out;
     auto rules = [&out](const RuleSet& set) {
@@ -51,9 +51,9 @@ class ConfigParseFiles : public ::testing::TestWithParam<FileCase> {};
 TEST_P(ConfigParseFiles, Store)
 {
     const FileCase& c = GetParam();
-    AllowListConfig config;
-    EXPECT_TRUE(parseConfig(c.text, config)) << "only an allocation failure ends the parse early";
-    EXPECT_EQ(layout(config), c.want) << "file: " << testing::PrintToString(c.text);
+    RuleStore store;
+    EXPECT_TRUE(parseConfig(c.text, store, nullptr, RuleTexts::Keep)) << "only an allocation failure ends the parse early";
+    EXPECT_EQ(layout(store), c.want) << "file: " << testing::PrintToString(c.text);
 }
 
 const FileCase FILE_CASES[] = {
@@ -155,6 +155,30 @@ TEST(ConfigParse, RuleLines)
         EXPECT_EQ(sources(config.defaultRules->to), c.to) << c.line;
         EXPECT_EQ(sources(config.defaultRules->cc), c.cc) << c.line;
         EXPECT_EQ(sources(config.defaultRules->bcc), c.bcc) << c.line;
+    }
+}
+
+// The plug-in's parse keeps no pattern texts and no section names: it
+// judges with the compiled patterns alone. Asked for them, or heard by a
+// listener, the parse keeps them; everything else is the same either way.
+TEST(ConfigParse, TextsAreKeptOnlyWhenAsked)
+{
+    const std::string text = "ALL=^a@x$\n[boss]\nTO=^b@y$\nCC=c\n";
+    struct Quiet : ParseListener {
+        void lineSkipped(const ParseFinding&) override {}
+    } quiet;
+    RuleStore dropped, kept, heard;
+    parseConfig(text, dropped);
+    parseConfig(text, kept, nullptr, RuleTexts::Keep);
+    parseConfig(text, heard, &quiet);
+    EXPECT_EQ(layout(dropped), "{1:ALL=}[2:]{3:TO= 4:CC=}");
+    EXPECT_EQ(layout(kept), "{1:ALL=^a@x$}[2:boss]{3:TO=^b@y$ 4:CC=c}");
+    EXPECT_EQ(layout(heard), layout(kept));
+    // Without its texts the store judges as it does with them.
+    for (const char* to : {"a@x", "b@y", "q@y"}) {
+        for (const char* from : {"boss", "other"}) {
+            EXPECT_EQ(evaluate(dropped, from, to).allowed, evaluate(kept, from, to).allowed) << from << " " << to;
+        }
     }
 }
 

@@ -3,7 +3,6 @@
 // (*ACCEPT) elsewhere, and atomic groups without it, compile as before.
 #include <gtest/gtest.h>
 
-#include "recipient_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -56,9 +55,8 @@ TEST(EndlessSearch, TheRuleIsSkippedAndTheCheckEnds)
     parseText(config, "TO=(?>a?(*ACCEPT))+\nTO=^bob@example\\.com$\n");
     ASSERT_NE(config.defaultRules, nullptr);
     EXPECT_EQ(sources(config.defaultRules->to), std::vector<std::string>{"^bob@example\\.com$"});
-    NoticeCatcher catcher;
-    EXPECT_TRUE(checkRecipients(config, "me@example.com", "bob@example.com", "", ""));
-    EXPECT_FALSE(checkRecipients(config, "me@example.com", "eve@attacker.net", "", ""));
+    EXPECT_TRUE(evaluate(config, "me@example.com", "bob@example.com").allowed);
+    EXPECT_FALSE(evaluate(config, "me@example.com", "eve@attacker.net").allowed);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "field_match.h"
 #include "recipient_check.h"
 #include "test_support.h"
 
@@ -49,7 +48,7 @@ TEST(LoadCycle, ReloadFollowsTheFileThroughChanges)
         } else {
             std::remove(path.c_str());
         }
-        reloadConfigIfChanged();
+        // The check itself reads a file that changed.
         const bool ann = checkRecipients("boss@corp.jp", "ann@corp.jp", "", "");
         const bool zed = checkRecipients("boss@corp.jp", "zed@ext.jp", "", "");
         EXPECT_EQ(ann, v.wantAnnAllowed) << "round " << round << ", " << v.name << ": ann got " << ann;
@@ -68,10 +67,7 @@ TEST(LoadCycle, UnchangedFileIsNotReadAgain)
     ASSERT_NE(config, nullptr);
     config->load(path);
     const unsigned long readsBefore = fileServiceCounts().fileReads;
-    for (int i = 0; i < 100; ++i) {
-        reloadConfigIfChanged();
-        EXPECT_TRUE(checkRecipients("s", "x", "", ""));
-    }
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(checkRecipients("s", "x", "", ""));
     EXPECT_EQ(fileServiceCounts().fileReads, readsBefore) << "an unchanged file was read again";
     std::remove(path.c_str());
     config->load(path);

@@ -1,8 +1,8 @@
-// The send verdict: default pass, section pass, and what the notice lists.
+// The send verdict: default pass, section pass, and what the notice lists;
+// and the plug-in's checkRecipients, which shows that notice.
 #include <gtest/gtest.h>
 
 #include "check_record.h"
-#include "field_match.h"
 #include "recipient_check.h"
 #include "rejection_notice.h"
 #include "test_support.h"
@@ -10,39 +10,6 @@
 using namespace testing_support;
 
 namespace {
-
-class RecipientCheck : public ::testing::Test {
-protected:
-    // Runs the check on `config` and returns the verdict; `notice` keeps what
-    // the notice listed (the refused entries), or "GENERAL".
-    bool check(const std::string& from, const std::string& to, const std::string& cc = "",
-               const std::string& bcc = "")
-    {
-        NoticeCatcher catcher;
-        const bool allowed = checkRecipients(config, from, to, cc, bcc);
-        notices = catcher.texts.size();
-        notice.clear();
-        if (notices == 1) {
-            const std::string& text = catcher.texts[0];
-            if (text == NOTICE_GENERIC_TEXT) {
-                notice = "GENERAL";
-            } else {
-                const std::string prefix = NOTICE_LIST_PREFIX;
-                const std::string tail = std::string(NOTICE_LIST_SUFFIX) + NOTICE_ADVICE;
-                EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0);
-                notice = text.substr(prefix.size(), text.size() - prefix.size() - tail.size());
-            }
-        }
-        if (notices > 0) {
-            EXPECT_TRUE(rejectedAddresses.empty()) << "the notice must empty the list";
-        }
-        return allowed;
-    }
-
-    AllowListConfig config;
-    std::size_t notices = 0;
-    std::string notice;
-};
 
 struct VerdictCase {
     const char* name;
@@ -86,6 +53,12 @@ const VerdictCase VERDICTS[] = {
     {"empty entry reaches the sections", "ALL=x\nTO=y\n[.*]\nTO=^z$\n", "sender", "\r\nx\n", "", "", false, "\n"},
     {"empty entry allowed by a section that allows it", "ALL=x\nTO=y\n[.*]\nTO=^$\n", "sender", "\r\nx\n", "", "",
      true, ""},
+    // A field whose text holds no entry (line feeds only) tries nothing, so
+    // no list passes it; only an ALL list, which leaves it empty for the own
+    // list, lets it through.
+    {"a field of line feeds passes no own list", "TO=.*\n", "me", "\n\n", "", "", false, "GENERAL"},
+    {"a Cc of one line feed passes no own list", "TO=.*\nCC=.*\n", "me", "a\n", "\n", "", false, "GENERAL"},
+    {"a field of line feeds passes after an ALL list", "ALL=^a$\nTO=^b$\n", "me", "\n\n", "", "", true, ""},
 
     // The section pass: each field judged on its own text.
     {"a refusing section records only the first entry of the first failing field", "[boss]\nTO=^a$\nCC=^a$\n",
@@ -126,49 +99,76 @@ const VerdictCase VERDICTS[] = {
     {"no sender pattern found", SENDER_SECTIONS, "someone@elsewhere", "x\n", "", "", false, "GENERAL"},
 };
 
-TEST_F(RecipientCheck, Verdicts)
+// The four texts of a case, and what the plug-in's rules make of them: a
+// send without any recipient goes out unchecked.
+bool hasRecipient(const VerdictCase& c) { return !c.to.empty() || !c.cc.empty() || !c.bcc.empty(); }
+
+TEST(RecipientCheck, Verdicts)
 {
+    AllowListConfig config;
     for (const VerdictCase& c : VERDICTS) {
         SCOPED_TRACE(c.name);
         parseText(config, c.config);
-        EXPECT_EQ(check(c.from, c.to, c.cc, c.bcc), c.wantAllowed);
-        EXPECT_EQ(notices, c.wantAllowed ? 0u : 1u) << "a refused check shows one notice, an allowed one none";
-        EXPECT_EQ(notice, c.wantNotice);
+        const CheckVerdict verdict = evaluate(config, c.from, c.to, c.cc, c.bcc);
+        EXPECT_EQ(verdict.allowed, c.wantAllowed);
+        EXPECT_EQ(noticeOf(verdict), c.wantNotice);
+        EXPECT_TRUE(verdict.gaveUp.empty());
 
-        // The same evaluation keeping a record: the same verdict and
-        // notice, and the record lists what the notice lists.
-        NoticeCatcher catcher;
+        // The same evaluation keeping a record: the same verdict and notice.
         CheckRecord record;
-        EXPECT_EQ(checkRecipients(config, c.from, c.to, c.cc, c.bcc, &record), c.wantAllowed) << "with a record";
-        EXPECT_EQ(record.allowed, c.wantAllowed);
-        EXPECT_EQ(catcher.texts.size(), notices) << "with a record";
-        std::string listed;
-        for (const std::string& entry : record.listed) listed += entry + "\n";
-        EXPECT_EQ(c.wantAllowed ? "" : listed.empty() ? "GENERAL" : listed, c.wantNotice) << "the record's list";
+        const CheckVerdict recorded = evaluate(config, c.from, c.to, c.cc, c.bcc, &record);
+        EXPECT_EQ(recorded.allowed, c.wantAllowed) << "with a record";
+        EXPECT_EQ(noticeOf(recorded), c.wantNotice) << "with a record";
     }
 }
 
-TEST_F(RecipientCheck, NoticeListsOnlyEntriesOfItsOwnCheck)
+// checkRecipients, as the plug-in's send event calls it: the process-wide
+// configuration, one notice per refused send and none for an allowed one,
+// its text that of the verdict, and no refused entry left behind.
+TEST(PluginCheck, ShowsTheNoticeOfTheVerdict)
 {
-    parseText(config, "[b]\nTO=^no$\n[b]\nTO=^X$\n");
-    EXPECT_TRUE(check("b", "X\n"));  // the first section refused X on the way
-    parseText(config, "[b]\nTO=^no$\n");
-    EXPECT_FALSE(check("b", "Y\n"));
-    EXPECT_EQ(notice, "Y\n");
-    EXPECT_FALSE(check("b", "Z\n"));
-    EXPECT_EQ(notice, "Z\n");
+    ASSERT_EQ(AllowListConfig::instance(), AllowListConfig::instance()) << "one object per process";
+    ProcessWideRules rules;
+    for (const VerdictCase& c : VERDICTS) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(hasRecipient(c)) << "every case has a recipient";
+        rules.hold(c.config);
+        NoticeCatcher catcher;
+        EXPECT_EQ(checkRecipients(c.from, c.to, c.cc, c.bcc), c.wantAllowed);
+        if (c.wantAllowed) {
+            EXPECT_TRUE(catcher.texts.empty()) << "an allowed send shows no notice";
+        } else {
+            ASSERT_EQ(catcher.texts.size(), 1u) << "a refused send shows one notice";
+            const std::string want = c.wantNotice == std::string("GENERAL") ? "" : c.wantNotice;
+            EXPECT_EQ(catcher.texts[0], buildNoticeText(want));
+            EXPECT_EQ(catcher.captions[0], NOTICE_CAPTION);
+        }
+        EXPECT_TRUE(rejectedAddresses.empty()) << "the notice must empty the list";
+    }
 }
 
-TEST_F(RecipientCheck, ProcessWideConfigurationIsUsedByTheShortForm)
+TEST(PluginCheck, NoticeListsOnlyEntriesOfItsOwnCheck)
 {
-    AllowListConfig* shared = AllowListConfig::instance();
-    ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared, AllowListConfig::instance());
-    parseText(*shared, "TO=^a$\n");
     NoticeCatcher catcher;
-    EXPECT_TRUE(checkRecipients("me", "a\n", "", ""));
-    EXPECT_FALSE(checkRecipients("me", "b\n", "", ""));
-    shared->clear();
+    ProcessWideRules rules("[b]\nTO=^no$\n[b]\nTO=^X$\n");
+    EXPECT_TRUE(checkRecipients("b", "X\n", "", ""));  // the first section refused X on the way
+    rules.hold("[b]\nTO=^no$\n");
+    EXPECT_FALSE(checkRecipients("b", "Y\n", "", ""));
+    EXPECT_FALSE(checkRecipients("b", "Z\n", "", ""));
+    const std::vector<std::string> want = {buildNoticeText("Y\n"), buildNoticeText("Z\n")};
+    EXPECT_EQ(catcher.texts, want);
+}
+
+TEST(PluginCheck, ASendWithoutRecipientsGoesOutUnchecked)
+{
+    // Even a configuration that allows nothing lets it go: nothing is sent.
+    NoticeCatcher catcher;
+    const ProcessWideRules rules("");
+    EXPECT_TRUE(checkRecipients("me", "", "", ""));
+    EXPECT_TRUE(catcher.texts.empty());
+    // A Bcc alone is a recipient, and is judged.
+    EXPECT_FALSE(checkRecipients("me", "", "", "b\n"));
+    EXPECT_EQ(catcher.texts.size(), 1u);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <iconv.h>
 
-#include "field_match.h"
+#include <string>
+#include <vector>
+
+#include "recipient_check.h"
 #include "rejection_notice.h"
 #include "test_support.h"
 
@@ -56,21 +59,24 @@ TEST(RejectionNotice, BuiltTexts)
 {
     struct Case {
         const char* name;
-        std::string rejected, want;
+        std::vector<std::string> listed;
+        std::string want;
     } cases[] = {
-        {"nothing recorded", "", GENERAL_FIRST_LINE + "\r\n" + ADVICE},
-        {"one entry", "X\n", PREFIX + "X\n" + SUFFIX + ADVICE},
-        {"two entries, in order", "X\nY\n", PREFIX + "X\nY\n" + SUFFIX + ADVICE},
-        {"an empty entry still lists", "\n", PREFIX + "\n" + SUFFIX + ADVICE},
+        {"nothing recorded", {}, GENERAL_FIRST_LINE + "\r\n" + ADVICE},
+        {"one entry", {"X"}, PREFIX + "X\n" + SUFFIX + ADVICE},
+        {"two entries, in order", {"X", "Y"}, PREFIX + "X\nY\n" + SUFFIX + ADVICE},
+        {"an empty entry still lists", {""}, PREFIX + "\n" + SUFFIX + ADVICE},
     };
-    for (const Case& c : cases) EXPECT_EQ(buildNoticeText(c.rejected), c.want) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(buildNoticeText(listedEntriesText(c.listed)), c.want) << c.name;
 }
 
-TEST(RejectionNotice, ShowEmptiesTheListAfterTheBox)
+TEST(RejectionNotice, ThePluginCheckShowsItAndEmptiesTheList)
 {
     NoticeCatcher catcher;
-    rejectedAddresses = "X\n";
-    showRejectionNotice();
+    {
+        const ProcessWideRules rules("[s]\nTO=^no$\n");
+        EXPECT_FALSE(checkRecipients("s", "X", "", ""));
+    }
     ASSERT_EQ(catcher.texts.size(), 1u);
     EXPECT_EQ(catcher.texts[0], PREFIX + "X\n" + SUFFIX + ADVICE);
     EXPECT_EQ(catcher.captions[0], "Quorvex");

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "recipient_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -20,8 +19,7 @@ bool allowed(const std::string& configText, const std::string& from, const std::
 {
     AllowListConfig config;
     parseText(config, configText);
-    NoticeCatcher catcher;
-    return checkRecipients(config, from, to, cc, "");
+    return evaluate(config, from, to, cc).allowed;
 }
 
 TEST(RuleRemoval, NeverAllowsARefusedSend)
@@ -63,13 +61,12 @@ TEST(RuleRemoval, NeverAllowsARefusedSend)
         std::vector<AllowListConfig> lesser(taken.size());
         for (std::size_t i = 0; i < taken.size(); ++i) parseText(lesser[i], text(i));
 
-        NoticeCatcher catcher;
         for (const std::string& to : toFields) {
             for (const std::string& cc : ccFields) {
-                if (checkRecipients(whole, "s", to, cc, "")) continue;
+                if (evaluate(whole, "s", to, cc).allowed) continue;
                 for (std::size_t i = 0; i < taken.size(); ++i) {
                     ++compared;
-                    EXPECT_FALSE(checkRecipients(lesser[i], "s", to, cc, ""))
+                    EXPECT_FALSE(evaluate(lesser[i], "s", to, cc).allowed)
                         << "refused under\n" << text(taken.size()) << "but allowed without " << taken[i]
                         << "\nto: " << testing::PrintToString(to) << "\ncc: " << testing::PrintToString(cc);
                 }

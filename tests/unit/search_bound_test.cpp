@@ -12,10 +12,9 @@
 #include <ostream>
 #include <string>
 
-#include "field_match.h"
 #include "past_the_cap.h"
-#include "check_record.h"
 #include "recipient_check.h"
+#include "send_rules.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -190,24 +189,15 @@ struct EntryPoint {
 
 Seen verdict(bool allowed) { return allowed ? Seen::ALLOWED : Seen::REFUSED; }
 
-// The check with a record: GAVE_UP when a search of the verdict gave up.
-Seen recorded(const AllowListConfig& config, const std::string& from, const std::string& to)
-{
-    NoticeCatcher catcher;
-    CheckRecord record;
-    const bool allowed = checkRecipients(config, from, to, "", "", &record);
-    for (const GaveUpSearch& search : record.gaveUp) {
-        if (search.judged && !allowed) return Seen::GAVE_UP;
-    }
-    return verdict(allowed);
-}
-
+// The check: GAVE_UP when a search of a refusal's verdict gave up.
 Seen checkWith(const std::string& configText, const std::string& from, const std::string& to)
 {
     AllowListConfig config;
     parseText(config, configText);
-    return recorded(config, from, to);
+    const CheckVerdict checked = evaluate(config, from, to);
+    return !checked.allowed && !checked.gaveUp.empty() ? Seen::GAVE_UP : verdict(checked.allowed);
 }
+
 
 const EntryPoint ENTRY_POINTS[] = {
     {"PatternFoundOnPointers",
@@ -230,59 +220,30 @@ const EntryPoint ENTRY_POINTS[] = {
          }
      },
      true},
-    {"FindAllowingRule",
-     [](const std::string& p, const std::string& t) {
-         bool gaveUp = false;
-         const bool found = findAllowingRule(makeList({p.c_str()}), t.data(), t.data() + t.size(),
-                                             [&gaveUp](const PatternRule&, const char*) { gaveUp = true; }) != nullptr;
-         return gaveUp && !found ? Seen::GAVE_UP : verdict(found);
-     },
-     true},
-    {"CheckFieldCollecting",
-     [](const std::string& p, const std::string& t) {
-         std::string field = t;
-         return verdict(checkField(makeList({p.c_str()}), field, true));
-     },
-     false},
-    {"CheckFieldStopping",
-     [](const std::string& p, const std::string& t) {
-         std::string field = t;
-         const Seen seen = verdict(checkField(makeList({p.c_str()}), field, false));
-         rejectedAddresses.clear();
-         return seen;
-     },
-     false},
-    {"CollectRemainder",
-     [](const std::string& p, const std::string& t) {
-         std::string remainder;
-         return verdict(collectRemainder(makeList({p.c_str()}), t, remainder));
-     },
-     false},
-    {"CheckFieldStoppingOnAReadOnlyField",
-     [](const std::string& p, const std::string& t) {
-         const Seen seen = verdict(checkFieldStopping(makeList({p.c_str()}), t));
-         rejectedAddresses.clear();
-         return seen;
-     },
-     false},
     {"CheckDefaultRules",
      [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); }, true},
+    {"CheckDefaultAllList",
+     [](const std::string& p, const std::string& t) { return checkWith("ALL=" + p + "\n", "s", t); }, true},
     {"CheckSectionRules",
      [](const std::string& p, const std::string& t) { return checkWith("[.*]\nTO=" + p + "\n", "s", t); }, true},
     {"CheckSectionAllList",
      [](const std::string& p, const std::string& t) { return checkWith("[.*]\nALL=" + p + "\n", "s", t); }, true},
     {"CheckSenderSelection",
      [](const std::string& p, const std::string& t) { return checkWith("[" + p + "]\nALL=.*\n", t, "a"); }, true},
-    {"CheckWithTheProcessWideConfiguration",
+    {"JudgeSendAsThePluginRulesHaveIt",
      [](const std::string& p, const std::string& t) {
-         AllowListConfig* config = AllowListConfig::instance();
-         parseText(*config, "TO=" + p + "\n");
+         const ProcessWideRules rules("TO=" + p + "\n");
+         const SendJudgement judged = judgeSend(SendTexts{"s", {t, "", ""}}, nullptr);
+         EXPECT_EQ(judged.end, SendEnd::Judged);
+         const CheckVerdict& v = judged.verdict;
+         return !v.allowed && !v.gaveUp.empty() ? Seen::GAVE_UP : verdict(v.allowed);
+     },
+     true},
+    {"CheckRecipientsOfThePlugin",
+     [](const std::string& p, const std::string& t) {
+         const ProcessWideRules rules("TO=" + p + "\n");
          NoticeCatcher catcher;
-         struct Emptied {
-             AllowListConfig* config;
-             ~Emptied() { config->clear(); }
-         } emptied{config};
-         // The short form tells only its verdict.
+         // The plug-in's check tells only its verdict.
          return verdict(checkRecipients("s", t, "", ""));
      },
      false},
@@ -322,9 +283,9 @@ TEST(SearchBound, HardSearchesUnderTheCapStillGiveAVerdict)
     for (int i = 0; i < 2; ++i) to += std::string(10000, 'x') + "\n";
     AllowListConfig config;
     parseText(config, "ALL=(.*a){20}\nALL=(.*b){20}\nTO=(.*c){20}\nTO=^[a-z]+@corp\\.jp$\n");
-    NoticeCatcher catcher;
-    EXPECT_FALSE(checkRecipients(config, "s", to, "", ""));
-    ASSERT_EQ(catcher.texts.size(), 1u);
+    const CheckVerdict checked = evaluate(config, "s", to);
+    EXPECT_FALSE(checked.allowed);
+    EXPECT_TRUE(checked.gaveUp.empty()) << "a search that ends under the cap gave up";
     for (const char* pattern : {"(.*a){20}", "(.*b){20}", "(.*c){20}"}) {
         const Search s = bounded(Pattern(pattern, PATTERN_SYNTAX), std::string(10000, 'x'));
         EXPECT_EQ(s.outcome, Outcome::NOT_FOUND) << pattern << " after " << s.steps << " steps";

@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests (and the fuzz targets, so no test
 // framework here): temporary files, a configuration parsed from text and
-// described as text, and a catcher for the rejection notice.
+// described as text, the evaluation of a send of four texts, and a catcher
+// for the rejection notice.
 #pragma once
 
 #include <fcntl.h>
@@ -10,13 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "allow_list_config.h"
 #include "config_parse.h"
 #include "platform.h"
+#include "rejection_notice.h"
+#include "send_evaluation.h"
 
 namespace testing_support {
 
@@ -48,24 +50,53 @@ inline void setWriteTime(const std::string& path, long seconds)
     utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// Parses configuration text into `config`, which is emptied first.
-inline void parseText(AllowListConfig& config, const std::string& text)
+// Parses configuration text into `store`, which is emptied first; the rules
+// keep their texts, so that tests can name them.
+inline void parseText(RuleStore& store, const std::string& text)
 {
-    config.clear();
-    parseConfig(text, config);
+    store.clear();
+    parseConfig(text, store, nullptr, RuleTexts::Keep);
 }
 
-// A pattern list compiled from the given sources, in order.
-inline PatternList makeList(std::initializer_list<const char*> patterns)
+// The verdict on a send of the four texts under `rules`.
+inline CheckVerdict evaluate(const RuleStore& rules, const std::string& from, const std::string& to,
+                             const std::string& cc = "", const std::string& bcc = "", CheckRecord* record = nullptr)
 {
-    PatternList list;
-    for (const char* source : patterns) list.push_back(PatternRule{compilePattern(source), source, 0});
-    return list;
+    return evaluateRecipients(rules, SendTexts{from, {to, cc, bcc}}, record);
+}
+
+// Holds configuration text in the process-wide configuration, which the
+// plug-in's check reads, and empties it again when it goes. There is no file
+// behind it: the reload that the check makes first finds nothing to read.
+class ProcessWideRules {
+public:
+    explicit ProcessWideRules(const std::string& text = "") : config_(*AllowListConfig::instance())
+    {
+        config_.path.clear();
+        config_.fileFound = false;
+        hold(text);
+    }
+    ~ProcessWideRules() { config_.clear(); }
+    ProcessWideRules(const ProcessWideRules&) = delete;
+    ProcessWideRules& operator=(const ProcessWideRules&) = delete;
+
+    void hold(const std::string& text) { parseText(config_, text); }
+
+private:
+    AllowListConfig& config_;
+};
+
+// What the notice of a verdict shows: "" for an allowed send, "GENERAL" for
+// the general text, else the listed entries each followed by a line feed.
+inline std::string noticeOf(const CheckVerdict& verdict)
+{
+    if (verdict.allowed) return "";
+    return verdict.listed.empty() ? "GENERAL" : listedEntriesText(verdict.listed);
 }
 
 // The whole store as one comparable text: every section's name and header
 // line, every rule's line and source, list by list in file order.
-inline std::string describe(const AllowListConfig& config)
+inline std::string describe(const RuleStore& config)
 {
     std::string out;
     auto list = [&out](const PatternList& rules) {

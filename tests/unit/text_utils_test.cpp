@@ -47,8 +47,8 @@ TEST(SplitKeyValue, Table)
         {"no separator", false, "", ""},
     };
     for (const Case& c : cases) {
-        std::string key = "old", value = "old";
-        EXPECT_EQ(splitKeyValue(c.line, "=", key, value), c.ok) << c.line;
+        std::string_view key = "old", value = "old";
+        EXPECT_EQ(splitKeyValue(c.line, '=', key, value), c.ok) << c.line;
         EXPECT_EQ(key, c.key) << c.line;
         EXPECT_EQ(value, c.value) << c.line;
     }

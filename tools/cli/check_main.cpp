@@ -14,6 +14,7 @@
 #include "allow_list_config.h"
 #include "binary_output.h"
 #include "exit_status.h"
+#include "explain.h"
 #include "file_identity.h"
 #include "lint.h"
 #include "lint_report.h"
@@ -146,12 +147,15 @@ int runCheck(const CheckOptions& options, const Send& send)
         complain("out of memory");
         return EXIT_USAGE;
     }
+    // With the rule texts, which the warnings and the explanation name.
+    config->ruleTexts = RuleTexts::Keep;
     if (!config->load(options.configPath)) {
         complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
         return EXIT_USAGE;
     }
 
-    const SendVerdict verdict = judgeSend(send, options.encoding);
+    CaseVariants variants;
+    const SendVerdict verdict = dryRunSend(send, options.encoding, options.explain ? &variants : nullptr);
     for (const std::string& warning : verdict.warnings) complain(warning);
     if (verdict.allowed) {
         writeOut("allowed\n");

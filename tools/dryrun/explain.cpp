@@ -1,25 +1,46 @@
 // The explanation reads what the check itself recorded while it judged the
-// send; it searches nothing of its own.
+// send; it searches nothing of its own but the hints' patterns ignoring
+// case, each compiled once in a run.
 #include "explain.h"
 
-#include <memory>
+#include <cstring>
 
-#include "allow_list_config.h"
 #include "check_record.h"
+#include "check_verdict.h"
 #include "pattern_label.h"
+#include "rule_store.h"
 
 namespace {
 
-// True when `source`, compiled ignoring case, is found in `text`; a pattern
-// that does not compile so or a search that gives up finds nothing.
-bool foundIgnoringCase(const std::string& source, const std::string& text)
+// The escapes after which a pattern still names no cased byte and no class
+// that ignoring case widens: digits, blanks, word characters, word
+// boundaries and the control characters.
+const char CASELESS_ESCAPES[] = "dswbnrtfvae";
+
+// True when compiling `source` ignoring case changes nothing on a text whose
+// every byte is its own lower-case form. The library compares each byte of
+// such a text as it stands (a literal, a set, a back-reference alike), and
+// folds the pattern's own bytes and sets at compile time, so what can differ
+// is only what the pattern writes: a byte that is not its own lower-case
+// form, or something that could name one or a class of case (a class by
+// name, [:upper:]; a collating element or an equivalence class; an escape
+// such as \x41, \101 or \u). Anything outside printable ASCII counts as
+// unsure, and so does every escape but an escaped punctuation character and
+// those of CASELESS_ESCAPES.
+bool caseBlindSource(const std::string& source, const PatternTraits& traits)
 {
-    try {
-        const Pattern pattern(source, PATTERN_SYNTAX | boost::regex_constants::icase);
-        return patternFound(pattern, text);
-    } catch (const boost::regex_error&) {
-        return false;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c < 0x20 || c > 0x7e || traits.translate_nocase(c) != c) return false;
+        if (c == '[' && i + 1 < source.size() && std::strchr(":.=", source[i + 1])) return false;
+        if (c != '\\') continue;
+        if (++i == source.size()) return false;
+        const char escaped = source[i];
+        if (escaped < 0x20 || escaped > 0x7e || traits.translate_nocase(escaped) != escaped) return false;
+        const bool alphanumeric = (escaped >= '0' && escaped <= '9') || (escaped >= 'a' && escaped <= 'z');
+        if (alphanumeric && !std::strchr(CASELESS_ESCAPES, escaped)) return false;
     }
+    return true;
 }
 
 bool foundAsWritten(const Pattern& pattern, const std::string& text)
@@ -33,12 +54,13 @@ bool foundAsWritten(const Pattern& pattern, const std::string& text)
 
 class Teller {
 public:
-    Teller(const AllowListConfig& config, const CheckRecord& record, OutputEncoding encoding)
-        : config_(config), record_(record), encoding_(encoding)
+    Teller(const RuleStore& rules, const CheckVerdict& verdict, const CheckRecord& record, OutputEncoding encoding,
+           CaseVariants& variants)
+        : rules_(rules), verdict_(verdict), record_(record), encoding_(encoding), variants_(variants)
     {
     }
 
-    std::string entry(std::size_t f, const EntryDecision& d) const
+    std::string entry(std::size_t f, const EntryDecision& d)
     {
         return std::string(RECIPIENT_FIELDS[f].name) + " \"" + quote(d.entry) + "\": " + decision(f, d);
     }
@@ -58,7 +80,7 @@ public:
     // The sender text as the check used it, and the sections it selected;
     // when it selected none, the nearest miss: a section that would select
     // it without its trailing blanks and line ends, or ignoring case.
-    std::string sender(const std::string& from) const
+    std::string sender(const std::string& from)
     {
         std::string line = "sender \"" + quote(from) + "\": ";
         if (!record_.selected.empty()) {
@@ -71,12 +93,13 @@ public:
         line += "selects no section";
         const std::size_t kept = from.find_last_not_of(" \t\r\n");
         const std::string trimmed = from.substr(0, kept == std::string::npos ? 0 : kept + 1);
-        for (const SenderRule& section : config_.senderRules) {
+        const bool fromHasCase = variants_.hasCase(from);
+        for (const SenderRule& section : rules_.senderRules) {
             if (trimmed != from && foundAsWritten(*section.sender, trimmed)) {
                 return line + "; " + where(&section) + " would select it without the trailing \"" +
                        quote(from.substr(trimmed.size())) + "\"";
             }
-            if (foundIgnoringCase(section.name, from)) {
+            if (variants_.found(variants_.of(section.name), section.name, from, fromHasCase)) {
                 return line + "; " + where(&section) + " would select it ignoring case, but case matters";
             }
         }
@@ -86,19 +109,34 @@ public:
 private:
     std::string quote(const std::string& text) const { return quoteForMessage(text, encoding_); }
 
+    // The variants of a list's rules, in its order, looked up once per send
+    // rather than once per entry.
+    const std::vector<CaseVariant*>& variantsOf(const PatternList& list)
+    {
+        std::vector<CaseVariant*>& found = lists_[&list];
+        if (found.size() != list.size()) {
+            found.clear();
+            for (const PatternRule& r : list) found.push_back(&variants_.of(r.source));
+        }
+        return found;
+    }
+
     // For an entry that no rule allowed: a rule of the default rules or of a
     // selected section that would allow it ignoring case.
-    std::string caseHint(std::size_t f, const std::string& entry) const
+    std::string caseHint(std::size_t f, const std::string& entry)
     {
+        const bool entryHasCase = variants_.hasCase(entry);
         std::vector<const SenderRule*> sets = {nullptr};
         sets.insert(sets.end(), record_.selected.begin(), record_.selected.end());
         for (const SenderRule* section : sets) {
-            const RuleSet* rules = section ? section->rules.get() : config_.defaultRules.get();
+            const RuleSet* rules = section ? section->rules.get() : rules_.defaultRules.get();
             if (!rules) continue;
             for (const bool allList : {true, false}) {
-                for (const PatternRule& r : allList ? rules->all : rules->*RECIPIENT_FIELDS[f].own) {
-                    if (foundIgnoringCase(r.source, entry)) {
-                        return "; " + rule(f, &r, allList) + " of " + where(section) +
+                const PatternList& list = allList ? rules->all : rules->*RECIPIENT_FIELDS[f].own;
+                const std::vector<CaseVariant*>& variants = variantsOf(list);
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    if (variants_.found(*variants[i], list[i].source, entry, entryHasCase)) {
+                        return "; " + rule(f, &list[i], allList) + " of " + where(section) +
                                " would allow it ignoring case, but case matters";
                     }
                 }
@@ -119,43 +157,71 @@ private:
                "\" (line " + std::to_string(rule->line) + ")";
     }
 
-    std::string decision(std::size_t f, const EntryDecision& d) const
+    std::string decision(std::size_t f, const EntryDecision& d)
     {
         if (d.rule) {
             std::string text = "allowed by " + where(d.section) + ": " + rule(f, d.rule, d.allList);
-            if (d.section && !record_.allowed) text += ", but that section does not allow every entry";
+            if (d.section && !verdict_.allowed) text += ", but that section does not allow every entry";
             return text;
         }
         std::string text = "not allowed by any rule";
         if (record_.selected.empty()) {
-            text += config_.senderRules.empty() ? " (the configuration has no sender sections)"
-                                                : " (no section's sender pattern is found in the sender text)";
+            text += rules_.senderRules.empty() ? " (the configuration has no sender sections)"
+                                               : " (no section's sender pattern is found in the sender text)";
         }
         return text + caseHint(f, d.entry);
     }
 
-    const AllowListConfig& config_;
+    const RuleStore& rules_;
+    const CheckVerdict& verdict_;
     const CheckRecord& record_;
     OutputEncoding encoding_;
+    CaseVariants& variants_;
+    std::unordered_map<const PatternList*, std::vector<CaseVariant*>> lists_;
 };
 
 }  // namespace
 
-std::vector<std::string> explainRecord(const AllowListConfig& config, const std::string& from,
-                                       const CheckRecord& record, OutputEncoding encoding)
+CaseVariant& CaseVariants::of(const std::string& source)
 {
-    const Teller teller(config, record, encoding);
+    const auto [at, added] = variants_.try_emplace(source);
+    if (added) at->second.caseBlind = caseBlindSource(source, traits_);
+    return at->second;
+}
+
+bool CaseVariants::hasCase(const std::string& text) const
+{
+    for (const char c : text) {
+        if (traits_.translate_nocase(c) != c) return true;
+    }
+    return false;
+}
+
+bool CaseVariants::found(CaseVariant& variant, const std::string& source, const std::string& text, bool textHasCase)
+{
+    if (variant.caseBlind && !textHasCase) return false;
+    if (!variant.compiled) {
+        variant.compiled = true;
+        try {
+            variant.pattern = std::make_unique<const Pattern>(source, PATTERN_SYNTAX | boost::regex_constants::icase);
+        } catch (const boost::regex_error&) {
+        }
+    }
+    return variant.pattern && foundAsWritten(*variant.pattern, text);
+}
+
+std::vector<std::string> explainRecord(const RuleStore& rules, const std::string& from, const CheckVerdict& verdict,
+                                       const CheckRecord& record, OutputEncoding encoding, CaseVariants& variants)
+{
+    Teller teller(rules, verdict, record, encoding, variants);
     std::vector<std::string> lines;
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         for (const EntryDecision& d : record.entries[f]) lines.push_back(teller.entry(f, d));
     }
     // The sender matters only where there are sections to select; the
     // default pass alone may have decided the send before any was tried.
-    const bool sectionsTried = !record.allowed || !record.selected.empty() || !record.gaveUp.empty();
-    if (!config.senderRules.empty() && sectionsTried) lines.push_back(teller.sender(from));
-    // Only the searches of the verdict: those the record alone ran changed nothing.
-    for (const GaveUpSearch& search : record.gaveUp) {
-        if (search.judged) lines.push_back(teller.gaveUp(search));
-    }
+    const bool sectionsTried = !verdict.allowed || !record.selected.empty() || !verdict.gaveUp.empty();
+    if (!rules.senderRules.empty() && sectionsTried) lines.push_back(teller.sender(from));
+    for (const GaveUpSearch& search : verdict.gaveUp) lines.push_back(teller.gaveUp(search));
     return lines;
 }

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "allow_list_config.h"
-#include "field_match.h"
+#include "field_entries.h"
 #include "send_verdict.h"
 #include "verdict_model.h"
 

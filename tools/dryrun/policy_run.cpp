@@ -7,7 +7,8 @@
 #include "allow_list_config.h"
 #include "compare_report.h"
 #include "exit_status.h"
-#include "field_match.h"
+#include "explain.h"
+#include "field_entries.h"
 #include "platform.h"
 #include "policy_sets.h"
 #include "tool_output.h"
@@ -55,18 +56,21 @@ std::string caseName(const std::string& path, const PolicyCase& policyCase)
     return path.empty() ? std::string("the send") : argumentForOutput(path) + ":" + std::to_string(policyCase.line);
 }
 
+// Loads with the rule texts, which the warnings and explanations name.
 bool loadConfig(const std::string& path)
 {
     AllowListConfig* config = AllowListConfig::instance();
+    if (config) config->ruleTexts = RuleTexts::Keep;
     if (config && config->load(path)) return true;
     complain("cannot read configuration file \"" + argumentForOutput(path) + "\"");
     return false;
 }
 
-std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEncoding encoding)
+std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEncoding encoding,
+                                  CaseVariants* explainWith)
 {
     std::vector<SendVerdict> verdicts;
-    for (const PolicyCase& policyCase : cases) verdicts.push_back(judgeSend(policyCase.send, encoding));
+    for (const PolicyCase& policyCase : cases) verdicts.push_back(dryRunSend(policyCase.send, encoding, explainWith));
     return verdicts;
 }
 
@@ -90,6 +94,8 @@ std::string describeSend(const Send& send, OutputEncoding encoding)
 int compareEverySend(const RunSettings& options, bool sendsListed)
 {
     AllowListConfig before, after;
+    // The patterns as written: the analyses read them, the report names them.
+    before.ruleTexts = after.ruleTexts = RuleTexts::Keep;
     std::string beforeBytes, afterBytes;
     if (!before.load(options.comparePath) || !after.load(options.configPath) ||
         !readFileBytes(options.comparePath, beforeBytes) || !readFileBytes(options.configPath, afterBytes)) {
@@ -115,7 +121,8 @@ int compareEverySend(const RunSettings& options, bool sendsListed)
 
 // Judges one line over sets and prints it unless it was proven; true when
 // it was not refuted (proven or undecided, which `undecided` counts).
-bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size_t& undecided)
+bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size_t& undecided,
+                CaseVariants& variants)
 {
     const SetLineResult result = judgeSetLine(*AllowListConfig::instance(), line);
     const std::string name = argumentForOutput(options.testPath) + ":" + std::to_string(line.line) + ": ";
@@ -134,7 +141,7 @@ bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size
         writeOut(name + "\"" + word + "\" does not hold: " + utf8ForOutput(result.why) + "\n");
         return false;
     }
-    const SendVerdict verdict = judgeSend(result.example, options.encoding);
+    const SendVerdict verdict = dryRunSend(result.example, options.encoding, &variants);
     writeOut(name + "\"" + word + "\" does not hold: " + describeSend(result.example, options.encoding) + " is " +
              describeVerdict(verdict, options.encoding) + "\n");
     printExplanation(verdict, "");
@@ -147,11 +154,13 @@ int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& ca
                    const std::vector<PolicySetLine>& sets)
 {
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
+    CaseVariants variants;
     int failed = 0;
     for (const PolicyCase& policyCase : cases) {
-        const SendVerdict verdict = judgeSend(policyCase.send, options.encoding);
-        if (passes(policyCase, verdict)) continue;
+        if (passes(policyCase, dryRunSend(policyCase.send, options.encoding))) continue;
         ++failed;
+        // Judged again, now with the explanation that is printed for it.
+        const SendVerdict verdict = dryRunSend(policyCase.send, options.encoding, &variants);
         for (const std::string& warning : verdict.warnings) {
             complain(caseName(options.testPath, policyCase) + ": " + warning);
         }
@@ -161,7 +170,7 @@ int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& ca
     }
     std::size_t undecided = 0;
     for (const PolicySetLine& line : sets) {
-        if (!runSetLine(options, line, undecided)) ++failed;
+        if (!runSetLine(options, line, undecided, variants)) ++failed;
     }
     const std::size_t total = cases.size() + sets.size();
     writeOut(argumentForOutput(options.testPath) + ": " + std::to_string(total) + (total == 1 ? " case, " : " cases, ") +
@@ -174,10 +183,12 @@ int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& ca
 
 int runCompare(const RunSettings& options, const std::string& name, const std::vector<PolicyCase>& cases)
 {
+    CaseVariants variants;
+    CaseVariants* explainWith = options.explain ? &variants : nullptr;
     if (!loadConfig(options.comparePath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> before = judgeAll(cases, options.encoding);
+    const std::vector<SendVerdict> before = judgeAll(cases, options.encoding, explainWith);
     if (!loadConfig(options.configPath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> after = judgeAll(cases, options.encoding);
+    const std::vector<SendVerdict> after = judgeAll(cases, options.encoding, explainWith);
 
     std::size_t changed = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -2,17 +2,15 @@
 // comparison of two configurations.
 #include "send_check.h"
 
-#include <exception>
+#include <utility>
 
 #include "allow_list_config.h"
 #include "check_record.h"
 #include "config_finding.h"
-#include "field_match.h"
 #include "explain.h"
 #include "pattern_label.h"
-#include "platform.h"
-#include "recipient_check.h"
 #include "rejection_notice.h"
+#include "send_rules.h"
 
 namespace {
 
@@ -32,52 +30,38 @@ std::string gaveUpWarning(const AllowListConfig& config, const GaveUpSearch& sea
                             (rule ? "" : ", so the section is not selected"));
 }
 
-}  // namespace
-
-bool isChecked(const Send& send)
+// Why a send was refused without a verdict of the check's own.
+std::string stoppedWarning(const SendJudgement& judgement)
 {
-    bool checked = false;
-    for (const std::string& field : send.fields) checked = checked || !field.empty();
-    return checked;
+    if (judgement.end == SendEnd::NoConfiguration) return std::string(STOPPED) + "out of memory";
+    if (judgement.error.empty()) return "the check stopped with an unknown error, so the send is refused";
+    return STOPPED + judgement.error;
 }
 
-SendVerdict judgeSend(const Send& send, OutputEncoding encoding)
-{
-    SendVerdict verdict;
-    if (!isChecked(send)) return verdict;
+}  // namespace
 
-    const AllowListConfig* config = AllowListConfig::instance();
-    if (!config) {
-        verdict.allowed = false;
-        verdict.stopped = true;
-        verdict.notice = NOTICE_GENERIC_TEXT;
-        verdict.warnings.push_back(std::string(STOPPED) + "out of memory");
-        return verdict;
-    }
-    // The box never opens: the notice text is kept instead.
-    setNoticeReceiver([&verdict](const std::string& text, const std::string&) { verdict.notice = text; });
+SendVerdict dryRunSend(const Send& send, OutputEncoding encoding, CaseVariants* explainWith)
+{
     CheckRecord record;
-    try {
-        verdict.allowed = checkRecipients(*config, send.from, send.fields[0], send.fields[1], send.fields[2], &record);
-    } catch (const std::exception& error) {
+    SendJudgement judgement = judgeSend(send, nullptr, explainWith ? &record : nullptr);
+    SendVerdict verdict;
+    verdict.allowed = judgement.verdict.allowed;
+    if (judgement.end == SendEnd::Unchecked) return verdict;
+    // The box never opens: its text is made from the verdict.
+    if (!verdict.allowed) verdict.notice = buildNoticeText(listedEntriesText(judgement.verdict.listed));
+    if (judgement.end != SendEnd::Judged) {
         verdict.stopped = true;
-        verdict.warnings.push_back(std::string(STOPPED) + error.what());
-    } catch (...) {
-        verdict.stopped = true;
-        verdict.warnings.push_back("the check stopped with an unknown error, so the send is refused");
-    }
-    setNoticeReceiver(nullptr);
-    if (verdict.stopped) {
-        verdict.allowed = false;
-        verdict.notice = NOTICE_GENERIC_TEXT;
-        rejectedAddresses.clear();  // what a stopped check recorded is not a verdict
+        verdict.warnings.push_back(stoppedWarning(judgement));
         return verdict;
     }
-    verdict.listed = record.listed;
-    for (const GaveUpSearch& search : record.gaveUp) {
-        if (search.judged) verdict.warnings.push_back(gaveUpWarning(*config, search, encoding));
+    const AllowListConfig& config = *AllowListConfig::instance();
+    for (const GaveUpSearch& search : judgement.verdict.gaveUp) {
+        verdict.warnings.push_back(gaveUpWarning(config, search, encoding));
     }
-    verdict.explanation = explainRecord(*config, send.from, record, encoding);
+    if (explainWith) {
+        verdict.explanation = explainRecord(config, send.from, judgement.verdict, record, encoding, *explainWith);
+    }
+    verdict.listed = std::move(judgement.verdict.listed);
     return verdict;
 }
 

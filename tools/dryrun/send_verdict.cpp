@@ -1,23 +1,12 @@
-// The check with its notice caught and dropped: the analyses run it many
-// times and show only what it confirmed.
+// The check's verdict alone, by the plug-in's own rules around a send: the
+// analyses run it many times and show only what it confirmed, so no notice
+// text is made and no record kept.
 #include "send_verdict.h"
 
-#include <exception>
-
-#include "platform.h"
-#include "recipient_check.h"
+#include "allow_list_config.h"
+#include "send_rules.h"
 
 bool checkAllows(const AllowListConfig& config, const Send& send)
 {
-    if (!isChecked(send)) return true;
-    NoticeReceiver before = currentNoticeReceiver();
-    setNoticeReceiver([](const std::string&, const std::string&) {});
-    bool allowed = false;
-    try {
-        allowed = checkRecipients(config, send.from, send.fields[0], send.fields[1], send.fields[2]);
-    } catch (const std::exception&) {
-        allowed = false;
-    }
-    setNoticeReceiver(std::move(before));
-    return allowed;
+    return judgeSendUnder(config, send).verdict.allowed;
 }

@@ -3,6 +3,7 @@
 #include "file_read_hook.h"
 #include "native_notice.h"
 #include "platform.h"
+#include "read_reserve.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,7 +60,9 @@ bool readFileBytes(const std::string& path, std::string& out)
     // file. Pipes and devices have no size to compare.
     struct stat before {};
     struct stat after {};
-    bool ok = fstat(fd, &before) == 0 && readToEnd(fd, out);
+    bool ok = fstat(fd, &before) == 0;
+    if (ok && S_ISREG(before.st_mode)) reserveFor(out, static_cast<std::uint64_t>(before.st_size));
+    ok = ok && readToEnd(fd, out);
     runFileReadHook();
     if (ok && S_ISREG(before.st_mode)) {
         ok = fstat(fd, &after) == 0 && after.st_size == before.st_size && fileTimeOf(after) == fileTimeOf(before) &&

@@ -3,6 +3,7 @@
 #include "native_notice.h"
 #include "pattern_traits.h"
 #include "platform.h"
+#include "read_reserve.h"
 
 #include <windows.h>
 
@@ -62,7 +63,9 @@ bool readFileBytes(const std::string& path, std::string& out)
     out.clear();
     ULONGLONG sizeBefore = 0, sizeAfter = 0;
     FILETIME writtenBefore{}, writtenAfter{};
-    bool ok = handleState(file, sizeBefore, writtenBefore) && readToEnd(file, out);
+    bool ok = handleState(file, sizeBefore, writtenBefore);
+    if (ok) reserveFor(out, sizeBefore);
+    ok = ok && readToEnd(file, out);
     runFileReadHook();
     ok = ok && handleState(file, sizeAfter, writtenAfter) && sizeAfter == sizeBefore && sizeAfter == out.size() &&
          CompareFileTime(&writtenAfter, &writtenBefore) == 0;
