@@ -159,6 +159,46 @@ TEST(Explain, NamesListPatternAndLines)
     EXPECT_EQ(explainRecord(config, "S1", verdict, record, OutputEncoding::Utf8, variants), want);
 }
 
+// An entry or a sender that carries a display name, refused where a rule
+// written for the bare address would take that address: said, rule named;
+// a hint ignoring case goes first, and a bare address gets no such hint.
+TEST(Explain, NamesTheRuleThatWouldTakeTheBareAddress)
+{
+    RuleStore config;
+    parse(config,
+          "TO=^[^@\\s]+@example\\.co\\.jp$\n"
+          "[^taro@example\\.co\\.jp$]\n"
+          "CC=^[^@\\s]+@partner\\.co\\.jp$\n");
+    const std::string named = "Yamada <yamada@example.co.jp>";
+    const std::string sender = "Taro <taro@example.co.jp>";
+    const struct {
+        const char* name;
+        std::string from, to, cc;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"an entry", "taro@example.co.jp", named, "",
+         {"to \"" + named + "\": not allowed by any rule; TO pattern \"^[^@\\s]+@example\\.co\\.jp$\" (line 1) of the "
+          "default rules would allow the bare address \"yamada@example.co.jp\", but the entry carries a display name; "
+          "write the pattern for the entry with it",
+          "sender \"taro@example.co.jp\": selects section \"^taro@example\\.co\\.jp$\" (line 2)"}},
+        {"a sender", sender, "", "a@partner.co.jp",
+         {"cc \"a@partner.co.jp\": not allowed by any rule (no section's sender pattern is found in the sender text)",
+          "sender \"" + sender + "\": selects no section; section \"^taro@example\\.co\\.jp$\" (line 2) would select "
+          "the bare address \"taro@example.co.jp\", but the sender text carries a display name; write the section's "
+          "pattern for the text with it"}},
+        {"a bare address", "taro@example.co.jp", "yamada@evil.example", "",
+         {"to \"yamada@evil.example\": not allowed by any rule",
+          "sender \"taro@example.co.jp\": selects section \"^taro@example\\.co\\.jp$\" (line 2)"}},
+    };
+    for (const auto& c : cases) {
+        CheckRecord record;
+        const CheckVerdict verdict = evaluate(config, c.from, c.to, c.cc, "", &record);
+        EXPECT_FALSE(verdict.allowed) << c.name;
+        CaseVariants variants;
+        EXPECT_EQ(explainRecord(config, c.from, verdict, record, OutputEncoding::Utf8, variants), c.want) << c.name;
+    }
+}
+
 // Each search that gave up on the way to the verdict is told after the
 // entries: the rule or the section, and what it was searched in.
 TEST(Explain, NamesEachSearchThatGaveUp)

@@ -609,6 +609,12 @@ EXPLAIN_CASES = [
      ['to "Bob@Partner.example": not allowed by any rule; TO pattern "^[a-z]+@partner\\.example$" (line 5) of '
       + SECTION4 + ' would allow it ignoring case, but case matters',
       'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
+    ("an entry with a display name that a rule allows bare",
+     ["--from", BOSS, "--to", "Ann <ann@office.example>"], 2,
+     ['to "Ann <ann@office.example>": not allowed by any rule; ALL pattern "^[a-z]+@office\\.example$" (line 2) of'
+      ' the default rules would allow the bare address "ann@office.example", but the entry carries a display name;'
+      ' write the pattern for the entry with it',
+      'sender "' + BOSS + '": selects ' + SECTION4 + ', ' + SECTION7]),
 ]
 
 

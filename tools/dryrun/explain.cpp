@@ -4,6 +4,7 @@
 #include "explain.h"
 
 #include <cstring>
+#include <optional>
 
 #include "check_record.h"
 #include "check_verdict.h"
@@ -50,6 +51,21 @@ bool foundAsWritten(const Pattern& pattern, const std::string& text)
     } catch (const boost::regex_error&) {
         return false;
     }
+}
+
+// The address inside the angle brackets of a text that carries a display
+// name ("山田 太郎 <yamada@example.co.jp>"), or nothing for a bare address.
+std::optional<std::string> bareAddress(const std::string& text)
+{
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string::npos || text[last] != '>') return std::nullopt;
+    const std::size_t open = text.rfind('<', last);
+    if (open == std::string::npos) return std::nullopt;
+    const std::string inside = text.substr(open + 1, last - open - 1);
+    if (inside.find('@') == std::string::npos || inside.find_first_of("<> \t") != std::string::npos) {
+        return std::nullopt;
+    }
+    return inside;
 }
 
 class Teller {
@@ -103,6 +119,15 @@ public:
                 return line + "; " + where(&section) + " would select it ignoring case, but case matters";
             }
         }
+        if (const std::optional<std::string> bare = bareAddress(from)) {
+            for (const SenderRule& section : rules_.senderRules) {
+                if (foundAsWritten(*section.sender, *bare)) {
+                    return line + "; " + where(&section) + " would select the bare address \"" + quote(*bare) +
+                           "\", but the sender text carries a display name; write the section's pattern for the"
+                           " text with it";
+                }
+            }
+        }
         return line;
     }
 
@@ -121,11 +146,12 @@ private:
         return found;
     }
 
-    // For an entry that no rule allowed: a rule of the default rules or of a
-    // selected section that would allow it ignoring case.
-    std::string caseHint(std::size_t f, const std::string& entry)
+    // The first rule of the default rules or of a selected section, for
+    // field `f`, that `allows(list, i)` holds for, named with `why` after it;
+    // "" when none does.
+    template <typename Allows>
+    std::string firstRule(std::size_t f, Allows allows, const std::string& why) const
     {
-        const bool entryHasCase = variants_.hasCase(entry);
         std::vector<const SenderRule*> sets = {nullptr};
         sets.insert(sets.end(), record_.selected.begin(), record_.selected.end());
         for (const SenderRule* section : sets) {
@@ -133,16 +159,43 @@ private:
             if (!rules) continue;
             for (const bool allList : {true, false}) {
                 const PatternList& list = allList ? rules->all : rules->*RECIPIENT_FIELDS[f].own;
-                const std::vector<CaseVariant*>& variants = variantsOf(list);
                 for (std::size_t i = 0; i < list.size(); ++i) {
-                    if (variants_.found(*variants[i], list[i].source, entry, entryHasCase)) {
-                        return "; " + rule(f, &list[i], allList) + " of " + where(section) +
-                               " would allow it ignoring case, but case matters";
-                    }
+                    if (allows(list, i)) return "; " + rule(f, &list[i], allList) + " of " + where(section) + why;
                 }
             }
         }
         return "";
+    }
+
+    // For an entry that no rule allowed: a rule that would allow it
+    // ignoring case.
+    std::string caseHint(std::size_t f, const std::string& entry)
+    {
+        const bool entryHasCase = variants_.hasCase(entry);
+        const PatternList* last = nullptr;
+        const std::vector<CaseVariant*>* variants = nullptr;
+        return firstRule(
+            f,
+            [&](const PatternList& list, std::size_t i) {
+                if (&list != last) {
+                    last = &list;
+                    variants = &variantsOf(list);
+                }
+                return variants_.found(*(*variants)[i], list[i].source, entry, entryHasCase);
+            },
+            " would allow it ignoring case, but case matters");
+    }
+
+    // For an entry that no rule allowed and that carries a display name: a
+    // rule that would allow its bare address.
+    std::string displayNameHint(std::size_t f, const std::string& entry)
+    {
+        const std::optional<std::string> bare = bareAddress(entry);
+        if (!bare) return "";
+        return firstRule(
+            f, [&](const PatternList& list, std::size_t i) { return foundAsWritten(*list[i].pattern, *bare); },
+            " would allow the bare address \"" + quote(*bare) +
+                "\", but the entry carries a display name; write the pattern for the entry with it");
     }
 
     std::string where(const SenderRule* section) const
@@ -169,7 +222,8 @@ private:
             text += rules_.senderRules.empty() ? " (the configuration has no sender sections)"
                                                : " (no section's sender pattern is found in the sender text)";
         }
-        return text + caseHint(f, d.entry);
+        const std::string hint = caseHint(f, d.entry);
+        return text + (hint.empty() ? displayNameHint(f, d.entry) : hint);
     }
 
     const RuleStore& rules_;
