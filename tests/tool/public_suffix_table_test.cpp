@@ -138,7 +138,7 @@ TEST(PublicSuffixTable, SortedByBytesWithoutRepeats)
 {
     ASSERT_GT(PUBLIC_SUFFIX_NAME_COUNT, 0u);
     for (std::size_t i = 1; i < PUBLIC_SUFFIX_NAME_COUNT; ++i) {
-        ASSERT_LT(PUBLIC_SUFFIX_NAMES[i - 1].name(), PUBLIC_SUFFIX_NAMES[i].name()) << "at " << i;
+        ASSERT_LT(PUBLIC_SUFFIX_NAMES[i - 1].listed(), PUBLIC_SUFFIX_NAMES[i].listed()) << "at " << i;
     }
 }
 
@@ -149,7 +149,7 @@ TEST(PublicSuffixTable, HoldsEveryRuleOfThePinnedListInBothForms)
     const std::map<std::string, std::uint8_t> want = namesOfList(list);
     std::map<std::string, std::uint8_t> got;
     for (std::size_t i = 0; i < PUBLIC_SUFFIX_NAME_COUNT; ++i) {
-        got[std::string(PUBLIC_SUFFIX_NAMES[i].name())] = PUBLIC_SUFFIX_NAMES[i].kinds;
+        got[std::string(PUBLIC_SUFFIX_NAMES[i].listed())] = PUBLIC_SUFFIX_NAMES[i].kinds;
     }
     // The list has wildcards, exceptions and internationalised names, or the
     // comparison below would prove less than it seems to.

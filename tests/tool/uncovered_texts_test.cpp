@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "address_graph.h"
 #include "named_domains.h"
 #include "uncovered_texts.h"
 

@@ -4,7 +4,17 @@
 // leads to.
 #include "address_graph.h"
 
-#include "named_domains.h"  // addressBoundaryBytes
+#include <string>
+
+const ByteSet& addressBoundaryBytes()
+{
+    static const ByteSet bytes = [] {
+        ByteSet b;
+        for (const unsigned char c : std::string(" \t\r\n\v\f,;<>\"()")) b.set(c);
+        return b;
+    }();
+    return bytes;
+}
 
 bool isBlankByte(unsigned char byte)
 {

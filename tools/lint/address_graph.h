@@ -8,6 +8,10 @@
 
 #include "byte_automaton.h"
 
+// The bytes that end the domain after an '@' (and the local part before it):
+// blanks (those of \s) and , ; < > " ( ).
+const ByteSet& addressBoundaryBytes();
+
 class AddressGraph {
 public:
     using State = ByteAutomaton::State;

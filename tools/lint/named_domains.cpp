@@ -24,7 +24,7 @@ char lowerAscii(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z'
 
 // ASCII letters in lower case; the second byte of a Shift_JIS character
 // stays as written (0x52 in "山" is no 'R').
-std::string lowered(const std::string& text)
+std::string asciiLowered(const std::string& text)
 {
     std::string out;
     bool afterLead = false;
@@ -166,7 +166,7 @@ private:
     void atLabel(const std::string& label, const States& starts, const std::string& tail)
     {
         const std::string read = tail.empty() ? label : label + "." + tail;
-        const std::string asListed = domainFromCp932(lowered(read));
+        const std::string asListed = domainFromCp932(asciiLowered(read));
         const std::size_t labels = labelCount(read);
         const States before = dotsBefore(starts);
         if (!publicSuffixListReaches(asListed)) {
@@ -198,13 +198,13 @@ private:
     // `domain` is named, read back to the states `at` inside it.
     void named(const std::string& domain, const States& at)
     {
-        addPlace(places_.domains, lowered(domain));
+        addPlace(places_.domains, asciiLowered(domain));
         if (!senders_) return;
         for (const State start : domainStartsBefore(at)) {
             for (const State beforeAt : graph_.beforeAt(start)) {
                 const LocalParts& locals = localPartsEndingAt(beforeAt);
-                if (locals.open) places_.openLocalDomains.insert(lowered(domain));
-                for (const std::string& local : locals.texts) addPlace(places_.mailboxes, local + "@" + lowered(domain));
+                if (locals.open) places_.openLocalDomains.insert(asciiLowered(domain));
+                for (const std::string& local : locals.texts) addPlace(places_.mailboxes, local + "@" + asciiLowered(domain));
             }
         }
     }
@@ -252,7 +252,7 @@ private:
         step();
         if (steps_ - stepsBefore > SLOT_STEPS) return false;
         if (graph_.localStart(s)) {
-            out.insert(lowered(std::string(reversed.rbegin(), reversed.rend())));
+            out.insert(asciiLowered(std::string(reversed.rbegin(), reversed.rend())));
             if (out.size() > SLOT_LABELS) return false;
         }
         for (const AddressGraph::Edge& e : graph_.into(s)) {
@@ -358,7 +358,7 @@ void mentionRun(const std::string& run, std::set<std::string>& into)
         std::string piece = run.substr(start, i - start);
         while (!piece.empty() && piece.front() == '.') piece.erase(0, 1);
         while (!piece.empty() && piece.back() == '.') piece.pop_back();
-        if (piece.find('.') != std::string::npos) into.insert(lowered(piece));
+        if (piece.find('.') != std::string::npos) into.insert(asciiLowered(piece));
         start = i + 1;
     }
 }
@@ -380,16 +380,6 @@ void mentioned(const RegexNode& node, std::set<std::string>& into)
 }
 
 }  // namespace
-
-const ByteSet& addressBoundaryBytes()
-{
-    static const ByteSet bytes = [] {
-        ByteSet b;
-        for (const unsigned char c : std::string(" \t\r\n\v\f,;<>\"()")) b.set(c);
-        return b;
-    }();
-    return bytes;
-}
 
 NamedPlaces namedPlaces(const ByteAutomaton& texts, const RegexNode& root, bool senders)
 {

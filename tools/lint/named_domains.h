@@ -36,9 +36,6 @@ struct NamedPlaces {
 constexpr std::size_t NAMING_STEP_BUDGET = 200000;
 constexpr std::size_t NAMED_PLACES_BUDGET = 4096;
 
-// The bytes that end the domain after an '@' (and the local part before it):
-// blanks (those of \s) and , ; < > " ( ).
-const ByteSet& addressBoundaryBytes();
 
 // `texts` is the pattern's search automaton, `root` its tree (for the
 // mentioned texts); `senders` reads mailboxes too.

@@ -33,7 +33,7 @@ std::optional<std::uint8_t> ruleKinds(std::string_view name)
         std::unordered_map<std::string_view, std::uint8_t, NameHash> map;
         map.reserve(PUBLIC_SUFFIX_NAME_COUNT);
         for (std::size_t i = 0; i < PUBLIC_SUFFIX_NAME_COUNT; ++i) {
-            map.emplace(PUBLIC_SUFFIX_NAMES[i].name(), PUBLIC_SUFFIX_NAMES[i].kinds);
+            map.emplace(PUBLIC_SUFFIX_NAMES[i].listed(), PUBLIC_SUFFIX_NAMES[i].kinds);
         }
         return map;
     }();
@@ -152,7 +152,7 @@ std::vector<SuffixBelow> publicSuffixesBelow(const std::string& domain)
     if (*own & SUFFIX_WILDCARD) below.push_back(SuffixBelow{std::string(name), true});
     const std::string dotted = "." + std::string(name);
     for (std::size_t i = 0; i < PUBLIC_SUFFIX_NAME_COUNT; ++i) {
-        const std::string_view other = PUBLIC_SUFFIX_NAMES[i].name();
+        const std::string_view other = PUBLIC_SUFFIX_NAMES[i].listed();
         const std::uint8_t kinds = PUBLIC_SUFFIX_NAMES[i].kinds;
         if (other.size() <= dotted.size() || other.compare(other.size() - dotted.size(), dotted.size(), dotted) != 0) {
             continue;

@@ -22,7 +22,7 @@ struct PublicSuffixName {
     std::uint8_t length;
     std::uint8_t kinds;  // PublicSuffixRuleKind bits; 0 for a tail without a rule
 
-    std::string_view name() const { return std::string_view(text, length); }
+    std::string_view listed() const { return std::string_view(text, length); }
 };
 
 extern const PublicSuffixName PUBLIC_SUFFIX_NAMES[];

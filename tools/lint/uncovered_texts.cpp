@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "address_graph.h"
 #include "named_domains.h"
 #include "public_suffix.h"
 

@@ -2,7 +2,7 @@
 // text into characters, single-byte characters, and message quoting.
 #include "encoding.h"
 
-#include "utf8_file.h"
+#include "utf8_code.h"
 
 namespace {
 

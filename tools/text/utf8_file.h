@@ -6,15 +6,9 @@
 #include <cstddef>
 #include <string>
 
+#include "utf8_code.h"
+
 const char UTF8_BOM[] = "\xEF\xBB\xBF";
-
-// Decodes the UTF-8 character at `at` (strictly: no overlong forms, no
-// surrogates, nothing past U+10FFFF); returns its length in bytes and sets
-// `codePoint`, or 0 when the bytes there form no character.
-std::size_t decodeUtf8(const std::string& bytes, std::size_t at, unsigned& codePoint);
-
-// Appends the UTF-8 form of `codePoint` (at most U+10FFFF, no surrogate).
-void appendUtf8(unsigned codePoint, std::string& out);
 
 // True when the whole text is valid UTF-8.
 bool isValidUtf8(const std::string& bytes);
