@@ -325,7 +325,7 @@ guide_rules=$root/build/package/guide-rules
 rm -rf "$guide_rules"
 mkdir -p "$guide_rules"
 # Rule lines go first, as default rules; each section line (the placeholder
-# without an address aside) gets one plain rule so that it counts. The file
+# without an address aside) gets one plain rule so that it counts, once. The file
 # is Shift_JIS, as the guides tell users to save theirs.
 # An acceptance comment right above a shown line goes with it.
 example_lines() {
@@ -337,7 +337,8 @@ example_lines() {
 {
     printf '# rules shown in the guides\n'
     example_lines '^(ALL|TO|CC|BCC)='
-    example_lines '^\[.*@.*\]$' | while IFS= read -r header; do
+    # A header the guides show in several places is one section here.
+    example_lines '^\[.*@.*\]$' | awk '!seen[$0]++' | while IFS= read -r header; do
         printf '%s\nTO=^someone@example\\.com$\n' "$header"
     done
 } | iconv -f UTF-8 -t CP932 | sed 's/$/\r/' > "$guide_rules/Quorvex.conf"

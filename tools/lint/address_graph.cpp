@@ -103,7 +103,9 @@ void AddressGraph::markDomainStarts()
         std::vector<std::pair<State, bool>> todo{{first, false}};
         seen[first * 2] = p;
         while (!todo.empty()) {
-            const auto [s, inComment] = todo.back();
+            // Named, not a structured binding: the lambda below captures them.
+            const State s = todo.back().first;
+            const bool inComment = todo.back().second;
             todo.pop_back();
             if (!inComment) {
                 flags_[s] |= DOMAIN_START;
