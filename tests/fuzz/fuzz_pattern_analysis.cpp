@@ -118,7 +118,9 @@ void checkGivesUp(const AnalysedPattern& pattern)
 // What the pattern names, as the mail reach reads it.
 void checkNamedPlaces(const AnalysedPattern& pattern)
 {
-    const NamedPlaces places = namedPlaces(pattern.tree().root);
+    const SearchAutomaton& search = pattern.searchAutomaton();
+    if (!search.analysed && !search.widened) return;
+    const NamedPlaces places = namedPlaces(search.texts, pattern.tree().root, true);
     for (const std::string& domain : places.domains) {
         if (domain.empty() || domain.front() == '.' || domain.back() == '.') {
             fuzzFailure("a named domain that is no name", pattern.source());
