@@ -107,6 +107,10 @@ void AddressGraph::markDomainStarts()
             const State s = todo.back().first;
             const bool inComment = todo.back().second;
             todo.pop_back();
+            // Each '@' walks the blanks and comments after it on its own, so a
+            // pattern whose comments can reach most states costs states
+            // squared: past the budget it is not read.
+            if (++steps_ > ADDRESS_GRAPH_STEP_BUDGET) throw AddressGraphOverBudget();
             if (!inComment) {
                 flags_[s] |= DOMAIN_START;
                 beforeAt_[s].push_back(p);

@@ -4,6 +4,7 @@
 // The naming of domains and mailboxes (named_domains.cpp) walks it backwards.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "byte_automaton.h"
@@ -11,6 +12,12 @@
 // The bytes that end the domain after an '@' (and the local part before it):
 // blanks (those of \s) and , ; < > " ( ).
 const ByteSet& addressBoundaryBytes();
+
+// Most states the walks after the '@'s of one automaton may visit in all.
+constexpr std::size_t ADDRESS_GRAPH_STEP_BUDGET = 200000;
+
+// Thrown by the constructor when the walks pass ADDRESS_GRAPH_STEP_BUDGET.
+struct AddressGraphOverBudget {};
 
 class AddressGraph {
 public:
@@ -70,6 +77,7 @@ private:
 
     void markLive();
     void markDomainStarts();
+    std::size_t steps_ = 0;  // of the walks after the '@'s
     void markReached(unsigned from, unsigned to, bool (*byteOf)(unsigned char));
     void markOpen(unsigned region, unsigned open, bool (*byteOf)(unsigned char));
     void markEnds();

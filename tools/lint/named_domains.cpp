@@ -388,11 +388,15 @@ NamedPlaces namedPlaces(const ByteAutomaton& texts, const RegexNode& root, bool 
     try {
         Reader(texts, senders, places).run();
     } catch (const OverBudget&) {
+        places.overBudget = true;
+    } catch (const AddressGraphOverBudget&) {
+        places.overBudget = true;
+    }
+    if (places.overBudget) {
         places.domains.clear();
         places.networks.clear();
         places.mailboxes.clear();
         places.openLocalDomains.clear();
-        places.overBudget = true;
     }
     return places;
 }
