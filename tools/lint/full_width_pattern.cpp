@@ -5,12 +5,9 @@
 
 #include <cctype>
 
-namespace {
+#include "encoding.h"
 
-bool leadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
-}
+namespace {
 
 // The ASCII character a code page 932 full-width form stands for, or 0.
 // U+3000 is 81 40; U+FF01..U+FF5E are scattered over rows 81 and 82, and
@@ -58,7 +55,7 @@ void scanRun(const std::string& run, std::vector<FullWidthInPattern>& found)
     bool afterAddressByte = false;  // the character before is one of an address
     for (std::size_t i = 0; i < run.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(run[i]);
-        if (!leadByte(byte) || i + 1 == run.size()) {
+        if (!isCp932LeadByte(byte) || i + 1 == run.size()) {
             afterAddressByte = addressByte(byte);  // ASCII, or a one-byte half-width kana
             continue;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "address_graph.h"
+#include "encoding.h"
 #include "named_domains.h"
 #include "public_suffix.h"
 
@@ -278,7 +279,7 @@ public:
         for (unsigned b = 0; b < 256; ++b) {
             const unsigned char byte = static_cast<unsigned char>(b);
             const bool isSpecial = special[byte] || special[lowerByte(byte)];
-            int& first = plain[(leadByte(byte) ? 2 : 0) + (trailByte(byte) ? 1 : 0)];
+            int& first = plain[(isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0)];
             if (!isSpecial && first >= 0) {
                 standsFor[b] = static_cast<unsigned char>(first);
                 continue;
@@ -359,15 +360,13 @@ private:
         return s.phase == UNCOVERED || (s.phase == DOMAIN && uncoveredEnd(s));
     }
 
-    static bool leadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc); }
-    static bool trailByte(unsigned char b) { return b >= 0x40 && b <= 0xfc && b != 0x7f; }
 
     // One byte of the text, read as part of a Shift_JIS character.
     Scan step(Scan s, unsigned char byte) const
     {
         const int pending = s.pending;
         s.pending = NO_LEAD;
-        if (pending != NO_LEAD && trailByte(byte)) {
+        if (pending != NO_LEAD && isCp932TrailByte(byte)) {
             if (byte == 0x40 && pending != LEAD_READ) return fullWidthSpace(s, pending);
             // A second byte that is an '@' or a bracket in ASCII is neither here.
             const bool meansAscii = byte == '@' || byte == '[' || byte == ']';
@@ -380,7 +379,7 @@ private:
             return s;
         }
         s = byteStep(s, byte);
-        if (leadByte(byte)) s.pending = LEAD_READ;
+        if (isCp932LeadByte(byte)) s.pending = LEAD_READ;
         return s;
     }
 
