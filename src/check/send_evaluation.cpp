@@ -42,6 +42,19 @@ const PatternRule* findAllowingRule(const PatternList& list, const char* first, 
     return nullptr;
 }
 
+// Whether the section's sender pattern is found in `from`; a search that
+// gives up selects nothing, and `gaveUp(message)` hears of it.
+template <typename GaveUp>
+bool senderSelects(const SenderRule& section, const std::string& from, GaveUp gaveUp)
+{
+    try {
+        return patternFound(*section.sender, from);
+    } catch (const boost::regex_error& error) {
+        gaveUp(error.what());
+        return false;
+    }
+}
+
 class Evaluation {
 public:
     Evaluation(const RuleStore& rules, const SendTexts& send, CheckRecord* record)
@@ -120,12 +133,8 @@ private:
     // A sender pattern whose search gives up does not select its section.
     bool selects(const SenderRule& section)
     {
-        try {
-            return patternFound(*section.sender, from_);
-        } catch (const boost::regex_error& error) {
-            noteGaveUp(&section, nullptr, false, 0, from_, error.what());
-            return false;
-        }
+        return senderSelects(section, from_,
+                             [&](const char* message) { noteGaveUp(&section, nullptr, false, 0, from_, message); });
     }
 
     // Default pass on one list of one field: every open entry is judged, and
@@ -256,4 +265,13 @@ private:
 CheckVerdict evaluateRecipients(const RuleStore& rules, const SendTexts& send, CheckRecord* record)
 {
     return Evaluation(rules, send, record).run();
+}
+
+std::vector<const SenderRule*> selectingSections(const RuleStore& rules, const std::string& from)
+{
+    std::vector<const SenderRule*> sections;
+    for (const SenderRule& section : rules.senderRules) {
+        if (senderSelects(section, from, [](const char*) {})) sections.push_back(&section);
+    }
+    return sections;
 }

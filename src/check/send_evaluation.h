@@ -3,6 +3,9 @@
 // as a value and writes nothing else, save the record when one is asked for.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "check_verdict.h"
 #include "rule_store.h"
 #include "send_texts.h"
@@ -16,3 +19,7 @@ struct CheckRecord;
 // the same evaluation also fills it with its reasons. May throw when memory
 // runs out.
 CheckVerdict evaluateRecipients(const RuleStore& rules, const SendTexts& send, CheckRecord* record = nullptr);
+
+// The sections whose sender pattern the check finds in `from`, in the order
+// it visits them; a sender pattern whose search gives up selects nothing.
+std::vector<const SenderRule*> selectingSections(const RuleStore& rules, const std::string& from);

@@ -218,12 +218,14 @@ JAPANESE_NAME_CASES = [
 
 # What --compare says beyond the listed sends, for the edits the rows below use.
 BASIC_EDIT_BEYOND = (
-    b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
+    b"beyond these sends: 2 changes (0 newly allowed, 1 newly refused, 1 notice changed), each confirmed by the check;"
+    b" the first: newly"
     b" refused: bcc \"archive@backup.example\" from senders of sections \"^Boss <boss@office\\.example>$\" (line 4),"
     b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 6), e.g. \"Boss <boss@office.example>\" (in basic.conf:"
     b" sections \"^Boss <boss@office\\.example>$\" (line 4), \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n")
 PARTNER_DELETED_BEYOND = (
-    b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
+    b"beyond these sends: 2 changes (0 newly allowed, 1 newly refused, 1 notice changed), each confirmed by the check;"
+    b" the first: newly"
     b" refused: to \"a@partner.example\" from senders that select no section, e.g. \"Boss <boss@office.example>\""
     b" (in partner.conf: section \"^Boss <boss@office\\.example>$\" (line 3))\n"
     b"new lint finding: partner_deleted.conf:3: section \"^Boss <boss@office\\.example>$\" has no rule that counts,"
@@ -270,15 +272,19 @@ COMPARE_CASES = [
       " check\n").encode(), None),
     ("compare over every send: a comment, a rule written twice and a class for a letter change nothing",
      ["--config", "sample_reworded.conf", "--compare", SAMPLE], 0,
-     (SAMPLE + " -> sample_reworded.conf: no send changes its verdict (proven)\n").encode(), None),
+     (SAMPLE + " -> sample_reworded.conf: no send changes its verdict or its notice (proven)\n").encode(), None),
     ("compare over every send: two sections of one sender merged, a mixed send newly allowed",
      ["--config", "merged_sections.conf", "--compare", "two_sections.conf"], 2,
      b'newly allowed: to "a@partner.example" with to "a@customer.example" in one send (each alone was allowed'
      b' before) from senders of section "^Boss <boss@office\\.example>$" (line 3), e.g. "Boss <boss@office.example>"'
      b' (in two_sections.conf: sections "^Boss <boss@office\\.example>$" (line 3), "^Boss <boss@office\\.example>$"'
      b' (line 5))\n'
-     b"two_sections.conf -> merged_sections.conf: 1 change (1 newly allowed, 0 newly refused), each confirmed by the"
-     b" check\n", None),
+     b'notice changed: to "a@a" from senders of section "^Boss <boss@office\\.example>$" (line 3), e.g.'
+     b' "Boss <boss@office.example>" (in two_sections.conf: sections "^Boss <boss@office\\.example>$" (line 3),'
+     b' "^Boss <boss@office\\.example>$" (line 5)): refused under both files, listing "a@a", "a@a" in'
+     b' two_sections.conf and listing "a@a" now\n'
+     b"two_sections.conf -> merged_sections.conf: 2 changes (1 newly allowed, 0 newly refused, 1 notice changed), each"
+     b" confirmed by the check\n", None),
     ("compare over every send: a back-reference the analysis cannot follow is named, not proven",
      ["--config", "backref.conf", "--compare", "basic.conf"], 4,
      b'not proven: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$": a back-reference (\\1) matches what a'
@@ -380,7 +386,8 @@ POLICY_CASES = [
      ["--config", "gives_up.conf", "--compare", "basic.conf", "--from", "boss@office.example", "--cc", "x" * 40], 2,
      b"the send: refused with the general notice -> refused with the general notice\n"
      b"basic.conf -> gives_up.conf: 1 send, 0 changed\n" + GIVES_UP_NOT_PROVEN +
-     b"beyond these sends: 11 changes (4 newly allowed, 7 newly refused), each confirmed by the check; not proven"
+     b"beyond these sends: 17 changes (4 newly allowed, 10 newly refused, 3 notices changed), each confirmed by the"
+     b" check; not proven"
      b" beyond them; the first: newly refused: bcc \"archive@backup.example\" from senders that select no section,"
      b" e.g. \"Boss <boss@office.example>\" (in basic.conf: sections \"^Boss <boss@office\\.example>$\" (line 4),"
      b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n" + GIVES_UP_NEW_FINDINGS,
@@ -394,7 +401,7 @@ POLICY_CASES = [
     ("compare one send: nothing changed, and nothing can",
      ["--config", "sample_reworded.conf", "--compare", SAMPLE, "--to", "ann@example.com"], 0,
      b"the send: allowed -> allowed\n" + SAMPLE.encode() + b" -> sample_reworded.conf: 1 send, 0 changed\n"
-     b"beyond these sends: no send changes its verdict (proven)\n", None),
+     b"beyond these sends: no send changes its verdict or its notice (proven)\n", None),
     ("compare a test file: the changed send is marked",
      ["--config", "basic_edit.conf", "--compare", "basic.conf", "--test", "policy_pass.txt"], 2,
      b"policy_pass.txt:2: allowed -> allowed\n"
@@ -407,12 +414,17 @@ POLICY_CASES = [
      2, b'the send: refused listing "mallory@evil.example" -> refused with the general notice  CHANGED\n'
         b"partner.conf -> partner_deleted.conf: 1 send, 1 changed\n" + PARTNER_DELETED_BEYOND, None),
     # An allowed send shows no notice: the names a section refused on the
-    # way to the section that allows are no change the user sees.
+    # way to the section that allows are no change the user sees. A refused
+    # send of the sender lists its entry once per section, which is.
     ("compare: an allowed send lists nothing, whatever a section refused before the one that allows",
      ["--config", "partner.conf", "--compare", "partner_two_sections.conf", "--from", BOSS, "--to",
-      "bob@partner.example"], 0,
+      "bob@partner.example"], 2,
      b"the send: allowed -> allowed\npartner_two_sections.conf -> partner.conf: 1 send, 0 changed\n"
-     b"beyond these sends: no send changes its verdict (proven)\n", None),
+     b"beyond these sends: 1 change (0 newly allowed, 0 newly refused, 1 notice changed), each confirmed by the check;"
+     b' the first: notice changed: to "a@a" from senders of section "^Boss <boss@office\\.example>$" (line 3), e.g.'
+     b' "Boss <boss@office.example>" (in partner_two_sections.conf: sections "^Boss <boss@office\\.example>$"'
+     b' (line 3), "^Boss <boss@office\\.example>$" (line 5)): refused under both files, listing "a@a", "a@a" in'
+     b' partner_two_sections.conf and listing "a@a" now\n', None),
     ("compare with --explain: the explanation under each configuration",
      ["--config", "partner_deleted.conf", "--compare", "partner.conf", "--from", BOSS, "--to", "mallory@evil.example",
       "--cc", "ann@office.example", "--explain"], 2,

@@ -22,6 +22,15 @@ std::vector<const LanguageChange*> changesInOrder(const LanguageComparison& comp
 // "S" (line 12), e.g. "a@b"", and how many more groups of senders it reaches.
 std::string describeChange(const LanguageChange& change, const CompareNames& names);
 
+// The changed notices in the same order, and the line of one:
+// "notice changed: to "x@y" from senders of section "S" (line 12), e.g.
+// "a@b": refused under both files, listing "x@y" in OLD and the general
+// text now".
+std::vector<const NoticeChange*> noticesInOrder(const LanguageComparison& comparison);
+std::string describeNotice(const NoticeChange& change, const CompareNames& names);
+// The first change told, of either kind; empty when there is none.
+std::string firstChange(const LanguageComparison& comparison, const CompareNames& names);
+
 // "not proven: ..." for each pattern the analysis could not follow exactly
 // and for the budget it hit.
 std::vector<std::string> notProvenLines(const LanguageComparison& comparison, const CompareNames& names);

@@ -35,10 +35,47 @@ void noteInexact(const LanguageStore::Analysed& analysed, const std::string& pat
     inexact.push_back(InexactPattern{path, line, pattern, sender, analysed.why});
 }
 
-RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& config, LanguageStore& store,
-                                  std::vector<InexactPattern>& inexact)
+void noteLongEntries(const LanguageStore::Analysed& analysed, const std::string& path, const PatternRule& rule,
+                     std::vector<LongEntryRule>& longEntries)
 {
-    RuleSetLanguages languages;
+    if (!analysed.exact || analysed.longTexts.kind == LongTextRisk::Kind::None) return;
+    for (const LongEntryRule& known : longEntries) {
+        if (known.line == rule.line && known.pattern == rule.source) return;
+    }
+    longEntries.push_back(LongEntryRule{path, rule.line, rule.source, analysed.longTexts});
+}
+
+FieldLanguages fieldLanguages(const PatternList& all, const PatternList& own, LanguageStore& store)
+{
+    FieldLanguages field;
+    field.allList = !all.empty();
+    field.ownList = !own.empty();
+    field.allows = store.list(sourcesOf(all), sourcesOf(own), LanguageStore::entryTexts());
+    std::vector<std::string> safe;
+    std::vector<std::string> risky;
+    for (const PatternList* list : {&all, &own}) {
+        for (const PatternRule& rule : *list) {
+            const LanguageStore::Analysed& analysed = store.pattern(rule.source);
+            const bool mayGiveUp = analysed.exact && analysed.longTexts.kind != LongTextRisk::Kind::None;
+            (mayGiveUp ? risky : safe).push_back(rule.source);
+        }
+    }
+    if (risky.empty()) {
+        field.safe = field.allows;
+        return field;
+    }
+    field.safe = store.list(safe, LanguageStore::entryTexts());
+    std::sort(risky.begin(), risky.end());
+    risky.erase(std::unique(risky.begin(), risky.end()), risky.end());
+    for (const std::string& source : risky) field.risky.push_back(store.list({source}, LanguageStore::entryTexts()));
+    return field;
+}
+
+RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& config, LanguageStore& store,
+                                  ConfigLanguages& languages)
+{
+    RuleSetLanguages result;
+    result.rules = &rules;
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         const PatternList& own = rules.*RECIPIENT_FIELDS[f].own;
         // Each rule's pattern is analysed on the parse's compiled form before
@@ -46,13 +83,22 @@ RuleSetLanguages ruleSetLanguages(const RuleSet& rules, const AllowListConfig& c
         for (const PatternList* list : {&rules.all, &own}) {
             for (const PatternRule& rule : *list) {
                 const LanguageStore::Analysed& analysed = store.pattern(rule.source, *rule.pattern);
-                noteInexact(analysed, config.path, rule.line, rule.source, false, inexact);
+                noteInexact(analysed, config.path, rule.line, rule.source, false, languages.inexact);
+                noteLongEntries(analysed, config.path, rule, languages.longEntries);
             }
         }
-        // ALL's union is built once and shared by the three fields.
-        languages.allows[f] = store.list(sourcesOf(rules.all), sourcesOf(own), LanguageStore::entryTexts());
+        result.fields[f] = fieldLanguages(rules.all, own, store);
     }
-    return languages;
+    return result;
+}
+
+bool sameList(const PatternList& a, const PatternList& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].source != b[i].source) return false;
+    }
+    return true;
 }
 
 // Where the library gives up a search it counts the pattern as not found,
@@ -105,6 +151,7 @@ const LanguageStore::Analysed& LanguageStore::add(const AnalysedPattern& pattern
     // the examples of the others; it contributes no texts of its own.
     if (search.analysed || search.widened) analysed.texts = search.texts;
     if (analysed.exact) noteGivesUp(pattern, analysed);
+    if (analysed.exact) analysed.longTexts = longTextRisk(pattern);
     return patterns_.emplace(pattern.source(), std::move(analysed)).first->second;
 }
 
@@ -149,7 +196,7 @@ ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStor
     languages.config = &config;
     if (config.defaultRules) {
         languages.hasDefault = true;
-        languages.defaults = ruleSetLanguages(*config.defaultRules, config, store, languages.inexact);
+        languages.defaults = ruleSetLanguages(*config.defaultRules, config, store, languages);
     }
     for (const SenderRule& section : config.senderRules) {
         SectionLanguages s;
@@ -157,10 +204,22 @@ ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStor
         const LanguageStore::Analysed& sender = store.pattern(section.name, *section.sender);
         noteInexact(sender, config.path, section.line, section.name, true, languages.inexact);
         s.senders = store.list({section.name}, LanguageStore::senderTexts());
-        s.rules = ruleSetLanguages(*section.rules, config, store, languages.inexact);
+        s.rules = ruleSetLanguages(*section.rules, config, store, languages);
         languages.sections.push_back(s);
     }
     std::sort(languages.inexact.begin(), languages.inexact.end(),
               [](const InexactPattern& a, const InexactPattern& b) { return a.line < b.line; });
+    std::sort(languages.longEntries.begin(), languages.longEntries.end(),
+              [](const LongEntryRule& a, const LongEntryRule& b) { return a.line < b.line; });
     return languages;
+}
+
+bool sameRules(const RuleSet* a, const RuleSet* b)
+{
+    if (!a || !b) return a == b;
+    if (!sameList(a->all, b->all)) return false;
+    for (const RecipientField& field : RECIPIENT_FIELDS) {
+        if (!sameList(a->*field.own, b->*field.own)) return false;
+    }
+    return true;
 }

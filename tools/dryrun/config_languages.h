@@ -11,10 +11,17 @@
 
 #include "analysed_pattern.h"
 #include "byte_automaton.h"
+#include "long_text_risk.h"
 #include "recipient_fields.h"
 
 class AllowListConfig;
+struct RuleSet;
 struct SenderRule;
+
+// The longest entry on which every search is tried on the engine for a
+// give-up (gives_up_text.h); a claim about longer entries leans on the
+// patterns' shapes (long_text_risk.h).
+constexpr std::size_t PROVEN_ENTRY_BYTES = 254;
 
 // A pattern whose automaton is not exact (a construct the analysis does not
 // model, or one over its budget), where it stands.
@@ -26,6 +33,16 @@ struct InexactPattern {
     std::string why;             // in words for an administrator
 };
 
+// A rule whose search the library may give up on long entries only, where
+// it stands: a proof holds for shorter entries, and beyond them only where
+// the rule's give-ups change nothing.
+struct LongEntryRule {
+    std::string path;
+    unsigned line = 0;
+    std::string pattern;
+    LongTextRisk risk;
+};
+
 // The automata of every pattern and list met so far, each built once. A
 // pattern is known by its text: met again (in the other file, in a policy
 // line), it is not analysed again.
@@ -35,6 +52,7 @@ public:
         bool exact = false;
         std::string why;     // when not exact
         ByteAutomaton texts;  // exact, or wider (only members the check confirms may be shown)
+        LongTextRisk longTexts;  // exact: whether searches may give up on long texts
     };
     // A pattern the configuration parse compiled: its compiled form is
     // borrowed for the analysis, not compiled again.
@@ -63,9 +81,21 @@ private:
     std::map<std::pair<const ByteAutomaton*, std::vector<std::string>>, ByteAutomaton> lists_;
 };
 
-// What one rule set allows in each field (its ALL list and the field's own).
+// What one rule set allows in one field: its ALL list and the field's own.
+struct FieldLanguages {
+    const ByteAutomaton* allows = nullptr;  // every entry some rule of either list is found in
+    // The same split by whether a search may give up on long entries: the
+    // rules that never do, and each rule that may, alone (by the pattern's
+    // text, so that one pattern is one language wherever it stands).
+    const ByteAutomaton* safe = nullptr;
+    std::vector<const ByteAutomaton*> risky;
+    bool allList = false;  // the ALL list has a rule
+    bool ownList = false;  // the field's own list has a rule
+};
+
 struct RuleSetLanguages {
-    const ByteAutomaton* allows[RECIPIENT_FIELD_COUNT] = {};
+    const RuleSet* rules = nullptr;
+    FieldLanguages fields[RECIPIENT_FIELD_COUNT];
 };
 
 struct SectionLanguages {
@@ -80,7 +110,13 @@ struct ConfigLanguages {
     RuleSetLanguages defaults;
     std::vector<SectionLanguages> sections;  // file order
     std::vector<InexactPattern> inexact;      // line order
+    std::vector<LongEntryRule> longEntries;   // line order: rules that may give up on long entries
 };
 
 // May throw AutomatonOverBudget when a list's union grows too large.
 ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStore& store);
+
+// True when the two rule sets (either may be null) hold the same patterns in
+// the same lists and order: the check judges every entry alike under both,
+// give-ups included.
+bool sameRules(const RuleSet* a, const RuleSet* b);

@@ -77,15 +77,7 @@ std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEn
 // The send of an example: "the send from "S" with to "a", cc "b"".
 std::string describeSend(const Send& send, OutputEncoding encoding)
 {
-    std::string entries;
-    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
-        forEachEntry(send.fields[f], [&](const char* first, const char* last) {
-            entries += (entries.empty() ? "" : ", ") + std::string(RECIPIENT_FIELDS[f].name) + " \"" +
-                       quoteForMessage(std::string(first, last), encoding) + "\"";
-            return true;
-        });
-    }
-    return "the send from \"" + quoteForMessage(send.from, encoding) + "\" with " + entries;
+    return "the send from \"" + quoteForMessage(send.from, encoding) + "\" with " + recipientsText(send, encoding, ", ");
 }
 
 // The two files compared over every send: alone, its changes and a closing
@@ -107,9 +99,8 @@ int compareEverySend(const RunSettings& options, bool sendsListed)
     const std::string summary = comparisonSummary(comparison);
     if (sendsListed) {
         for (const std::string& line : notProvenLines(comparison, names)) writeOut(line + "\n");
-        writeOut("beyond these sends: " + summary +
-                 (comparison.changes.empty() ? std::string() : "; the first: " + describeChange(*changesInOrder(comparison).front(), names)) +
-                 "\n");
+        const std::string first = firstChange(comparison, names);
+        writeOut("beyond these sends: " + summary + (first.empty() ? std::string() : "; the first: " + first) + "\n");
     } else {
         for (const std::string& line : comparisonLines(comparison, names)) writeOut(line + "\n");
         writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " +

@@ -8,6 +8,7 @@
 #include "check_record.h"
 #include "config_finding.h"
 #include "explain.h"
+#include "field_entries.h"
 #include "pattern_label.h"
 #include "rejection_notice.h"
 #include "send_rules.h"
@@ -63,6 +64,23 @@ SendVerdict dryRunSend(const Send& send, OutputEncoding encoding, CaseVariants* 
     }
     verdict.listed = std::move(judgement.verdict.listed);
     return verdict;
+}
+
+std::string recipientsText(const Send& send, OutputEncoding encoding, const char* separator)
+{
+    std::string text;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        const std::string field = RECIPIENT_FIELDS[f].name;
+        const unsigned entries = forEachEntry(send.fields[f], [&](const char* first, const char* last) {
+            text += (text.empty() ? "" : separator) + field + " \"" + quoteForMessage(std::string(first, last), encoding) +
+                    "\"";
+            return true;
+        });
+        if (entries == 0 && !send.fields[f].empty()) {
+            text += (text.empty() ? "" : separator) + field + " of only line feeds (no entry)";
+        }
+    }
+    return text;
 }
 
 std::string quotedList(const std::vector<std::string>& entries, OutputEncoding encoding)

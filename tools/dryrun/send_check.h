@@ -39,5 +39,10 @@ SendVerdict dryRunSend(const Send& send, OutputEncoding encoding, CaseVariants* 
 // "refused with the general notice" or "refused listing "a", "b"".
 std::string describeVerdict(const SendVerdict& verdict, OutputEncoding encoding);
 
+// The recipients of `send`, field by field, joined by `separator`: each
+// entry as `to "a@b"`, and a field that holds text but no entry as "cc of
+// only line feeds (no entry)".
+std::string recipientsText(const Send& send, OutputEncoding encoding, const char* separator);
+
 // The entries, each quoted, joined by ", ".
 std::string quotedList(const std::vector<std::string>& entries, OutputEncoding encoding);

@@ -10,3 +10,8 @@ bool checkAllows(const AllowListConfig& config, const Send& send)
 {
     return judgeSendUnder(config, send).verdict.allowed;
 }
+
+CheckVerdict checkVerdict(const AllowListConfig& config, const Send& send)
+{
+    return judgeSendUnder(config, send).verdict;
+}

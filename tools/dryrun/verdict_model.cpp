@@ -1,35 +1,40 @@
-// The verdict as the check takes it, on classes instead of entries: allowed
-// when the default rules allow every entry, or when one section that selects
-// the sender allows every entry the default rules left.
+// The verdict and the notice as the check takes them, on classes instead of
+// entries: allowed when the default rules allow every entry, or when one
+// section that selects the sender allows every entry the default rules
+// left; refused with the first entry each selecting section refuses, in
+// file order, where that section's own list has a rule. A field of line
+// feeds alone passes a rule set whose ALL list has a rule (collecting takes
+// nothing from it and leaves it empty); the default pass empties it when
+// either of its lists has one.
 #include "verdict_model.h"
 
 #include <algorithm>
 #include <map>
 
 #include "allow_list_config.h"
-#include "common_member.h"
 #include "uncovered_texts.h"
+
+const char NO_ENTRY_TEXT[] = "\n";
 
 namespace {
 
-std::size_t indexOf(std::vector<const ByteAutomaton*>& languages, const ByteAutomaton* language)
+ByteSet bytesWithout(std::initializer_list<unsigned char> excluded)
 {
-    const auto known = std::find(languages.begin(), languages.end(), language);
-    if (known != languages.end()) return static_cast<std::size_t>(known - languages.begin());
-    languages.push_back(language);
-    return languages.size() - 1;
+    ByteSet bytes;
+    bytes.set();
+    for (const unsigned char b : excluded) bytes.reset(b);
+    return bytes;
 }
 
-// An address where the cell holds one, then an address-like text without
-// '@', then whatever is shortest.
-std::string readableMember(const ByteAutomaton& texts)
+// The readable tiers of an example: an address, then an address-like text,
+// then whatever is shortest.
+const std::vector<const ByteAutomaton*>& readablePreferences()
 {
     static const ByteAutomaton addressLike = addressLikeTexts();
     static const ByteAutomaton withAt = ByteAutomaton::concat(
         ByteAutomaton::concat(ByteAutomaton::anyText(), ByteAutomaton::literal("@")), ByteAutomaton::anyText());
-    if (auto member = shortestCommonMember({&texts, &addressLike, &withAt})) return *member;
-    if (auto member = shortestCommonMember({&texts, &addressLike})) return *member;
-    return texts.shortestMember().value_or(std::string());
+    static const std::vector<const ByteAutomaton*> preferences{&addressLike, &withAt};
+    return preferences;
 }
 
 const std::uint32_t FAR = UINT32_MAX;
@@ -84,20 +89,47 @@ void membersOfLength(const ByteAutomaton& texts, const std::vector<std::uint32_t
 }
 
 // The shortest members first, up to a few bytes longer than the shortest.
-std::vector<std::string> someMembers(const ByteAutomaton& texts, std::size_t count)
+std::vector<std::string> someMembers(const ByteAutomaton* texts, std::size_t count)
 {
     const std::size_t LONGER = 8;
     std::vector<std::string> members;
-    if (texts.stateCount() == 0) return members;
-    const std::vector<std::uint32_t> distance = distanceToAccept(texts);
-    if (distance[texts.start()] == FAR) return members;
+    if (!texts || texts->stateCount() == 0) return members;
+    const std::vector<std::uint32_t> distance = distanceToAccept(*texts);
+    if (distance[texts->start()] == FAR) return members;
     std::string prefix;
-    for (std::size_t length = distance[texts.start()]; length <= distance[texts.start()] + LONGER; ++length) {
-        membersOfLength(texts, distance, texts.start(), length, prefix, count, members);
+    for (std::size_t length = distance[texts->start()]; length <= distance[texts->start()] + LONGER; ++length) {
+        membersOfLength(*texts, distance, texts->start(), length, prefix, count, members);
         if (members.size() >= count) break;
     }
     return members;
 }
+
+bool contains(const std::vector<std::uint32_t>& sorted, std::size_t value)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), static_cast<std::uint32_t>(value));
+}
+
+// The cell of `universe` inside the languages `in` and outside the others:
+// only a language that meets what is built so far changes it.
+std::unique_ptr<ByteAutomaton> cellOf(const ByteAutomaton& universe, const std::vector<const ByteAutomaton*>& languages,
+                                      const std::vector<std::uint32_t>& in)
+{
+    try {
+        ByteAutomaton texts = universe;
+        for (const std::uint32_t k : in) texts = ByteAutomaton::intersect(texts, *languages[k]);
+        for (std::size_t k = 0; k < languages.size(); ++k) {
+            if (contains(in, k) || !ByteAutomaton::intersects(texts, *languages[k])) continue;
+            texts = ByteAutomaton::minus(texts, *languages[k]);
+        }
+        return std::make_unique<ByteAutomaton>(std::move(texts));
+    } catch (const AutomatonOverBudget&) {
+        return nullptr;  // no more members than the example
+    }
+}
+
+// Most rules that may give up on long entries one entry class may lie in:
+// each is a choice of its own, and the items of a class double with each.
+constexpr std::size_t RISKY_PER_CLASS = 6;
 
 }  // namespace
 
@@ -108,100 +140,331 @@ VerdictModel::VerdictModel(const std::vector<const ConfigLanguages*>& configs,
     for (const ConfigLanguages* languages : configs) {
         Config c;
         c.hasDefault = languages->hasDefault;
+        c.defaultRules = languages->defaults.rules;
         for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
-            if (c.hasDefault) c.defaults[f] = indexOf(entryLanguages_[f], languages->defaults.allows[f]);
+            if (c.hasDefault) c.defaults[f] = fieldRule(f, languages->defaults.fields[f]);
         }
         for (const SectionLanguages& section : languages->sections) {
             Section s;
             s.rule = section.rule;
-            s.sender = indexOf(senderLanguages_, section.senders);
-            for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
-                s.allows[f] = indexOf(entryLanguages_[f], section.rules.allows[f]);
-            }
-            c.sections.push_back(s);
+            s.sender = senderLanguage(section.senders);
+            for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) s.fields[f] = fieldRule(f, section.rules.fields[f]);
+            c.sections.push_back(std::move(s));
         }
-        configs_.push_back(c);
+        configs_.push_back(std::move(c));
+    }
+    static const ByteSet entryBytes = bytesWithout({'\n', '\0'});
+    static const ByteSet senderBytes = bytesWithout({'\0'});
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        for (const ByteAutomaton* probe : entryProbes[f]) entryProbes_[f].push_back(entryLanguage(f, probe));
+        // The rules that may give up, wherever they stand in this field.
+        std::vector<char> risky(entryLanguages_[f].size(), 0);
+        for (const Config& c : configs_) {
+            for (const std::size_t k : c.defaults[f].risky) risky[k] = 1;
+            for (const Section& s : c.sections) {
+                for (const std::size_t k : s.fields[f].risky) risky[k] = 1;
+            }
+        }
+        std::vector<ProductCell> cells = productCells(entryLanguages_[f], entryBytes, readablePreferences());
+        if (classes_.size() + cells.size() > cellBudget) throw CellsOverBudget(cellBudget);
+        for (ProductCell& cell : cells) {
+            EntryClass x;
+            x.field = f;
+            for (const std::uint32_t k : cell.in) {
+                if (risky[k]) x.risky.push_back(k);
+            }
+            if (x.risky.size() > RISKY_PER_CLASS) throw CellsOverBudget(cellBudget);
+            x.in = std::move(cell.in);
+            x.example = std::move(cell.example);
+            classes_.push_back(std::move(x));
+        }
+    }
+    for (const ByteAutomaton* probe : senderProbes) senderProbes_.push_back(senderLanguage(probe));
+    senderCells_ = productCells(senderLanguages_, senderBytes, readablePreferences());
+    if (senderCells_.size() > cellBudget) throw CellsOverBudget(cellBudget);
+
+    for (std::size_t x = 0; x < classes_.size(); ++x) {
+        const std::uint32_t variants = 1u << classes_[x].risky.size();
+        for (std::uint32_t failing = 0; failing < variants; ++failing) {
+            items_.push_back(Item{classes_[x].field, x, failing});
+        }
     }
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
-        for (const ByteAutomaton* probe : entryProbes[f]) entryProbes_[f].push_back(indexOf(entryLanguages_[f], probe));
-        for (TextCell& cell : splitIntoCells(LanguageStore::entryTexts(), entryLanguages_[f], cellBudget)) {
-            classes_.push_back(EntryClass{f, std::move(cell)});
+        noEntry_[f] = items_.size();
+        items_.push_back(Item{f, NO_ENTRY, 0});
+    }
+    for (Config& c : configs_) computeAllowances(c);
+
+    // The sections that select each cell, through the sender languages.
+    std::vector<std::vector<std::size_t>> sectionsOf(senderLanguages_.size());
+    selecting_.resize(configs_.size());
+    for (std::size_t k = 0; k < configs_.size(); ++k) {
+        for (std::vector<std::size_t>& list : sectionsOf) list.clear();
+        for (std::size_t s = 0; s < configs_[k].sections.size(); ++s) sectionsOf[configs_[k].sections[s].sender].push_back(s);
+        selecting_[k].resize(senderCells_.size());
+        for (std::size_t cell = 0; cell < senderCells_.size(); ++cell) {
+            std::vector<std::size_t>& list = selecting_[k][cell];
+            for (const std::uint32_t language : senderCells_[cell].in) {
+                list.insert(list.end(), sectionsOf[language].begin(), sectionsOf[language].end());
+            }
+            std::sort(list.begin(), list.end());
         }
     }
-    for (const ByteAutomaton* probe : senderProbes) senderProbes_.push_back(indexOf(senderLanguages_, probe));
-    senderCells_ = splitIntoCells(LanguageStore::senderTexts(), senderLanguages_, cellBudget);
-    entryExamples_.resize(classes_.size());
-    entryKnown_.assign(classes_.size(), 0);
-    senderExamples_.resize(senderCells_.size());
-    senderKnown_.assign(senderCells_.size(), 0);
+    classTexts_.resize(classes_.size());
+    cellTexts_.resize(senderCells_.size());
+}
+
+std::size_t VerdictModel::entryLanguage(std::size_t field, const ByteAutomaton* language)
+{
+    const auto known = entryIndex_[field].emplace(language, entryLanguages_[field].size());
+    if (known.second) entryLanguages_[field].push_back(language);
+    return known.first->second;
+}
+
+std::size_t VerdictModel::senderLanguage(const ByteAutomaton* language)
+{
+    const auto known = senderIndex_.emplace(language, senderLanguages_.size());
+    if (known.second) senderLanguages_.push_back(language);
+    return known.first->second;
+}
+
+VerdictModel::FieldRule VerdictModel::fieldRule(std::size_t field, const FieldLanguages& languages)
+{
+    FieldRule rule;
+    rule.safe = entryLanguage(field, languages.safe);
+    for (const ByteAutomaton* risky : languages.risky) rule.risky.push_back(entryLanguage(field, risky));
+    rule.allList = languages.allList;
+    rule.ownList = languages.ownList;
+    return rule;
 }
 
 bool VerdictModel::in(std::size_t x, std::size_t language) const
 {
-    return language != NOTHING && classes_[x].cell.in[language] != 0;
+    return language != NOTHING && contains(classes_[x].in, language);
 }
 
-bool VerdictModel::defaultAllows(const Config& c, std::size_t x) const
+bool VerdictModel::fieldAllows(const FieldRule& rule, const Item& item) const
 {
-    return c.hasDefault && in(x, c.defaults[classes_[x].field]);
-}
-
-bool VerdictModel::sectionAllows(const Config& c, const Section& s, std::size_t x) const
-{
-    return defaultAllows(c, x) || in(x, s.allows[classes_[x].field]);
-}
-
-bool VerdictModel::allows(std::size_t config, std::size_t sender, const ClassSet& set) const
-{
-    const Config& c = configs_[config];
-    const auto all = [&](auto allowsOne) { return std::all_of(set.begin(), set.end(), allowsOne); };
-    if (all([&](std::size_t x) { return defaultAllows(c, x); })) return true;
-    for (const Section& s : c.sections) {
-        if (senderCells_[sender].in[s.sender] && all([&](std::size_t x) { return sectionAllows(c, s, x); })) {
-            return true;
-        }
+    const std::size_t x = item.entryClass;
+    if (in(x, rule.safe)) return true;
+    for (const std::size_t k : rule.risky) {
+        if (!in(x, k)) continue;
+        const auto at = std::find(classes_[x].risky.begin(), classes_[x].risky.end(), k);
+        const std::size_t bit = static_cast<std::size_t>(at - classes_[x].risky.begin());
+        if (!(item.failing & (1u << bit))) return true;
     }
     return false;
 }
 
-std::vector<VerdictModel::ClassSet> VerdictModel::largestAllowed(std::size_t config, std::size_t sender) const
+void VerdictModel::computeAllowances(Config& c) const
+{
+    c.defaultAllows.assign(items_.size(), 0);
+    c.sectionAllows.assign(c.sections.size(), std::vector<char>(items_.size(), 0));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        const std::size_t f = item.field;
+        if (item.entryClass == NO_ENTRY) {
+            // Line feeds alone: the default pass's ALL list takes nothing
+            // and leaves the field empty, which passes; its own list alone
+            // empties the field but fails it. The field reaches a section
+            // empty when either list ran, else as it came.
+            const FieldRule& d = c.defaults[f];
+            c.defaultAllows[i] = c.hasDefault && d.allList;
+            const bool emptied = c.hasDefault && (d.allList || d.ownList);
+            for (std::size_t s = 0; s < c.sections.size(); ++s) {
+                c.sectionAllows[s][i] = emptied || c.sections[s].fields[f].allList;
+            }
+            continue;
+        }
+        c.defaultAllows[i] = c.hasDefault && fieldAllows(c.defaults[f], item);
+        for (std::size_t s = 0; s < c.sections.size(); ++s) {
+            c.sectionAllows[s][i] = c.defaultAllows[i] || fieldAllows(c.sections[s].fields[f], item);
+        }
+    }
+}
+
+std::vector<const ByteAutomaton*> VerdictModel::failingRules(std::size_t i) const
+{
+    std::vector<const ByteAutomaton*> rules;
+    const Item& item = items_[i];
+    if (item.entryClass == NO_ENTRY) return rules;
+    const EntryClass& x = classes_[item.entryClass];
+    for (std::size_t bit = 0; bit < x.risky.size(); ++bit) {
+        if (item.failing & (1u << bit)) rules.push_back(entryLanguages_[x.field][x.risky[bit]]);
+    }
+    return rules;
+}
+
+const std::vector<std::size_t>& VerdictModel::selecting(std::size_t config, std::size_t sender) const
+{
+    return selecting_[config][sender];
+}
+
+bool VerdictModel::allows(std::size_t config, std::size_t sender, const ItemSet& set) const
+{
+    if (set.empty()) return true;
+    const Config& c = configs_[config];
+    const auto all = [&](const std::vector<char>& allowed) {
+        return std::all_of(set.begin(), set.end(), [&](std::size_t i) { return allowed[i] != 0; });
+    };
+    if (all(c.defaultAllows)) return true;
+    for (const std::size_t s : selecting(config, sender)) {
+        if (all(c.sectionAllows[s])) return true;
+    }
+    return false;
+}
+
+std::vector<VerdictModel::ItemSet> VerdictModel::largestAllowed(std::size_t config, std::size_t sender) const
 {
     const Config& c = configs_[config];
-    std::vector<ClassSet> sets;
-    const auto add = [&](auto allowsOne) {
-        ClassSet set;
-        for (std::size_t x = 0; x < classes_.size(); ++x) {
-            if (allowsOne(x)) set.push_back(x);
+    std::vector<ItemSet> sets;
+    const auto add = [&](const std::vector<char>& allowed) {
+        ItemSet set;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (allowed[i]) set.push_back(i);
         }
         if (!set.empty() && std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(std::move(set));
     };
-    add([&](std::size_t x) { return defaultAllows(c, x); });
-    for (const Section& s : c.sections) {
-        if (senderCells_[sender].in[s.sender]) add([&](std::size_t x) { return sectionAllows(c, s, x); });
-    }
+    add(c.defaultAllows);
+    for (const std::size_t s : selecting(config, sender)) add(c.sectionAllows[s]);
     return sets;
 }
 
-VerdictModel::ClassSet VerdictModel::shrinkRefused(std::size_t config, std::size_t sender, ClassSet set) const
+std::vector<VerdictModel::ItemSet> VerdictModel::realizable(const ItemSet& set) const
 {
-    for (const std::size_t x : set) {
-        if (!allows(config, sender, {x})) return {x};
+    std::vector<ItemSet> sets{ItemSet()};
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        ItemSet entries;
+        bool noEntry = false;
+        for (const std::size_t i : set) {
+            if (items_[i].field != f) continue;
+            if (items_[i].entryClass == NO_ENTRY) {
+                noEntry = true;
+            } else {
+                entries.push_back(i);
+            }
+        }
+        std::vector<ItemSet> next;
+        for (const ItemSet& before : sets) {
+            if (!entries.empty()) {
+                ItemSet with = before;
+                with.insert(with.end(), entries.begin(), entries.end());
+                next.push_back(std::move(with));
+            }
+            if (noEntry || entries.empty()) {
+                ItemSet with = before;
+                if (noEntry) with.push_back(noEntry_[f]);
+                next.push_back(std::move(with));
+            }
+        }
+        sets = std::move(next);
+    }
+    for (ItemSet& s : sets) std::sort(s.begin(), s.end());
+    sets.erase(std::remove_if(sets.begin(), sets.end(), [](const ItemSet& s) { return s.empty(); }), sets.end());
+    return sets;
+}
+
+VerdictModel::ItemSet VerdictModel::shrinkRefused(std::size_t config, std::size_t sender, ItemSet set) const
+{
+    for (const std::size_t i : set) {
+        if (!allows(config, sender, {i})) return {i};
     }
     for (std::size_t i = set.size(); i-- > 0 && set.size() > 1;) {
-        ClassSet without = set;
+        ItemSet without = set;
         without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
         if (!allows(config, sender, without)) set = std::move(without);
     }
     return set;
 }
 
+VerdictModel::Notice VerdictModel::notice(std::size_t config, std::size_t sender, const Fields& fields) const
+{
+    const Config& c = configs_[config];
+    Notice result;
+    bool defaultAllows = true;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        for (const std::size_t i : fields[f]) defaultAllows = defaultAllows && c.defaultAllows[i];
+    }
+    if (defaultAllows) {
+        result.allowed = true;
+        return result;
+    }
+    for (const std::size_t s : selecting(config, sender)) {
+        const std::vector<char>& allowed = c.sectionAllows[s];
+        bool passes = true;
+        // The first field with an item the section does not allow fails it;
+        // it names its first such entry when its own list has a rule.
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT && passes; ++f) {
+            for (std::size_t k = 0; k < fields[f].size(); ++k) {
+                const std::size_t i = fields[f][k];
+                if (allowed[i]) continue;
+                passes = false;
+                if (items_[i].entryClass != NO_ENTRY && c.sections[s].fields[f].ownList) {
+                    result.listed.emplace_back(f, k);
+                }
+                break;
+            }
+        }
+        if (passes) {
+            result.allowed = true;
+            result.listed.clear();
+            return result;
+        }
+    }
+    return result;
+}
+
 std::vector<const SenderRule*> VerdictModel::selectingSections(std::size_t config, std::size_t sender) const
 {
     std::vector<const SenderRule*> sections;
-    for (const Section& s : configs_[config].sections) {
-        if (senderCells_[sender].in[s.sender]) sections.push_back(s.rule);
-    }
+    for (const std::size_t s : selecting(config, sender)) sections.push_back(configs_[config].sections[s].rule);
     return sections;
+}
+
+bool VerdictModel::sameRulesFor(std::size_t sender) const
+{
+    if (configs_.size() != 2) return false;
+    const Config& a = configs_[0];
+    const Config& b = configs_[1];
+    if (a.hasDefault != b.hasDefault || !sameRules(a.defaultRules, b.defaultRules)) return false;
+    const std::vector<std::size_t>& sa = selecting(0, sender);
+    const std::vector<std::size_t>& sb = selecting(1, sender);
+    if (sa.size() != sb.size()) return false;
+    for (std::size_t k = 0; k < sa.size(); ++k) {
+        if (!sameRules(a.sections[sa[k]].rule->rules.get(), b.sections[sb[k]].rule->rules.get())) return false;
+    }
+    return true;
+}
+
+std::vector<char> VerdictModel::allowances(std::size_t config, std::size_t sender, std::size_t item) const
+{
+    const Config& c = configs_[config];
+    std::vector<char> allowed{c.defaultAllows[item]};
+    for (const std::size_t s : selecting(config, sender)) allowed.push_back(c.sectionAllows[s][item]);
+    return allowed;
+}
+
+bool VerdictModel::namesRefusal(std::size_t config, std::size_t section, std::size_t field) const
+{
+    return configs_[config].sections[section].fields[field].ownList;
+}
+
+std::vector<const ByteAutomaton*> VerdictModel::riskyRulesFor(std::size_t sender) const
+{
+    std::vector<const ByteAutomaton*> rules;
+    const auto add = [&](std::size_t f, const FieldRule& rule) {
+        for (const std::size_t k : rule.risky) rules.push_back(entryLanguages_[f][k]);
+    };
+    for (std::size_t config = 0; config < configs_.size(); ++config) {
+        const Config& c = configs_[config];
+        for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+            if (c.hasDefault) add(f, c.defaults[f]);
+            for (const std::size_t s : selecting(config, sender)) add(f, c.sections[s].fields[f]);
+        }
+    }
+    std::sort(rules.begin(), rules.end());
+    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
+    return rules;
 }
 
 bool VerdictModel::entryInProbe(std::size_t x, std::size_t probe) const
@@ -212,41 +475,64 @@ bool VerdictModel::entryInProbe(std::size_t x, std::size_t probe) const
 
 bool VerdictModel::senderInProbe(std::size_t sender, std::size_t probe) const
 {
-    return senderCells_[sender].in[senderProbes_[probe]] != 0;
+    return contains(senderCells_[sender].in, senderProbes_[probe]);
 }
 
-const std::string& VerdictModel::entryExample(std::size_t x) const
+Send VerdictModel::exampleSend(std::size_t sender, const ItemSet& set) const
 {
-    if (!entryKnown_[x]) entryExamples_[x] = readableMember(classes_[x].cell.texts);
-    entryKnown_[x] = 1;
-    return entryExamples_[x];
+    Fields fields;
+    for (const std::size_t i : set) fields[items_[i].field].push_back(i);
+    return exampleSend(sender, fields);
 }
 
-const std::string& VerdictModel::senderExample(std::size_t sender) const
-{
-    if (!senderKnown_[sender]) senderExamples_[sender] = readableMember(senderCells_[sender].texts);
-    senderKnown_[sender] = 1;
-    return senderExamples_[sender];
-}
-
-Send VerdictModel::exampleSend(std::size_t sender, const ClassSet& set) const
+Send VerdictModel::exampleSend(std::size_t sender, const Fields& fields) const
 {
     Send send;
     send.from = senderExample(sender);
-    std::vector<std::string> entries[RECIPIENT_FIELD_COUNT];
-    for (const std::size_t x : set) entries[classes_[x].field].push_back(entryExample(x));
-    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) send.fields[f] = fieldTextOf(entries[f]);
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        std::vector<std::string> entries;
+        bool noEntry = false;
+        for (const std::size_t i : fields[f]) {
+            if (items_[i].entryClass == NO_ENTRY) {
+                noEntry = true;
+            } else {
+                entries.push_back(entryExample(items_[i].entryClass));
+            }
+        }
+        send.fields[f] = entries.empty() && noEntry ? std::string(NO_ENTRY_TEXT) : fieldTextOf(entries);
+    }
     return send;
+}
+
+const ByteAutomaton* VerdictModel::classTexts(std::size_t x) const
+{
+    if (!classTexts_[x]) {
+        const EntryClass& c = classes_[x];
+        classTexts_[x] = cellOf(LanguageStore::entryTexts(), entryLanguages_[c.field], c.in);
+    }
+    return classTexts_[x].get();
+}
+
+const ByteAutomaton* VerdictModel::cellTexts(std::size_t sender) const
+{
+    if (!cellTexts_[sender]) {
+        cellTexts_[sender] = cellOf(LanguageStore::senderTexts(), senderLanguages_, senderCells_[sender].in);
+    }
+    return cellTexts_[sender].get();
 }
 
 std::vector<std::string> VerdictModel::entryMembers(std::size_t x, std::size_t count) const
 {
-    return someMembers(classes_[x].cell.texts, count);
+    std::vector<std::string> members = someMembers(classTexts(x), count);
+    if (members.empty()) members.push_back(entryExample(x));
+    return members;
 }
 
 std::vector<std::string> VerdictModel::senderMembers(std::size_t sender, std::size_t count) const
 {
-    return someMembers(senderCells_[sender].texts, count);
+    std::vector<std::string> members = someMembers(cellTexts(sender), count);
+    if (members.empty()) members.push_back(senderExample(sender));
+    return members;
 }
 
 std::string fieldTextOf(const std::vector<std::string>& entries)
