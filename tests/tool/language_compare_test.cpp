@@ -5,6 +5,7 @@
 // differently under the two files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,17 +22,19 @@ using testing_support::parseText;
 
 struct WantedChange {
     bool newlyAllowed;
-    const char* field;    // "to", "cc" or "bcc" of the first entry
-    std::size_t entries;  // how many entries the send needs
+    const char* field;    // "to", "cc" or "bcc": the first field of the send that holds text
+    std::size_t entries;  // how many entries the send needs (0: that field holds only line feeds)
 };
 
 struct CompareCase {
     const char* name;
     const char* before;
     const char* after;
-    enum { Unchanged, Changed, NotProven } want;
+    // NotProvenLong: proven for entries up to PROVEN_ENTRY_BYTES, not beyond.
+    enum { Unchanged, Changed, NotProven, NotProvenLong } want;
     std::vector<WantedChange> changes;  // Changed: each must be among the changes found
-    unsigned inexactLine = 0;           // NotProven: the line named
+    unsigned inexactLine = 0;           // NotProven, NotProvenLong: the line named
+    bool noticeChanges = false;         // Changed: a changed notice must be among them
 };
 
 const char PARTNER[] = "TO=^[^@\\s]+@example\\.com$\n[^taro@example\\.com$]\nTO=^[^@\\s]+@partner-c\\.example\\.org$\n";
@@ -48,8 +51,29 @@ const CompareCase CASES[] = {
     {"a rule written twice", "TO=^a@x$\n[^s$]\nCC=^b@y$\n", "TO=^a@x$\nTO=^a@x$\n[^s$]\nCC=^b@y$\nCC=^b@y$\n",
      CompareCase::Unchanged, {}},
     {"a comment added", "TO=^a@x$\n", "# the office\nTO=^a@x$\n", CompareCase::Unchanged, {}},
+    // A field of line feeds alone passes a rule set with an ALL list and
+    // fails one with field lists only.
     {"a rule moved from ALL to every field's own list", "ALL=^a@x$\n", "TO=^a@x$\nCC=^a@x$\nBCC=^a@x$\n",
-     CompareCase::Unchanged, {}},
+     CompareCase::Changed, {{false, "to", 0}, {false, "cc", 0}, {false, "bcc", 0}}},
+    {"and back", "TO=^a@x$\nCC=^a@x$\nBCC=^a@x$\n", "ALL=^a@x$\n", CompareCase::Changed, {{true, "cc", 0}}},
+    {"the same in a section", "[^s$]\nALL=^a@x$\n", "[^s$]\nTO=^a@x$\nCC=^a@x$\nBCC=^a@x$\n",
+     CompareCase::Changed, {{false, "bcc", 0}}},
+    {"a section's ALL behind a default pass that takes every entry", "TO=^a@x$\n[^s$]\nALL=^z@z$\n",
+     "TO=^a@x$\n[^s$]\nTO=^z@z$\n", CompareCase::Changed, {{false, "cc", 0}}},
+    // A search the library gives up on long entries only counts as not
+    // found there: the same language is no proof.
+    {"a pattern that gives up on long entries against one of the same language", "ALL=^(?:a*a*b|a*)$\n",
+     "ALL=^(?:a*b|a*)$\n", CompareCase::NotProvenLong, {}, 1},
+    {"a repeated group against a class", "ALL=^([a-z0-9]|\\.)+@x\\.com$\n", "ALL=^[a-z0-9.]+@x\\.com$\n",
+     CompareCase::NotProvenLong, {}, 1},
+    {"a repeated group kept as it was", "ALL=^([a-z0-9]|\\.)+@x\\.com$\n",
+     "# the office\nALL=^([a-z0-9]|\\.)+@x\\.com$\nALL=^([a-z0-9]|\\.)+@x\\.com$\n", CompareCase::Unchanged, {}},
+    // Notices: a section's own list names a refused entry, its ALL list
+    // does not.
+    {"a section's TO line moved to ALL", "[^s$]\nTO=^a@x$\n", "[^s$]\nALL=^a@x$\n", CompareCase::Changed,
+     {{true, "cc", 1}}, 0, true},
+    {"a section's last rule of a field deleted", "[^s$]\nTO=^a@x$\nBCC=^b@x$\n", "[^s$]\nTO=^a@x$\n",
+     CompareCase::Changed, {{false, "bcc", 1}}, 0, true},
     {"two sections of one sender merged into one", "[^s$]\nTO=^a@x$\n[^s$]\nTO=^b@y$\n",
      "[^s$]\nTO=^a@x$\nTO=^b@y$\n", CompareCase::Changed, {{true, "to", 2}}},
     {"one section split in two", "[^s$]\nTO=^a@x$\nCC=^b@y$\n", "[^s$]\nTO=^a@x$\n[^s$]\nCC=^b@y$\n",
@@ -71,7 +95,29 @@ void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
 
 class LanguageCompare : public ::testing::TestWithParam<CompareCase> {};
 
-std::string fieldName(std::size_t f) { return RECIPIENT_FIELDS[f].name; }
+// The name of the first field of `send` that holds any text.
+std::string firstFieldOf(const Send& send)
+{
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        if (!send.fields[f].empty()) return RECIPIENT_FIELDS[f].name;
+    }
+    return "";
+}
+
+std::vector<std::string> sortedListed(const CheckVerdict& verdict)
+{
+    std::vector<std::string> listed = verdict.listed;
+    std::sort(listed.begin(), listed.end());
+    return listed;
+}
+
+// Both files refuse `send`, and their notices name other entries.
+bool noticesDiffer(const AllowListConfig& before, const AllowListConfig& after, const Send& send)
+{
+    const CheckVerdict was = checkVerdict(before, send);
+    const CheckVerdict is = checkVerdict(after, send);
+    return !was.allowed && !is.allowed && sortedListed(was) != sortedListed(is);
+}
 
 TEST_P(LanguageCompare, ReportsWhatTheEditChanges)
 {
@@ -89,28 +135,43 @@ TEST_P(LanguageCompare, ReportsWhatTheEditChanges)
             EXPECT_EQ(checkAllows(after, senders.send), change.newlyAllowed) << c.name;
         }
     }
+    for (const NoticeChange& change : comparison.notices) {
+        for (const ChangedSenders& senders : change.senders) {
+            EXPECT_TRUE(noticesDiffer(before, after, senders.send)) << c.name;
+        }
+    }
     EXPECT_TRUE(comparison.unconfirmed.empty()) << c.name;
+    EXPECT_TRUE(comparison.unconfirmedNotices.empty()) << c.name;
     switch (c.want) {
     case CompareCase::Unchanged:
         EXPECT_TRUE(comparison.proven()) << c.name;
         EXPECT_TRUE(comparison.changes.empty()) << c.name;
+        EXPECT_TRUE(comparison.notices.empty()) << c.name;
         break;
     case CompareCase::Changed:
         for (const WantedChange& wanted : c.changes) {
             bool found = false;
             for (const LanguageChange& change : comparison.changes) {
                 found = found || (change.newlyAllowed == wanted.newlyAllowed &&
-                                  fieldName(change.entries.front().first) == wanted.field &&
+                                  firstFieldOf(change.senders.front().send) == wanted.field &&
                                   change.entries.size() == wanted.entries);
             }
             EXPECT_TRUE(found) << c.name << ": no " << (wanted.newlyAllowed ? "newly allowed " : "newly refused ")
                                << wanted.field << " change of " << wanted.entries << " entries";
         }
+        if (c.noticeChanges) EXPECT_FALSE(comparison.notices.empty()) << c.name;
         break;
     case CompareCase::NotProven:
         EXPECT_FALSE(comparison.proven()) << c.name;
         ASSERT_FALSE(comparison.inexact.empty()) << c.name;
         EXPECT_EQ(comparison.inexact.front().line, c.inexactLine) << c.name;
+        break;
+    case CompareCase::NotProvenLong:
+        EXPECT_FALSE(comparison.proven()) << c.name;
+        EXPECT_TRUE(comparison.inexact.empty()) << c.name;
+        EXPECT_TRUE(comparison.changes.empty()) << c.name;
+        ASSERT_FALSE(comparison.longEntries.empty()) << c.name;
+        EXPECT_EQ(comparison.longEntries.front().line, c.inexactLine) << c.name;
         break;
     }
 }

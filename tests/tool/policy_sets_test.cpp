@@ -26,7 +26,8 @@ struct SetCase {
     std::size_t entries = 0;  // Refuted with a send: how many entries it holds
 };
 
-const char OFFICE[] = "TO=^[^@\\s]+@example\\.com$\nCC=^[^@\\s]+@example\\.com$\n"
+// The ALL rule lets a field of line feeds alone pass the default rules.
+const char OFFICE[] = "TO=^[^@\\s]+@example\\.com$\nCC=^[^@\\s]+@example\\.com$\nALL=^archive@example\\.com$\n"
                       "[^boss$]\nTO=^[a-z]+@partner\\.example$\n[^boss$]\nTO=^[a-z]+@customer\\.example$\n";
 
 const SetCase CASES[] = {
@@ -51,6 +52,27 @@ const SetCase CASES[] = {
     {"a back-reference in the line's own pattern", OFFICE, "never | | ^(a)\\1@gmail\\.com$", Outcome::Undecided},
     {"a look-ahead in the line's sender pattern", OFFICE, "always | ^(?=b)boss$ | ^a@example\\.com$",
      Outcome::Undecided},
+    // A send of an `always` line may hold fields of line feeds alone.
+    {"a field of line feeds alone fails field lists", "TO=^bob@x\\.com$\nCC=^bob@x\\.com$\nBCC=^bob@x\\.com$\n",
+     "always | | ^bob@x\\.com$ | |", Outcome::Refuted, 1},
+    {"and passes an ALL list", "ALL=^bob@x\\.com$\n", "always | | ^bob@x\\.com$ | |", Outcome::Proven},
+    {"or a section's ALL list behind the default rules", "TO=^bob@x\\.com$\n[^boss$]\nALL=^z@z$\n",
+     "always | ^boss$ | ^bob@x\\.com$", Outcome::Proven},
+    // A look-ahead the analysis widens: the sends it offers outside the line
+    // refute nothing; one the line describes does.
+    {"a look-ahead excludes the one sender that reaches gmail", "[boss@x\\.co\\.jp]\nTO=@gmail\\.com$\n",
+     "never | ^(?!.*boss@x\\.co\\.jp) | @gmail\\.com$", Outcome::Undecided},
+    {"but everyone else reaching it refutes the line", "TO=@gmail\\.com$\n",
+     "never | ^(?!.*boss@x\\.co\\.jp) | @gmail\\.com$", Outcome::Refuted, 1},
+    {"a back-reference the analysis widens offers a send the check refuses",
+     "TO=^(a)\\1@gmail\\.com$\n", "never | | ^a@gmail\\.com$", Outcome::Undecided},
+    // Searches that may give up on long entries: only refusing more, they
+    // cannot break a `never`, and they leave an `always` open beyond the
+    // entries tried.
+    {"a repeated group never reaches gmail", "ALL=^([a-z]|\\.)+@x\\.com$\n", "never | | @gmail\\.com$",
+     Outcome::Proven},
+    {"but an always through it is undecided for long entries", "ALL=^([a-z]|\\.)+@x\\.com$\n",
+     "always | | ^[a-z]+@x\\.com$ | ^[a-z]+@x\\.com$ | ^[a-z]+@x\\.com$", Outcome::Undecided},
 };
 
 void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }

@@ -452,6 +452,15 @@ bool VerdictModel::namesRefusal(std::size_t config, std::size_t section, std::si
 std::vector<const ByteAutomaton*> VerdictModel::riskyRulesFor(std::size_t sender) const
 {
     std::vector<const ByteAutomaton*> rules;
+    // Where no selecting section's own list has a rule, every notice of the
+    // cell shows the general text, give-ups or not.
+    bool names = false;
+    for (std::size_t config = 0; config < configs_.size(); ++config) {
+        for (const std::size_t s : selecting(config, sender)) {
+            for (const FieldRule& field : configs_[config].sections[s].fields) names = names || field.ownList;
+        }
+    }
+    if (!names) return rules;
     const auto add = [&](std::size_t f, const FieldRule& rule) {
         for (const std::size_t k : rule.risky) rules.push_back(entryLanguages_[f][k]);
     };

@@ -97,7 +97,8 @@ public:
     bool namesRefusal(std::size_t config, std::size_t section, std::size_t field) const;
     // The rules that may give up on long entries in the rule sets that judge
     // senders of the cell (the default rules and the selecting sections, in
-    // every configuration), as their languages.
+    // every configuration), as their languages; none where no notice of the
+    // cell can name an entry.
     std::vector<const ByteAutomaton*> riskyRulesFor(std::size_t sender) const;
 
     bool entryInProbe(std::size_t x, std::size_t probe) const;
