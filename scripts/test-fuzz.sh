@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${QUORVEX_FUZZ_SECONDS:-60}
 build=${QUORVEX_FUZZ_BUILD:-build/fuzz}
-targets=(fuzz_config_parse fuzz_check fuzz_differential fuzz_policy_file fuzz_pattern_analysis)
+targets=(fuzz_config_parse fuzz_check fuzz_differential fuzz_policy_file fuzz_pattern_analysis fuzz_proofs)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -476,6 +476,33 @@ std::vector<const ByteAutomaton*> VerdictModel::riskyRulesFor(std::size_t sender
     return rules;
 }
 
+std::size_t VerdictModel::itemOf(std::size_t field, const std::string& entry) const
+{
+    std::vector<std::uint32_t> in;
+    for (std::size_t k = 0; k < entryLanguages_[field].size(); ++k) {
+        if (entryLanguages_[field][k]->accepts(entry)) in.push_back(static_cast<std::uint32_t>(k));
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.field == field && item.entryClass != NO_ENTRY && !item.failing && classes_[item.entryClass].in == in) {
+            return i;
+        }
+    }
+    return NOTHING;
+}
+
+std::size_t VerdictModel::senderCellOf(const std::string& from) const
+{
+    std::vector<std::uint32_t> in;
+    for (std::size_t k = 0; k < senderLanguages_.size(); ++k) {
+        if (senderLanguages_[k]->accepts(from)) in.push_back(static_cast<std::uint32_t>(k));
+    }
+    for (std::size_t cell = 0; cell < senderCells_.size(); ++cell) {
+        if (senderCells_[cell].in == in) return cell;
+    }
+    return NOTHING;
+}
+
 bool VerdictModel::entryInProbe(std::size_t x, std::size_t probe) const
 {
     const std::size_t f = classes_[x].field;

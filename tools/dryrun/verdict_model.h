@@ -101,6 +101,11 @@ public:
     // cell can name an entry.
     std::vector<const ByteAutomaton*> riskyRulesFor(std::size_t sender) const;
 
+    // The item of one entry of field `field` whose searches all finish, and
+    // the cell of a sender text: where a given send stands in the model.
+    std::size_t itemOf(std::size_t field, const std::string& entry) const;
+    std::size_t senderCellOf(const std::string& from) const;
+
     bool entryInProbe(std::size_t x, std::size_t probe) const;
     bool senderInProbe(std::size_t sender, std::size_t probe) const;
 
