@@ -87,6 +87,10 @@ const CompareCase CASES[] = {
     {"sections reordered", "[^s$]\nTO=^a@x$\n[^t$]\nTO=^b@x$\n", "[^t$]\nTO=^b@x$\n[^s$]\nTO=^a@x$\n",
      CompareCase::Unchanged, {}},
     {"a back-reference in the new file", "TO=^a@x$\n", "TO=^a@x$\nTO=^(b)\\1@x$\n", CompareCase::NotProven, {}, 2},
+    // Every change shown is confirmed under both files, also where the old
+    // file holds a pattern the analysis only approximates.
+    {"a back-reference in the old file, a line deleted beside it", "TO=^(a)\\1@x$\nTO=^b@x$\nCC=^(a)\\1@x$\n",
+     "TO=^(a)\\1@x$\nCC=^(a)\\1@x$\n", CompareCase::NotProven, {}, 1},
     {"a look-ahead in a section's sender pattern of the old file", "[^(?=b)boss$]\nTO=^a@x$\n", "TO=^q@q$\n",
      CompareCase::Changed, {{false, "to", 1}}},
 };
@@ -292,6 +296,34 @@ TEST(LanguageCompareDifferential, ProvenUnchangedMeansNoSendChanges)
     // Both outcomes must have been exercised for the run to mean anything.
     EXPECT_GT(proven, 50);
     EXPECT_GT(changed, 50);
+}
+
+// Past the budget, the example sends still come from a sender that no
+// section selects, where a change to the default rules that every section
+// hides from its own senders shows.
+TEST(LanguageCompareBudget, ADefaultChangeThatEverySectionHidesIsFoundForOtherSenders)
+{
+    // Every section selects the empty sender too.
+    std::string beforeText = "TO=^d@x$\n", afterText;
+    for (char letter = 'a'; letter < 'a' + 7; ++letter) {
+        const std::string section = std::string("[^$|s") + letter + "]\nTO=" + letter + "\nTO=^d@x$\n";
+        beforeText += section;
+        afterText += section;
+    }
+    AllowListConfig before, after;
+    parseText(before, beforeText);
+    parseText(after, afterText);
+    const LanguageComparison comparison = compareLanguages(before, after, 64);
+    EXPECT_FALSE(comparison.overBudget.empty());
+    bool found = false;
+    for (const LanguageChange& change : comparison.changes) {
+        for (const ChangedSenders& senders : change.senders) {
+            EXPECT_TRUE(checkAllows(before, senders.send));
+            EXPECT_FALSE(checkAllows(after, senders.send));
+            found = found || (senders.after.empty() && senders.send.fields[0] == "d@x");
+        }
+    }
+    EXPECT_TRUE(found) << "no newly refused d@x from a sender that selects no section";
 }
 
 }  // namespace
