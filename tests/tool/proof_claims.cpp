@@ -361,7 +361,7 @@ public:
         const ConfigLanguages old = buildConfigLanguages(before_, store);
         const ConfigLanguages edited = buildConfigLanguages(after_, store);
         if (!old.inexact.empty() || !edited.inexact.empty()) return;
-        const std::vector<const ByteAutomaton*> noProbes[RECIPIENT_FIELD_COUNT];
+        const std::vector<VerdictModel::Probe> noProbes[RECIPIENT_FIELD_COUNT];
         const VerdictModel model({&old, &edited}, noProbes, {});
         const AllowListConfig* configs[] = {&before_, &after_};
         for (std::size_t s = 0; s < sends && tally_.falseClaim.empty(); ++s) {

@@ -18,13 +18,6 @@ ByteAutomaton textsWithout(std::initializer_list<unsigned char> excluded)
     return ByteAutomaton::star(ByteAutomaton::oneByte(bytes));
 }
 
-std::vector<std::string> sourcesOf(const PatternList& list)
-{
-    std::vector<std::string> sources;
-    for (const PatternRule& rule : list) sources.push_back(rule.source);
-    return sources;
-}
-
 void noteInexact(const LanguageStore::Analysed& analysed, const std::string& path, unsigned line,
                  const std::string& pattern, bool sender, std::vector<InexactPattern>& inexact)
 {
@@ -50,24 +43,14 @@ FieldLanguages fieldLanguages(const PatternList& all, const PatternList& own, La
     FieldLanguages field;
     field.allList = !all.empty();
     field.ownList = !own.empty();
-    field.allows = store.list(sourcesOf(all), sourcesOf(own), LanguageStore::entryTexts());
-    std::vector<std::string> safe;
-    std::vector<std::string> risky;
     for (const PatternList* list : {&all, &own}) {
         for (const PatternRule& rule : *list) {
             const LanguageStore::Analysed& analysed = store.pattern(rule.source);
             const bool mayGiveUp = analysed.exact && analysed.longTexts.kind != LongTextRisk::Kind::None;
-            (mayGiveUp ? risky : safe).push_back(rule.source);
+            std::vector<const ByteAutomaton*>& into = mayGiveUp ? field.risky : field.safe;
+            if (std::find(into.begin(), into.end(), &analysed.texts) == into.end()) into.push_back(&analysed.texts);
         }
     }
-    if (risky.empty()) {
-        field.safe = field.allows;
-        return field;
-    }
-    field.safe = store.list(safe, LanguageStore::entryTexts());
-    std::sort(risky.begin(), risky.end());
-    risky.erase(std::unique(risky.begin(), risky.end()), risky.end());
-    for (const std::string& source : risky) field.risky.push_back(store.list({source}, LanguageStore::entryTexts()));
     return field;
 }
 
@@ -155,41 +138,6 @@ const LanguageStore::Analysed& LanguageStore::add(const AnalysedPattern& pattern
     return patterns_.emplace(pattern.source(), std::move(analysed)).first->second;
 }
 
-const ByteAutomaton* LanguageStore::list(std::vector<std::string> sources, const ByteAutomaton& universe)
-{
-    std::sort(sources.begin(), sources.end());
-    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
-    auto key = std::make_pair(&universe, sources);
-    const auto known = lists_.find(key);
-    if (known != lists_.end()) return &known->second;
-    // United pairwise, so that no union is built again and again on a
-    // growing result.
-    std::vector<ByteAutomaton> parts;
-    for (const std::string& source : sources) parts.push_back(pattern(source).texts);
-    while (parts.size() > 1) {
-        std::vector<ByteAutomaton> next;
-        for (std::size_t i = 0; i + 1 < parts.size(); i += 2) next.push_back(ByteAutomaton::unite(parts[i], parts[i + 1]));
-        if (parts.size() % 2) next.push_back(std::move(parts.back()));
-        parts = std::move(next);
-    }
-    ByteAutomaton united = parts.empty() ? ByteAutomaton() : std::move(parts.front());
-    return &lists_.emplace(std::move(key), ByteAutomaton::intersect(united, universe)).first->second;
-}
-
-const ByteAutomaton* LanguageStore::list(const std::vector<std::string>& first, const std::vector<std::string>& second,
-                                         const ByteAutomaton& universe)
-{
-    std::vector<std::string> sources = first;
-    sources.insert(sources.end(), second.begin(), second.end());
-    std::sort(sources.begin(), sources.end());
-    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
-    auto key = std::make_pair(&universe, sources);
-    const auto known = lists_.find(key);
-    if (known != lists_.end()) return &known->second;
-    const ByteAutomaton united = ByteAutomaton::unite(*list(first, universe), *list(second, universe));
-    return &lists_.emplace(std::move(key), united).first->second;
-}
-
 ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStore& store)
 {
     ConfigLanguages languages;
@@ -203,7 +151,7 @@ ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStor
         s.rule = &section;
         const LanguageStore::Analysed& sender = store.pattern(section.name, *section.sender);
         noteInexact(sender, config.path, section.line, section.name, true, languages.inexact);
-        s.senders = store.list({section.name}, LanguageStore::senderTexts());
+        s.senders = store.texts(section.name);
         s.rules = ruleSetLanguages(*section.rules, config, store, languages);
         languages.sections.push_back(s);
     }

@@ -43,9 +43,9 @@ struct LongEntryRule {
     LongTextRisk risk;
 };
 
-// The automata of every pattern and list met so far, each built once. A
-// pattern is known by its text: met again (in the other file, in a policy
-// line), it is not analysed again.
+// The automata of every pattern met so far, each built once. A pattern is
+// known by its text: met again (in the other file, in a policy line), it is
+// not analysed again.
 class LanguageStore {
 public:
     struct Analysed {
@@ -60,12 +60,8 @@ public:
     // A pattern known only by its text: compiled here, the first time.
     const Analysed& pattern(const std::string& source);
 
-    // The texts that some pattern of `sources` is found in, within `universe`
-    // (entryTexts or senderTexts). The same object for the same set of texts.
-    const ByteAutomaton* list(std::vector<std::string> sources, const ByteAutomaton& universe);
-    // The same for the patterns of two lists together.
-    const ByteAutomaton* list(const std::vector<std::string>& first, const std::vector<std::string>& second,
-                              const ByteAutomaton& universe);
+    // The texts a known pattern is found in (exact or wider).
+    const ByteAutomaton* texts(const std::string& source) { return &pattern(source).texts; }
 
     // What a recipient entry can be: no line feed, no NUL.
     static const ByteAutomaton& entryTexts();
@@ -78,16 +74,15 @@ private:
     const Analysed& add(const AnalysedPattern& pattern);
 
     std::map<std::string, Analysed> patterns_;
-    std::map<std::pair<const ByteAutomaton*, std::vector<std::string>>, ByteAutomaton> lists_;
 };
 
-// What one rule set allows in one field: its ALL list and the field's own.
+// What one rule set allows in one field: its ALL list and the field's own,
+// as the texts of their patterns (one pattern is one automaton wherever it
+// stands), split by whether a search may give up on long entries: an entry
+// is allowed when a rule of `safe` is found in it, or one of `risky` is
+// found and its search does not give up.
 struct FieldLanguages {
-    const ByteAutomaton* allows = nullptr;  // every entry some rule of either list is found in
-    // The same split by whether a search may give up on long entries: the
-    // rules that never do, and each rule that may, alone (by the pattern's
-    // text, so that one pattern is one language wherever it stands).
-    const ByteAutomaton* safe = nullptr;
+    std::vector<const ByteAutomaton*> safe;
     std::vector<const ByteAutomaton*> risky;
     bool allList = false;  // the ALL list has a rule
     bool ownList = false;  // the field's own list has a rule
@@ -100,7 +95,7 @@ struct RuleSetLanguages {
 
 struct SectionLanguages {
     const SenderRule* rule = nullptr;
-    const ByteAutomaton* senders = nullptr;  // the sender texts that select it
+    const ByteAutomaton* senders = nullptr;  // the texts its sender pattern is found in
     RuleSetLanguages rules;
 };
 
@@ -113,7 +108,6 @@ struct ConfigLanguages {
     std::vector<LongEntryRule> longEntries;   // line order: rules that may give up on long entries
 };
 
-// May throw AutomatonOverBudget when a list's union grows too large.
 ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStore& store);
 
 // True when the two rule sets (either may be null) hold the same patterns in

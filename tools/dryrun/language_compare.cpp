@@ -246,7 +246,7 @@ public:
     {
         for (const ConfigLanguages* languages : {&old, &edited}) {
             for (const LongEntryRule& rule : languages->longEntries) {
-                byLanguage_[store.list({rule.pattern}, LanguageStore::entryTexts())].push_back(rule);
+                byLanguage_[store.texts(rule.pattern)].push_back(rule);
             }
         }
     }
@@ -386,7 +386,7 @@ void compareOnModel(const ConfigLanguages& old, const ConfigLanguages& edited, L
                     std::size_t cellBudget, const AllowListConfig& before, const AllowListConfig& after,
                     LanguageComparison& comparison)
 {
-    const std::vector<const ByteAutomaton*> noProbes[RECIPIENT_FIELD_COUNT];
+    const std::vector<VerdictModel::Probe> noProbes[RECIPIENT_FIELD_COUNT];
     const VerdictModel model({&old, &edited}, noProbes, {}, cellBudget);
     const LongEntryRules longRules(old, edited, store);
     const bool exact = comparison.inexact.empty();

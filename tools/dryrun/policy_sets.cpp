@@ -162,12 +162,14 @@ SetLineResult judgeSetLine(const AllowListConfig& config, const PolicySetLine& l
     LanguageStore store;
     try {
         const ConfigLanguages languages = buildConfigLanguages(config, store);
-        const ByteAutomaton* senders = store.list({line.sender}, LanguageStore::senderTexts());
-        std::vector<const ByteAutomaton*> probes[RECIPIENT_FIELD_COUNT];
+        const ByteAutomaton* senders = store.texts(line.sender);
+        std::vector<VerdictModel::Probe> probes[RECIPIENT_FIELD_COUNT];
         std::vector<std::string> linePatterns;
         for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
             if (line.patterns[f].empty()) continue;
-            probes[f].push_back(store.list(line.patterns[f], LanguageStore::entryTexts()));
+            VerdictModel::Probe probe;
+            for (const std::string& pattern : line.patterns[f]) probe.push_back(store.texts(pattern));
+            probes[f].push_back(std::move(probe));
             linePatterns.insert(linePatterns.end(), line.patterns[f].begin(), line.patterns[f].end());
         }
         const std::string inexact = inexactWhy(languages, &store.pattern(line.sender), linePatterns, store);

@@ -134,7 +134,7 @@ constexpr std::size_t RISKY_PER_CLASS = 6;
 }  // namespace
 
 VerdictModel::VerdictModel(const std::vector<const ConfigLanguages*>& configs,
-                           const std::vector<const ByteAutomaton*> entryProbes[RECIPIENT_FIELD_COUNT],
+                           const std::vector<Probe> entryProbes[RECIPIENT_FIELD_COUNT],
                            const std::vector<const ByteAutomaton*>& senderProbes, std::size_t cellBudget)
 {
     for (const ConfigLanguages* languages : configs) {
@@ -153,32 +153,19 @@ VerdictModel::VerdictModel(const std::vector<const ConfigLanguages*>& configs,
         }
         configs_.push_back(std::move(c));
     }
-    static const ByteSet entryBytes = bytesWithout({'\n', '\0'});
-    static const ByteSet senderBytes = bytesWithout({'\0'});
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
-        for (const ByteAutomaton* probe : entryProbes[f]) entryProbes_[f].push_back(entryLanguage(f, probe));
-        // The rules that may give up, wherever they stand in this field.
-        std::vector<char> risky(entryLanguages_[f].size(), 0);
+        for (const Probe& probe : entryProbes[f]) entryProbes_[f].push_back(feature(f, probe));
+        // The features of rules that may give up, wherever they stand.
+        std::vector<char> risky(features_[f].size(), 0);
         for (const Config& c : configs_) {
             for (const std::size_t k : c.defaults[f].risky) risky[k] = 1;
             for (const Section& s : c.sections) {
                 for (const std::size_t k : s.fields[f].risky) risky[k] = 1;
             }
         }
-        std::vector<ProductCell> cells = productCells(entryLanguages_[f], entryBytes, readablePreferences());
-        if (classes_.size() + cells.size() > cellBudget) throw CellsOverBudget(cellBudget);
-        for (ProductCell& cell : cells) {
-            EntryClass x;
-            x.field = f;
-            for (const std::uint32_t k : cell.in) {
-                if (risky[k]) x.risky.push_back(k);
-            }
-            if (x.risky.size() > RISKY_PER_CLASS) throw CellsOverBudget(cellBudget);
-            x.in = std::move(cell.in);
-            x.example = std::move(cell.example);
-            classes_.push_back(std::move(x));
-        }
+        splitEntries(f, risky, cellBudget);
     }
+    static const ByteSet senderBytes = bytesWithout({'\0'});
     for (const ByteAutomaton* probe : senderProbes) senderProbes_.push_back(senderLanguage(probe));
     senderCells_ = productCells(senderLanguages_, senderBytes, readablePreferences());
     if (senderCells_.size() > cellBudget) throw CellsOverBudget(cellBudget);
@@ -214,10 +201,82 @@ VerdictModel::VerdictModel(const std::vector<const ConfigLanguages*>& configs,
     cellTexts_.resize(senderCells_.size());
 }
 
+// The entries split by every pattern at once, then the cells that lie in
+// the same features joined into one class: what the verdict reads of an
+// entry is only which lists (and which risky patterns) take it.
+void VerdictModel::splitEntries(std::size_t field, const std::vector<char>& riskyFeature, std::size_t cellBudget)
+{
+    static const ByteSet entryBytes = bytesWithout({'\n', '\0'});
+    const std::vector<ProductCell> cells = productCells(entryLanguages_[field], entryBytes, readablePreferences());
+    struct Group {
+        const ProductCell* best;
+        std::vector<std::uint32_t> in;
+    };
+    std::map<std::vector<std::uint32_t>, Group> groups;
+    for (const ProductCell& cell : cells) {
+        std::vector<std::uint32_t> in = featuresOf(field, cell.in);
+        auto known = groups.emplace(in, Group{&cell, in});
+        const ProductCell*& best = known.first->second.best;
+        if (std::make_pair(cell.tier, cell.rank) < std::make_pair(best->tier, best->rank)) best = &cell;
+    }
+    if (classes_.size() + groups.size() > cellBudget) throw CellsOverBudget(cellBudget);
+    // In the order a split feature by feature gives: inside the first
+    // feature before outside it, then by the second, and so on.
+    std::vector<const Group*> order;
+    for (const auto& entry : groups) order.push_back(&entry.second);
+    std::sort(order.begin(), order.end(), [](const Group* a, const Group* b) {
+        const auto differ = std::mismatch(a->in.begin(), a->in.end(), b->in.begin(), b->in.end());
+        if (differ.first == a->in.end()) return false;
+        if (differ.second == b->in.end()) return true;
+        return *differ.first < *differ.second;
+    });
+    for (const Group* group : order) {
+        EntryClass x;
+        x.field = field;
+        x.in = group->in;
+        for (const std::uint32_t k : x.in) {
+            if (riskyFeature[k]) x.risky.push_back(k);
+        }
+        if (x.risky.size() > RISKY_PER_CLASS) throw CellsOverBudget(cellBudget);
+        x.example = group->best->example;
+        classIndex_[field].emplace(x.in, classes_.size());
+        classes_.push_back(std::move(x));
+    }
+}
+
+std::vector<std::uint32_t> VerdictModel::featuresOf(std::size_t field, const std::vector<std::uint32_t>& languages) const
+{
+    std::vector<std::uint32_t> in;
+    for (const std::uint32_t language : languages) {
+        for (const std::size_t k : languageFeatures_[field][language]) in.push_back(static_cast<std::uint32_t>(k));
+    }
+    std::sort(in.begin(), in.end());
+    in.erase(std::unique(in.begin(), in.end()), in.end());
+    return in;
+}
+
 std::size_t VerdictModel::entryLanguage(std::size_t field, const ByteAutomaton* language)
 {
     const auto known = entryIndex_[field].emplace(language, entryLanguages_[field].size());
-    if (known.second) entryLanguages_[field].push_back(language);
+    if (known.second) {
+        entryLanguages_[field].push_back(language);
+        languageFeatures_[field].emplace_back();
+    }
+    return known.first->second;
+}
+
+std::size_t VerdictModel::feature(std::size_t field, const std::vector<const ByteAutomaton*>& languages)
+{
+    std::vector<std::size_t> members;
+    for (const ByteAutomaton* language : languages) members.push_back(entryLanguage(field, language));
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    const auto known = featureIndex_[field].emplace(members, features_[field].size());
+    if (known.second) {
+        for (const std::size_t language : members) languageFeatures_[field][language].push_back(features_[field].size());
+        features_[field].push_back(members);
+        featureTexts_[field].emplace_back();
+    }
     return known.first->second;
 }
 
@@ -231,16 +290,16 @@ std::size_t VerdictModel::senderLanguage(const ByteAutomaton* language)
 VerdictModel::FieldRule VerdictModel::fieldRule(std::size_t field, const FieldLanguages& languages)
 {
     FieldRule rule;
-    rule.safe = entryLanguage(field, languages.safe);
-    for (const ByteAutomaton* risky : languages.risky) rule.risky.push_back(entryLanguage(field, risky));
+    rule.safe = feature(field, languages.safe);
+    for (const ByteAutomaton* risky : languages.risky) rule.risky.push_back(feature(field, {risky}));
     rule.allList = languages.allList;
     rule.ownList = languages.ownList;
     return rule;
 }
 
-bool VerdictModel::in(std::size_t x, std::size_t language) const
+bool VerdictModel::in(std::size_t x, std::size_t feature) const
 {
-    return language != NOTHING && contains(classes_[x].in, language);
+    return feature != NOTHING && contains(classes_[x].in, feature);
 }
 
 bool VerdictModel::fieldAllows(const FieldRule& rule, const Item& item) const
@@ -290,7 +349,7 @@ std::vector<const ByteAutomaton*> VerdictModel::failingRules(std::size_t i) cons
     if (item.entryClass == NO_ENTRY) return rules;
     const EntryClass& x = classes_[item.entryClass];
     for (std::size_t bit = 0; bit < x.risky.size(); ++bit) {
-        if (item.failing & (1u << bit)) rules.push_back(entryLanguages_[x.field][x.risky[bit]]);
+        if (item.failing & (1u << bit)) rules.push_back(entryLanguages_[x.field][features_[x.field][x.risky[bit]].front()]);
     }
     return rules;
 }
@@ -462,7 +521,7 @@ std::vector<const ByteAutomaton*> VerdictModel::riskyRulesFor(std::size_t sender
     }
     if (!names) return rules;
     const auto add = [&](std::size_t f, const FieldRule& rule) {
-        for (const std::size_t k : rule.risky) rules.push_back(entryLanguages_[f][k]);
+        for (const std::size_t k : rule.risky) rules.push_back(entryLanguages_[f][features_[f][k].front()]);
     };
     for (std::size_t config = 0; config < configs_.size(); ++config) {
         const Config& c = configs_[config];
@@ -478,15 +537,14 @@ std::vector<const ByteAutomaton*> VerdictModel::riskyRulesFor(std::size_t sender
 
 std::size_t VerdictModel::itemOf(std::size_t field, const std::string& entry) const
 {
-    std::vector<std::uint32_t> in;
+    std::vector<std::uint32_t> languages;
     for (std::size_t k = 0; k < entryLanguages_[field].size(); ++k) {
-        if (entryLanguages_[field][k]->accepts(entry)) in.push_back(static_cast<std::uint32_t>(k));
+        if (entryLanguages_[field][k]->accepts(entry)) languages.push_back(static_cast<std::uint32_t>(k));
     }
+    const auto known = classIndex_[field].find(featuresOf(field, languages));
+    if (known == classIndex_[field].end()) return NOTHING;
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        const Item& item = items_[i];
-        if (item.field == field && item.entryClass != NO_ENTRY && !item.failing && classes_[item.entryClass].in == in) {
-            return i;
-        }
+        if (items_[i].entryClass == known->second && !items_[i].failing) return i;
     }
     return NOTHING;
 }
@@ -540,11 +598,30 @@ Send VerdictModel::exampleSend(std::size_t sender, const Fields& fields) const
     return send;
 }
 
+const ByteAutomaton* VerdictModel::featureTexts(std::size_t field, std::size_t feature) const
+{
+    std::unique_ptr<ByteAutomaton>& texts = featureTexts_[field][feature];
+    if (!texts) {
+        ByteAutomaton united;
+        for (const std::size_t language : features_[field][feature]) {
+            united = ByteAutomaton::unite(united, *entryLanguages_[field][language]);
+        }
+        texts = std::make_unique<ByteAutomaton>(std::move(united));
+    }
+    return texts.get();
+}
+
 const ByteAutomaton* VerdictModel::classTexts(std::size_t x) const
 {
     if (!classTexts_[x]) {
         const EntryClass& c = classes_[x];
-        classTexts_[x] = cellOf(LanguageStore::entryTexts(), entryLanguages_[c.field], c.in);
+        try {
+            std::vector<const ByteAutomaton*> features;
+            for (std::size_t k = 0; k < features_[c.field].size(); ++k) features.push_back(featureTexts(c.field, k));
+            classTexts_[x] = cellOf(LanguageStore::entryTexts(), features, c.in);
+        } catch (const AutomatonOverBudget&) {
+            return nullptr;  // no more members than the example
+        }
     }
     return classTexts_[x].get();
 }

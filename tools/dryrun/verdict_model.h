@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,11 +37,13 @@ public:
         std::uint32_t failing = 0;
     };
 
-    // `entryProbes` (per field) and `senderProbes` are further languages the
-    // classes and cells are split by, so that a question may name them.
-    // Throws CellsOverBudget or AutomatonOverBudget.
-    VerdictModel(const std::vector<const ConfigLanguages*>& configs,
-                 const std::vector<const ByteAutomaton*> entryProbes[RECIPIENT_FIELD_COUNT],
+    // An entry probe is a set of patterns' texts (an entry is inside when
+    // one of them is found in it); `entryProbes` (per field) and
+    // `senderProbes` are further sets the classes and cells are split by, so
+    // that a question may name them. Throws CellsOverBudget or
+    // AutomatonOverBudget.
+    using Probe = std::vector<const ByteAutomaton*>;
+    VerdictModel(const std::vector<const ConfigLanguages*>& configs, const std::vector<Probe> entryProbes[RECIPIENT_FIELD_COUNT],
                  const std::vector<const ByteAutomaton*>& senderProbes, std::size_t cellBudget = CELL_BUDGET);
 
     std::size_t itemCount() const { return items_.size(); }
@@ -124,9 +127,11 @@ public:
 
 private:
     static constexpr std::size_t NOTHING = SIZE_MAX;
+    // A rule set's lists in one field, as features: sets of patterns of
+    // which an entry is inside when one is found in it.
     struct FieldRule {
         std::size_t safe = NOTHING;
-        std::vector<std::size_t> risky;
+        std::vector<std::size_t> risky;  // each one pattern alone
         bool allList = false;
         bool ownList = false;
     };
@@ -145,26 +150,34 @@ private:
     };
     struct EntryClass {
         std::size_t field = 0;
-        std::vector<std::uint32_t> in;     // its languages among entryLanguages_[field], ascending
-        std::vector<std::size_t> risky;    // the risky languages it lies in
+        std::vector<std::uint32_t> in;     // the features of its field it lies in, ascending
+        std::vector<std::size_t> risky;    // the features of one risky pattern it lies in
         std::string example;
     };
 
     std::size_t entryLanguage(std::size_t field, const ByteAutomaton* language);
+    std::size_t feature(std::size_t field, const std::vector<const ByteAutomaton*>& languages);
     std::size_t senderLanguage(const ByteAutomaton* language);
     FieldRule fieldRule(std::size_t field, const FieldLanguages& languages);
-    bool in(std::size_t x, std::size_t language) const;
+    void splitEntries(std::size_t field, const std::vector<char>& riskyFeature, std::size_t cellBudget);
+    std::vector<std::uint32_t> featuresOf(std::size_t field, const std::vector<std::uint32_t>& languages) const;
+    const ByteAutomaton* featureTexts(std::size_t field, std::size_t feature) const;
+    bool in(std::size_t x, std::size_t feature) const;
     bool fieldAllows(const FieldRule& rule, const Item& item) const;
     void computeAllowances(Config& c) const;
     const std::vector<std::size_t>& selecting(std::size_t config, std::size_t sender) const;
     const ByteAutomaton* classTexts(std::size_t x) const;
     const ByteAutomaton* cellTexts(std::size_t sender) const;
 
-    std::vector<const ByteAutomaton*> entryLanguages_[RECIPIENT_FIELD_COUNT];
+    std::vector<const ByteAutomaton*> entryLanguages_[RECIPIENT_FIELD_COUNT];  // patterns' texts
     std::unordered_map<const ByteAutomaton*, std::size_t> entryIndex_[RECIPIENT_FIELD_COUNT];
+    std::vector<std::vector<std::size_t>> features_[RECIPIENT_FIELD_COUNT];  // each: languages, ascending
+    std::map<std::vector<std::size_t>, std::size_t> featureIndex_[RECIPIENT_FIELD_COUNT];
+    std::vector<std::vector<std::size_t>> languageFeatures_[RECIPIENT_FIELD_COUNT];  // per language
+    std::map<std::vector<std::uint32_t>, std::size_t> classIndex_[RECIPIENT_FIELD_COUNT];
     std::vector<const ByteAutomaton*> senderLanguages_;
     std::unordered_map<const ByteAutomaton*, std::size_t> senderIndex_;
-    std::vector<std::size_t> entryProbes_[RECIPIENT_FIELD_COUNT];  // language index of each probe
+    std::vector<std::size_t> entryProbes_[RECIPIENT_FIELD_COUNT];  // the feature of each probe
     std::vector<std::size_t> senderProbes_;
     std::vector<Config> configs_;
     std::vector<EntryClass> classes_;
@@ -172,7 +185,8 @@ private:
     std::vector<std::vector<std::vector<std::size_t>>> selecting_;  // per config, per cell: its sections' indices
     std::vector<Item> items_;
     std::size_t noEntry_[RECIPIENT_FIELD_COUNT] = {};
-    mutable std::vector<std::unique_ptr<ByteAutomaton>> classTexts_, cellTexts_;  // built on first request
+    // Built on first request.
+    mutable std::vector<std::unique_ptr<ByteAutomaton>> classTexts_, cellTexts_, featureTexts_[RECIPIENT_FIELD_COUNT];
 };
 
 // The field text that carries `entries` to the check as exactly those

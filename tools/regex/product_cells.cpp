@@ -220,8 +220,8 @@ private:
     {
         // In the order a split language by language gives: inside the
         // first language before outside it, then by the second, and so on.
-        std::vector<std::pair<const std::vector<std::uint32_t>*, std::size_t>> order;
-        for (const auto& [in, best] : best_) order.emplace_back(&in, best.visit);
+        std::vector<std::pair<const std::vector<std::uint32_t>*, Best>> order;
+        for (const auto& [in, best] : best_) order.emplace_back(&in, best);
         std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
             const std::vector<std::uint32_t>& x = *a.first;
             const std::vector<std::uint32_t>& y = *b.first;
@@ -231,7 +231,7 @@ private:
             return *differ.first < *differ.second;
         });
         std::vector<ProductCell> result;
-        for (const auto& [in, visit] : order) result.push_back(ProductCell{*in, textOf(visit)});
+        for (const auto& [in, best] : order) result.push_back(ProductCell{*in, textOf(best.visit), best.tier, best.visit});
         return result;
     }
 

@@ -20,7 +20,12 @@ constexpr std::size_t PRODUCT_TUPLE_BUDGET = 400000;
 
 struct ProductCell {
     std::vector<std::uint32_t> in;  // the indices of the languages that hold the cell, ascending
-    std::string example;            // its most readable member, as readableMember tiers it
+    std::string example;            // its most readable member (below)
+    // How readable the example is, to weigh it against those of other
+    // cells: its tier, then its rank (smaller: shorter, or as long and more
+    // readable).
+    std::size_t tier = 0;
+    std::size_t rank = 0;
 };
 
 // The cells of the texts over `bytes` (every text whose bytes all lie in
