@@ -302,6 +302,28 @@ COMPARE_CASES = [
      b'new lint finding: backref.conf:5: pattern "^([a-z]+)\\1@office\\.example$" was not analysed for where its'
      b" mail can go: a back-reference (\\1) matches what a group matched, which no finite automaton follows"
      b" [not-analysed]\n", None),
+    # A field of line feeds alone passes an ALL rule, not the field's own.
+    ("compare over every send: a rule moved from ALL to each field's own list refuses fields of line feeds alone",
+     ["--config", "field_rules.conf", "--compare", "all_rule.conf"], 2,
+     b'newly refused: to of only line feeds (no entry) from senders that select no section, e.g. "a@a"\n'
+     b'newly refused: cc of only line feeds (no entry) from senders that select no section, e.g. "a@a"\n'
+     b'newly refused: bcc of only line feeds (no entry) from senders that select no section, e.g. "a@a"\n'
+     b"all_rule.conf -> field_rules.conf: 3 changes (0 newly allowed, 3 newly refused), each confirmed by the"
+     b" check\n", None),
+    ("compare over every send: a repeated group the library gives up on for long entries is proven for short ones",
+     ["--config", "one_class.conf", "--compare", "repeated_group.conf"], 4,
+     b"not proven for entries of more than 254 bytes: repeated_group.conf:2: pattern"
+     b' "^([a-z0-9]|\\.)+@x\\.com$": the pattern library may give up its search on long entries (a group that'
+     b" repeats keeps a record per round on the library's stack), and a search that gives up counts as not found\n"
+     b"repeated_group.conf -> one_class.conf: no send whose entries have at most 254 bytes changes its verdict or its"
+     b" notice (proven); not proven for longer entries\n", None),
+    ("compare over every send: a section's TO line moved to ALL, whose refusals name nobody",
+     ["--config", "section_all.conf", "--compare", "section_to.conf"], 2,
+     re.compile(rb'(newly allowed: [^\n]*\n){5}notice changed: to "a@a" from senders of section'
+                rb' "\^Boss <boss@office\\\.example>\$" \(line 2\), e\.g\. "Boss <boss@office\.example>": refused under both'
+                rb' files, listing "a@a" in section_to\.conf and the general text now\n'
+                rb"section_to\.conf -> section_all\.conf: 6 changes \(5 newly allowed, 0 newly refused, 1 notice changed\),"
+                rb" each confirmed by the check\n"), None),
 ]
 
 # Lines over sets in a --test file: proven, refuted with a send the check
