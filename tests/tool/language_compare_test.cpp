@@ -66,6 +66,9 @@ const CompareCase CASES[] = {
      "ALL=^(?:a*b|a*)$\n", CompareCase::NotProvenLong, {}, 1},
     {"a repeated group against a class", "ALL=^([a-z0-9]|\\.)+@x\\.com$\n", "ALL=^[a-z0-9.]+@x\\.com$\n",
      CompareCase::NotProvenLong, {}, 1},
+    {"a section reworded beside a repeated group that both files hold alike",
+     "ALL=^([a-z]|\\.)+@x\\.com$\n[^s$]\nTO=^a@y$\n", "ALL=^([a-z]|\\.)+@x\\.com$\n[^s$]\nTO=^(a)@y$\n",
+     CompareCase::Unchanged, {}},
     {"a repeated group kept as it was", "ALL=^([a-z0-9]|\\.)+@x\\.com$\n",
      "# the office\nALL=^([a-z0-9]|\\.)+@x\\.com$\nALL=^([a-z0-9]|\\.)+@x\\.com$\n", CompareCase::Unchanged, {}},
     // Notices: a section's own list names a refused entry, its ALL list

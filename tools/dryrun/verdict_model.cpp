@@ -523,11 +523,36 @@ std::vector<const ByteAutomaton*> VerdictModel::riskyRulesFor(std::size_t sender
     const auto add = [&](std::size_t f, const FieldRule& rule) {
         for (const std::size_t k : rule.risky) rules.push_back(entryLanguages_[f][features_[f][k].front()]);
     };
+    // A refused send visits every selecting section, and a rule set that
+    // both files hold alike searches alike there: its give-ups turn both
+    // notices into the general text, or neither. Only the rule sets that
+    // differ can tell the notices apart.
+    const bool sameDefaults = configs_.size() == 2 && configs_[0].hasDefault == configs_[1].hasDefault &&
+                              sameRules(configs_[0].defaultRules, configs_[1].defaultRules);
+    std::vector<std::vector<char>> matched(configs_.size());
+    for (std::size_t config = 0; config < configs_.size(); ++config) matched[config].assign(selecting(config, sender).size(), 0);
+    if (configs_.size() == 2) {
+        const std::vector<std::size_t>& a = selecting(0, sender);
+        const std::vector<std::size_t>& b = selecting(1, sender);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            for (std::size_t j = 0; j < b.size(); ++j) {
+                if (matched[1][j] || !sameRules(configs_[0].sections[a[i]].rule->rules.get(),
+                                                configs_[1].sections[b[j]].rule->rules.get())) {
+                    continue;
+                }
+                matched[0][i] = matched[1][j] = 1;
+                break;
+            }
+        }
+    }
     for (std::size_t config = 0; config < configs_.size(); ++config) {
         const Config& c = configs_[config];
+        const std::vector<std::size_t>& sections = selecting(config, sender);
         for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
-            if (c.hasDefault) add(f, c.defaults[f]);
-            for (const std::size_t s : selecting(config, sender)) add(f, c.sections[s].fields[f]);
+            if (c.hasDefault && !sameDefaults) add(f, c.defaults[f]);
+            for (std::size_t k = 0; k < sections.size(); ++k) {
+                if (!matched[config][k]) add(f, c.sections[sections[k]].fields[f]);
+            }
         }
     }
     std::sort(rules.begin(), rules.end());

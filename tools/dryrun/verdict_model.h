@@ -98,10 +98,11 @@ public:
     // Per field, whether each selecting section's own list has a rule: a
     // refusal there names the entry.
     bool namesRefusal(std::size_t config, std::size_t section, std::size_t field) const;
-    // The rules that may give up on long entries in the rule sets that judge
-    // senders of the cell (the default rules and the selecting sections, in
-    // every configuration), as their languages; none where no notice of the
-    // cell can name an entry.
+    // The rules that may give up on long entries where a give-up could make
+    // the notices of the cell's senders differ between the two
+    // configurations: in the rule sets that judge them (the default rules,
+    // the selecting sections) and that the two do not hold alike; none where
+    // no notice of the cell can name an entry.
     std::vector<const ByteAutomaton*> riskyRulesFor(std::size_t sender) const;
 
     // The item of one entry of field `field` whose searches all finish, and
