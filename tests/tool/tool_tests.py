@@ -505,7 +505,7 @@ USAGE_CASES = [
     ("a field file given twice", ["--config", "basic.conf", "--to-file", "to_crlf.txt", "--to-file", "to_sjis.txt"],
      rb"--to-file given twice"),
     ("a lint format that does not exist", ["--config", "basic.conf", "--lint", "--format", "xml"],
-     rb'--format must be text or json, not "xml"'),
+     rb'--format must be text, json or jsonl, not "xml"'),
     ("a format without the lint", ["--config", "basic.conf", "--format", "json", "--to", "x"],
      rb"--format is for the findings of --lint"),
     ("JSON is UTF-8 only", ["--config", "basic.conf", "--lint", "--format", "json", "--encoding", "cp932"],
@@ -961,7 +961,7 @@ def main():
 
     rc, out, err = runner.run(["--help"])
     problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
-    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--format text|json", b"--explain", b"--to-file",
+    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--format text|json|jsonl", b"--explain", b"--to-file",
                    b"--encoding", b"--version",
                    b"quorvex-check --config Quorvex.conf --lint"]:
         if needed not in out:
@@ -996,7 +996,7 @@ def main():
     # The entry the lint shows (its JSON example) is one the send check gives
     # up on too; no other rule allows it, so the send is refused.
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint", "--format", "json"])
-    shown = [f["example"] for f in map(json.loads, out.splitlines()) if (f["line"], f["kind"]) == (3, "gives-up")]
+    shown = [f["example"] for f in json.loads(out) if (f["line"], f["kind"]) == (3, "gives-up")]
     entry = shown[0] if shown else "(no entry shown)"
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--to", entry])
     problems = [] if rc == 2 else [f"exit for {entry!r}: got {rc}, want 2"]

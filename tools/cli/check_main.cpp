@@ -100,9 +100,9 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std
 int runLint(const CheckOptions& options, const std::string& configBytes)
 {
     const std::vector<LintFinding> findings = lintConfig(configBytes);
-    if (findings.empty()) return EXIT_ALLOWED;
+    // A clean file prints nothing, or the empty document of --format json.
     writeOut(lintReport(options.configPath, findings, options.lintFormat, options.encoding));
-    return EXIT_LINT_FINDINGS;
+    return findings.empty() ? EXIT_ALLOWED : EXIT_LINT_FINDINGS;
 }
 
 // Writes the Shift_JIS copy whole, or nothing: a half-written configuration
