@@ -223,6 +223,90 @@ TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
     }
 }
 
+// The first word decides how the rest of the line is read (a backslash is
+// an escape in a send's line, the pattern's own over sets), so a first word
+// written wrong is named before anything else: never as an unknown escape
+// of the patterns behind it.
+TEST(PolicyFile, TheFirstWordIsReadFirst)
+{
+    const struct {
+        const char* name;
+        std::string line;
+        const char* phrase;  // in the reason; nullptr: the line reads
+    } cases[] = {
+        {"in capitals", "Never | | @gmail\\.com$\n",
+         "the first word must be \"allowed\", \"refused\", \"never\" or \"always\", not \"Never\"; did you mean \"never\"?"},
+        {"a letter left out", "nevr | | @gmail\\.com$\n", "not \"nevr\"; did you mean \"never\"?"},
+        {"two letters swapped", "alwyas | | ^a@x\\.example$\n", "did you mean \"always\"?"},
+        {"a verdict in capitals", "Refused | | a@x\n", "did you mean \"refused\"?"},
+        {"a comma after the word", "never , | @gmail\\.com$\n",
+         "the first column \"never ,\" holds more than the word \"never\"; columns are separated by \"|\""},
+        {"commas for the columns", "never , , @gmail\\.com$\n", "columns are separated by \"|\""},
+        {"commas, and the word misspelt", "nevr, , @gmail\\.com$\n",
+         "holds more than the word \"nevr\"; columns are separated by \"|\" (did you mean \"never\"?)"},
+        {"a word far from every one", "maybe | | a@x\n", "the verdict must be \"allowed\" or \"refused\", not \"maybe\""},
+        {"full-width blanks around the word", "\xE3\x80\x80never\xE3\x80\x80| | @gmail\\.com$\n", nullptr},
+        {"the right word", "never | | @gmail\\.com$\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<PolicyCase> parsed;
+        std::vector<PolicySetLine> sets;
+        std::vector<PolicyFileError> errors;
+        const bool read = parsePolicyFile(c.line, parsed, errors, &sets);
+        if (!c.phrase) {
+            EXPECT_TRUE(read) << c.name << ": " << (errors.empty() ? "" : errors[0].reason);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        const std::string& reason = errors[0].reason;
+        EXPECT_NE(reason.find(c.phrase), std::string::npos)
+            << c.name << ": got \"" << reason << "\", want it to hold \"" << c.phrase << "\"";
+        EXPECT_EQ(reason.find("escape"), std::string::npos) << c.name << ": got \"" << reason << "\"";
+    }
+}
+
+// Columns that are there but hold what another column was meant to: a
+// pattern's "|" written without its backslash, and a line without its sender.
+TEST(PolicyFile, AColumnMovedIsNamed)
+{
+    const struct {
+        const char* name;
+        std::string line;
+        const char* phrase;  // in the reason; nullptr: the line reads
+    } cases[] = {
+        {"an alternation split into To and Cc", "never | | @gmail\\.com$|@yahoo\\.co\\.jp$\n",
+         "the \"|\" in \"@gmail\\.com$|@yahoo\\.co\\.jp$\" has no blank on either side, yet it separates columns:"
+         " \"@gmail\\.com$\" is read for TO and \"@yahoo\\.co\\.jp$\" for CC; write \"\\|\" for a pattern's own \"|\""},
+        {"split into Cc and Bcc", "always | | | ^a@x$|^b@x$\n", "is read for CC and \"^b@x$\" for BCC"},
+        {"the split that leaves a column too many", "never | | a|b | c | d\n", "\"a\" is read for TO"},
+        {"the bar escaped", "never | | @gmail\\.com$\\|@yahoo\\.co\\.jp$\n", nullptr},
+        {"blanks around the bars", "never | | @gmail\\.com$ | @yahoo\\.co\\.jp$\n", nullptr},
+        {"a blank on one side", "never | | @gmail\\.com$ |@yahoo\\.co\\.jp$\n", nullptr},
+        {"no blanks before the first field", "never|.*|@gmail\\.com$\n", nullptr},
+        {"a send's entries, where no pattern is split", "allowed | | a@x|b@x\n", nullptr},
+        {"the sender left out over sets", "never | @gmail\\.com$\n",
+         "has 2 fields; a line over sets is never | SENDER | TO | CC | BCC, the last two optional; if"
+         " \"@gmail\\.com$\" is meant for TO, the SENDER column before it is missing: write \"never | | @gmail\\.com$\""
+         " for every sender"},
+        {"the sender left out of a send", "refused | a@x\n",
+         "has 2 fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional; if \"a@x\" is"
+         " meant for TO, the SENDER column before it is missing: write \"refused | | a@x\" for an empty sender"},
+    };
+    for (const auto& c : cases) {
+        std::vector<PolicyCase> parsed;
+        std::vector<PolicySetLine> sets;
+        std::vector<PolicyFileError> errors;
+        const bool read = parsePolicyFile(c.line, parsed, errors, &sets);
+        if (!c.phrase) {
+            EXPECT_TRUE(read) << c.name << ": " << (errors.empty() ? "" : errors[0].reason);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].reason.find(c.phrase), std::string::npos)
+            << c.name << ": got \"" << errors[0].reason << "\", want it to hold \"" << c.phrase << "\"";
+    }
+}
+
 TEST(PolicyFile, Utf16IsReadAsTheTextItHolds)
 {
     // 山田 <t@x> to 表@x, as saved in UTF-8 and in each form of UTF-16.

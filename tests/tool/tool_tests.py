@@ -324,6 +324,11 @@ SET_LINE_CASES = [
      b'sets_undecided.txt:3: "never" undecided: an entry pattern cannot be analysed exactly (a back-reference (\\1)'
      b" matches what a group matched, which no finite automaton follows)\n"
      b"sets_undecided.txt: 2 cases, 1 passed, 0 failed, 1 undecided\n", None),
+    ("a section header the configuration lacks is named with the nearest one it has",
+     ["--config", "basic.conf", "--test", "sets_no_section.txt"], 2,
+     b'sets_no_section.txt:3: "never" names no section: the configuration has no section with the header'
+     b' "[^Boss <boss@office\\.example>]"; the nearest is "[^Boss <boss@office\\.example>$]" (line 4)\n'
+     b"sets_no_section.txt: 1 case, 0 passed, 1 failed\n", None),
     ("lines over sets of a configuration the analysis cannot follow are undecided",
      ["--config", "backref.conf", "--test", "sets_pass.txt"], 4,
      re.compile(rb'(sets_pass\.txt:\d: "(never|always)" undecided: line 5 of the configuration cannot be analysed'
@@ -456,6 +461,14 @@ BAD_POLICY_LINES = [
     ("a full-width bar in a Shift_JIS file", "allowed ｜ | a@b\n".encode("cp932"), '"｜" (0x81 0x62)'.encode()),
     ("a full-width semicolon between entries", "allowed | | a@b；c@d\n".encode(),
      'has a full-width "；" (0x81 0x47) where the ASCII ";" separates entries'.encode()),
+    # The first word read first, and columns that hold another column's text.
+    ("a first word in capitals", b"Never | | @gmail\\.com$\n", b'not "Never"; did you mean "never"?'),
+    ("commas for the columns", b"never , , @gmail\\.com$\n",
+     b'the first column "never , , @gmail\\.com$" holds more than the word "never"; columns are separated by "|"'),
+    ("a pattern's | without its backslash", b"never | | @gmail\\.com$|@yahoo\\.co\\.jp$\n",
+     b'"@gmail\\.com$" is read for TO and "@yahoo\\.co\\.jp$" for CC; write "\\|" for a pattern\'s own "|"'),
+    ("the sender column left out", b"refused | zed@evil.example\n",
+     b'the SENDER column before it is missing: write "refused | | zed@evil.example" for an empty sender'),
     ("a comma between two addresses", b"allowed | | bob@example.com, ann@example.com\n",
      b'the entry "bob@example.com, ann@example.com" reads as two addresses joined by ","; entries are separated by'
      b' ";" (write \\x2C if an entry must hold the comma)'),

@@ -8,6 +8,7 @@
 #include "public_suffix.h"
 #include "lint_kinds.h"
 #include "shell_forms.h"
+#include "word_list.h"
 
 #include <CLI/CLI.hpp>
 
@@ -120,16 +121,15 @@ const struct {
 
 bool lintFormatNamed(const std::string& name, LintFormat& format, std::string& error)
 {
-    std::string names;
-    const std::size_t count = sizeof LINT_FORMATS / sizeof LINT_FORMATS[0];
-    for (std::size_t i = 0; i < count; ++i) {
-        if (name == LINT_FORMATS[i].name) {
-            format = LINT_FORMATS[i].format;
+    std::vector<std::string> names;
+    for (const auto& known : LINT_FORMATS) {
+        if (name == known.name) {
+            format = known.format;
             return true;
         }
-        names += std::string(i == 0 ? "" : i + 1 == count ? " or " : ", ") + LINT_FORMATS[i].name;
+        names.push_back(known.name);
     }
-    error = "--format must be " + names + ", not \"" + name + "\"";
+    error = "--format must be " + choiceList(names) + ", not \"" + name + "\"";
     return false;
 }
 
