@@ -52,8 +52,9 @@ public:
         // Mistakes that refuse mail the rule was written for.
         std::optional<NeverMatch> never = neverMatches(pattern);
         // A rule that never matches for a full-width character says so once.
-        const bool fullWidthSaid = never && never->cause != NeverMatch::Cause::AfterEnd &&
-                                   never->cause != NeverMatch::Cause::Unknown;
+        const bool fullWidthSaid = never && (never->cause == NeverMatch::Cause::FullWidthAt ||
+                                             never->cause == NeverMatch::Cause::FullWidthDollar ||
+                                             never->cause == NeverMatch::Cause::FullWidthSpace);
         if (never) mistake(rule.line, LintKind::NeverMatches, std::move(*never));
         givesUp(rule.line, pattern, true);
         reach(rule.line, pattern, true);
