@@ -234,6 +234,8 @@ GIVES_UP_NOT_PROVEN = (
     b"not proven: gives_up.conf:8: pattern \"(x+x+)+y\": the pattern library gives up its search on some texts"
     b" (such as one of 16 bytes) and counts the pattern as not found there\n")
 GIVES_UP_NEW_FINDINGS = (
+    b"new lint finding: gives_up.conf:4: section name \"^(a+)+$\" selects the sender text \"a\", which holds no"
+    b" address (it names none) [other-sender]\n"
     b"new lint finding: gives_up.conf:4: section name \"^(a+)+$\": the pattern library gives up on the search in the"
     b" sender text \"aaaaaaaaaaaaaaaab\" (17 bytes: \"a\" 16 times, then \"b\"), so the section is never selected for"
     b" such a sender; the repeat \"(a+)+\" holds a repeat of its own, so the search tries every way to split a text"
