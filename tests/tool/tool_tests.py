@@ -207,9 +207,11 @@ JAPANESE_NAME_CASES = [
      ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt", "--encoding", "cp932"], 2, "cp932",
      ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
       "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
-    ("compare names both configurations",
+    ("compare names both configurations, and that they are one file",
      ["--config", "{dir}設定.conf", "--compare", "{dir}設定.conf", "--to", "bob@partner.example"], 0, "utf-8",
-     ["{dir}設定.conf -> {dir}設定.conf: 1 send, 0 changed"], None),
+     ["{dir}設定.conf -> {dir}設定.conf: 1 send, 0 changed"],
+     'quorvex-check: --compare "{dir}設定.conf" and --config "{dir}設定.conf" are the same file, so nothing can'
+     ' change; give a copy of the file from before the edit as --compare'),
     ("an unreadable configuration", ["--config", "{dir}無い.conf", "--to", "x@y.example"], 1, "utf-8", [],
      'cannot read configuration file "{dir}無い.conf"'),
     ("an unreadable field file", ["--config", "{dir}設定.conf", "--cc-file", "{dir}宛先.txt"], 1, "utf-8", [],
@@ -217,11 +219,12 @@ JAPANESE_NAME_CASES = [
 ]
 
 # What --compare says beyond the listed sends, for the edits the rows below use.
+# basic_edit.conf moves the second section up a line: the same sections
+# choose the sender, so the old file's are not named.
 BASIC_EDIT_BEYOND = (
     b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
     b" refused: bcc \"archive@backup.example\" from senders of sections \"^Boss <boss@office\\.example>$\" (line 4),"
-    b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 6), e.g. \"Boss <boss@office.example>\" (in basic.conf:"
-    b" sections \"^Boss <boss@office\\.example>$\" (line 4), \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n")
+    b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 6), e.g. \"Boss <boss@office.example>\"\n")
 PARTNER_DELETED_BEYOND = (
     b"beyond these sends: 1 change (0 newly allowed, 1 newly refused), each confirmed by the check; the first: newly"
     b" refused: to \"a@partner.example\" from senders that select no section, e.g. \"Boss <boss@office.example>\""
@@ -756,6 +759,7 @@ UTF16_FORMS = [(b"\xff\xfe", "utf-16-le", "little-endian"), (b"\xfe\xff", "utf-1
 UTF16_PROBLEM = (rb'the file is saved as UTF-16 \("Unicode" in Notepad\), but the plug-in reads Shift_JIS: .*'
                  rb'--write-sjis NEW\.conf')
 UTF16_WARNING = rb'^quorvex-check: [^:]*utf16\.conf: ' + UTF16_PROBLEM + rb'$'
+UTF8_PROBLEM = rb'the file is saved as UTF-8, but the plug-in reads Shift_JIS; the non-ASCII text on line 3 .*--write-sjis NEW\.conf'
 
 
 def check_utf16(runner):
@@ -795,10 +799,60 @@ def check_utf16(runner):
             problems = [] if rc == 3 and re.fullmatch(want, out) else [f"got exit {rc} and {out!r}, want 3 and one finding"]
             runner.verdict(f"utf-16 ({form}): --lint names it once", problems + expect_stderr(err, None))
 
-        # A comparison names the file that is UTF-16, once.
+        # A comparison says how each file is saved, once, before its changes.
+        os.utime(Path(folder, "utf16.conf"), (FIXTURE_TIME, FIXTURE_TIME))
         rc, out, err = runner.run(["--config", "utf8.conf", "--compare", f"{where}/utf16.conf", "--to", "a@example.com"])
         problems = [] if rc == 2 else [f"exit: got {rc}, want 2"]
-        runner.verdict("utf-16: --compare warns of the old file", problems + expect_stderr(err, UTF16_WARNING))
+        want = [rb"^quorvex-check: utf8\.conf: " + UTF8_PROBLEM + rb"$", UTF16_WARNING]
+        if len(err) != len(want) or not all(re.search(w, e) for w, e in zip(want, err)):
+            problems.append(f"stderr: got {err!r}, want lines matching {want!r}")
+        runner.verdict("utf-16: --compare says how each file is saved", problems)
+
+
+def check_compare_slips(runner):
+    """--compare says, before its results, when it can find no change because
+    one file or one text was given twice, when the old file was written after
+    the new one, and how each file is saved where the plug-in reads it
+    otherwise; the rest of its output stays what it was."""
+    basic = (DATA / "basic.conf").read_bytes()
+    edit = (DATA / "basic_edit.conf").read_bytes()
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        where = Path(folder).name
+        both = f'quorvex-check: --compare "{where}/old.conf" and --config "{where}/new.conf"'.encode()
+        # name, old bytes, new bytes, old written this many seconds after the new, the one stderr line
+        cases = [
+            ("the same bytes twice: the edit was not saved", basic, basic, 0,
+             both + b" hold the same bytes, so nothing can change; was the edit saved?"),
+            ("the old file written after the new one", basic, edit, 60,
+             both + b": the --compare file was written after the --config file, but it is read as the file from"
+                    b" before the edit; are they the wrong way round?"),
+            ("the old file written first: nothing said", basic, edit, -60, None),
+            ("written in the same second: nothing said", basic, edit, 0, None),
+        ]
+        for name, old, new, later, want_err in cases:
+            Path(folder, "old.conf").write_bytes(old)
+            Path(folder, "new.conf").write_bytes(new)
+            os.utime(Path(folder, "new.conf"), (FIXTURE_TIME, FIXTURE_TIME))
+            os.utime(Path(folder, "old.conf"), (FIXTURE_TIME + later, FIXTURE_TIME + later))
+            rc, out, err = runner.run(["--config", f"{where}/new.conf", "--compare", f"{where}/old.conf"])
+            # The results are those of the same files without the note.
+            want_rc = 0 if old == new else 2
+            problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+            if err != ([want_err] if want_err else []):
+                problems.append(f"stderr: got {err!r}, want {want_err!r}")
+            runner.verdict("compare: " + name, problems)
+
+    # A file saved as UTF-8 is said before the changes it explains, and not
+    # again among the findings the edit brings.
+    rc, out, err = runner.run(["--config", "utf8.conf", "--compare", "basic.conf"])
+    problems = [] if rc == 2 else [f"exit: got {rc}, want 2"]
+    if b"[utf8-file]" in out or not out.startswith(b"newly "):
+        problems.append(f"stdout: got {out!r}, want the changes first and no [utf8-file] finding")
+    runner.verdict("compare: a UTF-8 file is said before its changes",
+                   problems + expect_stderr(err, rb"^quorvex-check: utf8\.conf: " + UTF8_PROBLEM + rb"$"))
+    rc, out, err = runner.run(["--config", "basic.conf", "--compare", "utf8.conf"])
+    runner.verdict("compare: so is an old file saved as UTF-8",
+                   expect_stderr(err, rb"^quorvex-check: utf8\.conf: " + UTF8_PROBLEM + rb"$"))
 
 
 def check_write_sjis_targets(runner):
@@ -857,8 +911,21 @@ def check_lint_findings(runner, name, conf, want_rc, expected):
     runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
 
 
+# The date every fixture is given before the cases run: a comparison notes
+# an old file written after the new one, and the order in which a checkout
+# wrote the fixtures is no order of edits.
+FIXTURE_TIME = 1577836800  # 2020-01-01
+
+
+def date_fixtures():
+    for path in list(DATA.iterdir()) + [DATA / SAMPLE]:
+        if path.is_file():
+            os.utime(path, (FIXTURE_TIME, FIXTURE_TIME))
+
+
 def main():
     runner = Runner(sys.argv[1:])
+    date_fixtures()
 
     for name, args, want_rc, want_out, want_err in CHECK_CASES:
         rc, out, err = runner.run(args)
@@ -1024,6 +1091,7 @@ def main():
     check_write_sjis(runner)
     check_write_sjis_targets(runner)
     check_utf16(runner)
+    check_compare_slips(runner)
 
     # Rules that refuse the mail they were written for (lint_refusing.conf):
     # the cause and the fix named, and an entry the library gives up on.

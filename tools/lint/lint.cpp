@@ -243,11 +243,7 @@ std::vector<LintFinding> lintConfig(const std::string& bytes)
     // Read as Shift_JIS, a UTF-16 file is a NUL between every two letters:
     // each of its lines would be a finding of its own, none of them the one
     // that helps. It is said once, with the way out.
-    if (looksLikeUtf16(bytes)) {
-        FileFinding utf16;
-        utf16.form = FileFinding::Form::Utf16File;
-        return {LintFinding{LintKind::Utf16File, 1, utf16}};
-    }
+    if (looksLikeUtf16(bytes)) return {*encodingFinding(bytes)};
     LintListener listener;
     AllowListConfig scratch;
     parseConfig(bytes, scratch, &listener);
