@@ -39,6 +39,9 @@ ALLOWED = b"allowed\n"
 COMPLEXITY = ("The complexity of matching the regular expression exceeded predefined bounds.  Try refactoring the"
               " regular expression to make each choice made by the state machine unambiguous.  This exception is"
               " thrown to prevent \"eternal\" matches that take an indefinite period time to locate.")
+# 山田 太郎 saved as UTF-8 and read as Shift_JIS, as a message quotes it: a
+# byte that forms no character is \xHH.
+UTF8_READ_AS_SJIS = "螻ｱ逕ｰ 螟ｪ驛\\x8E"
 BOSS = "Boss <boss@office.example>"
 CHIEF = "Chief <boss@office.example>"
 
@@ -140,6 +143,18 @@ CHECK_CASES = [
                 ' "^(a+)+$" (line 7) (' + COMPLEXITY + '); it counts as not found, so the section is not selected\n'
                 ).encode(),
      rb'gives_up_later\.conf:7: section name "\^\(a\+\)\+\$": .*so the section is not selected$'),
+    # The section is written with the display name, but in a file saved as
+    # UTF-8: that is named, not the display name.
+    ("--explain: a section that misses the display name because the file is UTF-8 says so",
+     ["--config", "utf8.conf", "--from", "山田 太郎 <taro@example.com>", "--to", "a@partner.example.net", "--explain"],
+     2, refused(GENERIC) + ('to "a@partner.example.net": not allowed by any rule (no section\'s sender pattern is found'
+                            ' in the sender text)\n'
+                            'sender "山田 太郎 <taro@example.com>": selects no section; section'
+                            ' "^(taro@example\\.com|"?' + UTF8_READ_AS_SJIS + '"? <taro@example\\.com>)$" (line 3) would'
+                            ' select the bare address "taro@example.com", but not the sender text with its display'
+                            ' name: the configuration file is saved as UTF-8, so to the plug-in the pattern\'s Japanese'
+                            ' text is other characters; save it in Shift_JIS ("ANSI" in Notepad), or write a Shift_JIS'
+                            ' copy with quorvex-check --config FILE --write-sjis NEW.conf\n').encode(), None),
     ("--version prints the version and the list's date, and needs no configuration", ["--version"], 0,
      VERSION_LINE, None),
     ("\\w takes half-width katakana, as in the Japanese locale of Windows",
