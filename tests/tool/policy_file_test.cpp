@@ -25,6 +25,36 @@ std::vector<PolicyFileError> errorsOf(const std::string& bytes)
     return errors;
 }
 
+// A file of one line, and a phrase of the reason it is refused for, or
+// nullptr where it reads.
+struct LineCase {
+    const char* name;
+    std::string line;
+    const char* phrase;
+};
+
+// A file of the one line `line`: read when `phrase` is null, else refused at
+// line 1 with a reason that holds `phrase`. The reason, if any.
+std::string expectReadOrRefused(const char* name, const std::string& line, const char* phrase)
+{
+    std::vector<PolicyCase> parsed;
+    std::vector<PolicySetLine> sets;
+    std::vector<PolicyFileError> errors;
+    const bool read = parsePolicyFile(line, parsed, errors, &sets);
+    if (!phrase) {
+        EXPECT_TRUE(read) << name << ": " << (errors.empty() ? "" : errors[0].reason);
+        return errors.empty() ? "" : errors[0].reason;
+    }
+    if (errors.size() != 1u) {
+        ADD_FAILURE() << name << ": got " << errors.size() << " refused lines, want 1";
+        return "";
+    }
+    EXPECT_EQ(errors[0].line, 1) << name;
+    EXPECT_NE(errors[0].reason.find(phrase), std::string::npos)
+        << name << ": got \"" << errors[0].reason << "\", want it to hold \"" << phrase << "\"";
+    return errors[0].reason;
+}
+
 TEST(PolicyFile, FieldsBecomeTheTextsOfASend)
 {
     const std::vector<PolicyCase> cases = parse(
@@ -174,11 +204,7 @@ TEST(PolicyFile, EveryUnreadableLineIsNamedAndTheRestStillRead)
 TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
 {
     const std::string bar = "\xEF\xBD\x9C", semicolon = "\xEF\xBC\x9B";  // ｜ and ； in UTF-8
-    const struct {
-        const char* name;
-        std::string line;
-        const char* phrase;  // in the reason; nullptr: the line reads
-    } cases[] = {
+    const LineCase cases[] = {
         {"full-width bars between the columns", "allowed " + bar + " " + bar + " a@x\n",
          "has 1 fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional; it has a"
          " full-width \"\xEF\xBD\x9C\" (0x81 0x62) where the ASCII \"|\" separates columns"},
@@ -207,20 +233,7 @@ TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
         {"the comma written as a byte", "allowed | | a@x\\x2Cb@x\n", nullptr},
         {"a comma in a pattern", "never | | ^a{1,2}@x$,b@x\n", nullptr},
     };
-    for (const auto& c : cases) {
-        std::vector<PolicyCase> parsed;
-        std::vector<PolicySetLine> sets;
-        std::vector<PolicyFileError> errors;
-        const bool read = parsePolicyFile(c.line, parsed, errors, &sets);
-        if (!c.phrase) {
-            EXPECT_TRUE(read) << c.name << ": " << (errors.empty() ? "" : errors[0].reason);
-            continue;
-        }
-        ASSERT_EQ(errors.size(), 1u) << c.name;
-        EXPECT_EQ(errors[0].line, 1) << c.name;
-        EXPECT_NE(errors[0].reason.find(c.phrase), std::string::npos)
-            << c.name << ": got \"" << errors[0].reason << "\", want it to hold \"" << c.phrase << "\"";
-    }
+    for (const auto& c : cases) expectReadOrRefused(c.name, c.line, c.phrase);
 }
 
 // The first word decides how the rest of the line is read (a backslash is
@@ -229,11 +242,7 @@ TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
 // of the patterns behind it.
 TEST(PolicyFile, TheFirstWordIsReadFirst)
 {
-    const struct {
-        const char* name;
-        std::string line;
-        const char* phrase;  // in the reason; nullptr: the line reads
-    } cases[] = {
+    const LineCase cases[] = {
         {"in capitals", "Never | | @gmail\\.com$\n",
          "the first word must be \"allowed\", \"refused\", \"never\" or \"always\", not \"Never\"; did you mean \"never\"?"},
         {"a letter left out", "nevr | | @gmail\\.com$\n", "not \"nevr\"; did you mean \"never\"?"},
@@ -249,18 +258,7 @@ TEST(PolicyFile, TheFirstWordIsReadFirst)
         {"the right word", "never | | @gmail\\.com$\n", nullptr},
     };
     for (const auto& c : cases) {
-        std::vector<PolicyCase> parsed;
-        std::vector<PolicySetLine> sets;
-        std::vector<PolicyFileError> errors;
-        const bool read = parsePolicyFile(c.line, parsed, errors, &sets);
-        if (!c.phrase) {
-            EXPECT_TRUE(read) << c.name << ": " << (errors.empty() ? "" : errors[0].reason);
-            continue;
-        }
-        ASSERT_EQ(errors.size(), 1u) << c.name;
-        const std::string& reason = errors[0].reason;
-        EXPECT_NE(reason.find(c.phrase), std::string::npos)
-            << c.name << ": got \"" << reason << "\", want it to hold \"" << c.phrase << "\"";
+        const std::string reason = expectReadOrRefused(c.name, c.line, c.phrase);
         EXPECT_EQ(reason.find("escape"), std::string::npos) << c.name << ": got \"" << reason << "\"";
     }
 }
@@ -269,11 +267,7 @@ TEST(PolicyFile, TheFirstWordIsReadFirst)
 // pattern's "|" written without its backslash, and a line without its sender.
 TEST(PolicyFile, AColumnMovedIsNamed)
 {
-    const struct {
-        const char* name;
-        std::string line;
-        const char* phrase;  // in the reason; nullptr: the line reads
-    } cases[] = {
+    const LineCase cases[] = {
         {"an alternation split into To and Cc", "never | | @gmail\\.com$|@yahoo\\.co\\.jp$\n",
          "the \"|\" in \"@gmail\\.com$|@yahoo\\.co\\.jp$\" has no blank on either side, yet it separates columns:"
          " \"@gmail\\.com$\" is read for TO and \"@yahoo\\.co\\.jp$\" for CC; write \"\\|\" for a pattern's own \"|\""},
@@ -292,19 +286,7 @@ TEST(PolicyFile, AColumnMovedIsNamed)
          "has 2 fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional; if \"a@x\" is"
          " meant for TO, the SENDER column before it is missing: write \"refused | | a@x\" for an empty sender"},
     };
-    for (const auto& c : cases) {
-        std::vector<PolicyCase> parsed;
-        std::vector<PolicySetLine> sets;
-        std::vector<PolicyFileError> errors;
-        const bool read = parsePolicyFile(c.line, parsed, errors, &sets);
-        if (!c.phrase) {
-            EXPECT_TRUE(read) << c.name << ": " << (errors.empty() ? "" : errors[0].reason);
-            continue;
-        }
-        ASSERT_EQ(errors.size(), 1u) << c.name;
-        EXPECT_NE(errors[0].reason.find(c.phrase), std::string::npos)
-            << c.name << ": got \"" << errors[0].reason << "\", want it to hold \"" << c.phrase << "\"";
-    }
+    for (const auto& c : cases) expectReadOrRefused(c.name, c.line, c.phrase);
 }
 
 TEST(PolicyFile, Utf16IsReadAsTheTextItHolds)
