@@ -16,9 +16,9 @@ A case holds lines the plug-in skips as comments:
 MESSAGE is the whole message; "{...}" in it stands for any text. The case
 passes when --lint prints exactly the expected findings, in line order (on
 one line in the order written), and exits 3, or prints nothing and exits 0
-when nothing is expected; and when --format json says the same findings as
-data, with an example exactly for the findings that show a confirmed text,
-quoted in their message.
+when nothing is expected; and when --format json (one document) and
+--format jsonl (JSON Lines) say the same findings as data, with an example
+exactly for the findings that show a confirmed text, quoted in their message.
 """
 import json
 import re
@@ -120,15 +120,31 @@ def shown(example):
     return "".join(named.get(c, f"\\x{ord(c):02X}" if ord(c) < 0x20 or c == "\x7f" else c) for c in example)
 
 
-def json_problems(out, name, text):
-    """The JSON report against the findings of the text report."""
-    problems = []
-    objects = []
+def json_lines(out):
+    """The objects of a JSON Lines report, and the lines that are no JSON."""
+    objects, problems = [], []
     for line in out.decode("utf-8", "strict").split("\n")[:-1]:
         try:
             objects.append(json.loads(line))
         except ValueError as error:
             problems.append(f"not JSON ({error}): {line!r}")
+    return objects, problems
+
+
+def json_document(out):
+    """The objects of a JSON document report: one array, read whole."""
+    try:
+        document = json.loads(out.decode("utf-8", "strict"))
+    except ValueError as error:
+        return [], [f"not one JSON document ({error}): {out!r}"]
+    if not isinstance(document, list):
+        return [], [f"not an array: {document!r}"]
+    return document, []
+
+
+def json_problems(objects, name, text):
+    """The objects of a JSON report against the findings of the text report."""
+    problems = []
     for i, (finding, got) in enumerate(zip(text, objects)):
         if list(got) != JSON_KEYS:
             problems.append(f"object {i + 1}: keys {list(got)}, want {JSON_KEYS}")
@@ -167,13 +183,15 @@ def run_case(runner, path):
             if output == "utf-8":
                 text = findings
         runner.verdict(f"lint case {name} ({label})", problems + expect_stderr(err, None))
-    rc, out, err = runner.run(["--config", name, "--lint", "--format", "json"], cwd=CASES)
-    problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
-    try:
-        problems += json_problems(out, name, text)
-    except UnicodeDecodeError as error:
-        problems.append(f"the JSON report is not UTF-8: {error}")
-    runner.verdict(f"lint case {name} (json)", problems + expect_stderr(err, None))
+    for form, read in [("json", json_document), ("jsonl", json_lines)]:
+        rc, out, err = runner.run(["--config", name, "--lint", "--format", form], cwd=CASES)
+        problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+        try:
+            objects, problems_read = read(out)
+            problems += problems_read + json_problems(objects, name, text)
+        except UnicodeDecodeError as error:
+            problems.append(f"the JSON report is not UTF-8: {error}")
+        runner.verdict(f"lint case {name} ({form})", problems + expect_stderr(err, None))
 
 
 def main():

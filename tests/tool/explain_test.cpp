@@ -3,6 +3,7 @@
 // really allow the entry it is named for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -196,6 +197,72 @@ TEST(Explain, NamesTheRuleThatWouldTakeTheBareAddress)
         EXPECT_FALSE(verdict.allowed) << c.name;
         CaseVariants variants;
         EXPECT_EQ(explainRecord(config, c.from, verdict, record, OutputEncoding::Utf8, variants), c.want) << c.name;
+    }
+}
+
+// Where a pattern written with the display name misses it for another
+// cause, that cause is named instead of the display name: a file saved as
+// UTF-8 (the pattern's Japanese text is UTF-8 bytes), or a Shift_JIS
+// character whose second byte the engine reads on its own (表 is 0x95 0x5C).
+// A rule that misses for such a cause is named before an earlier one
+// written for the bare address alone.
+TEST(Explain, BlamesTheDisplayNameOnlyWhenItIsTheCause)
+{
+    const std::string yamadaUtf8 = "\xE5\xB1\xB1\xE7\x94\xB0";  // 山田 saved as UTF-8
+    const std::string yamada = "\x8E\x52\x93\x63";              // 山田 as the plug-in sees it
+    const std::string hyo = "\x95\x5C";                          // 表
+    const std::string utf8Cause =
+        ", but not the sender text with its display name: the configuration file is saved as UTF-8, so to the"
+        " plug-in the pattern's Japanese text is other characters; save it in Shift_JIS (\"ANSI\" in Notepad), or"
+        " write a Shift_JIS copy with quorvex-check --config FILE --write-sjis NEW.conf";
+    const struct {
+        const char* name;
+        std::string config;
+        std::string from, to;
+        std::string want;  // the line that names the rule or section
+    } cases[] = {
+        {"a section saved as UTF-8", "TO=^a@x$\n[^(t@x\\.jp|" + yamadaUtf8 + " <t@x\\.jp>)$]\nTO=.*\n",
+         yamada + " <t@x.jp>", "b@y",
+         "sender \"\xE5\xB1\xB1\xE7\x94\xB0 <t@x.jp>\": selects no section; section \"^(t@x\\.jp|\xE8\x9E\xBB\xEF\xBD\xB1\xE9\x80\x95\xEF\xBD\xB0"
+         " <t@x\\.jp>)$\" (line 2) would select the bare address \"t@x.jp\"" + utf8Cause},
+        {"a section broken by a Shift_JIS character",
+         "TO=^a@x$\n[^(t@x\\.jp|" + hyo + " <t@x\\.jp>)$]\nTO=.*\n", hyo + " <t@x.jp>", "b@y",
+         "sender \"\xE8\xA1\xA8 <t@x.jp>\": selects no section; section \"^(t@x\\.jp|\xE8\xA1\xA8 <t@x\\.jp>)$\" (line 2)"
+         " would select the bare address \"t@x.jp\", but not the sender text with its display name: the Shift_JIS"
+         " character \"\xE8\xA1\xA8\" in the pattern ends in the byte \"\\\", which the pattern engine reads on its own;"
+         " write the character as \\x95\\x5C"},
+        {"an entry's rule broken by a Shift_JIS character, after one for the bare address",
+         "TO=^[^@\\s]+@x\\.jp$\nTO=^(t@x\\.jp|" + hyo + " <t@x\\.jp>)$\n", "s", hyo + " <t@x.jp>",
+         "to \"\xE8\xA1\xA8 <t@x.jp>\": not allowed by any rule (the configuration has no sender sections); TO pattern"
+         " \"^(t@x\\.jp|\xE8\xA1\xA8 <t@x\\.jp>)$\" (line 2) of the default rules would allow the bare address"
+         " \"t@x.jp\", but not the entry with its display name: the Shift_JIS character \"\xE8\xA1\xA8\" in the pattern"
+         " ends in the byte \"\\\", which the pattern engine reads on its own; write the character as \\x95\\x5C"},
+        {"an entry's rule saved as UTF-8", "TO=^(t@x\\.jp|" + yamadaUtf8 + " <t@x\\.jp>)$\n", "s", yamada + " <t@x.jp>",
+         "to \"\xE5\xB1\xB1\xE7\x94\xB0 <t@x.jp>\": not allowed by any rule (the configuration has no sender sections);"
+         " TO pattern \"^(t@x\\.jp|\xE8\x9E\xBB\xEF\xBD\xB1\xE9\x80\x95\xEF\xBD\xB0"
+         " <t@x\\.jp>)$\" (line 1) of the default rules would allow"
+         " the bare address \"t@x.jp\", but not the entry with its display name: the configuration file is saved as"
+         " UTF-8, so to the plug-in the pattern's Japanese text is other characters; save it in Shift_JIS (\"ANSI\" in"
+         " Notepad), or write a Shift_JIS copy with quorvex-check --config FILE --write-sjis NEW.conf"},
+        {"another display name: the rule written for one is no help, the display name is the cause",
+         "TO=^[^@\\s]+@x\\.jp$\nTO=^(t@x\\.jp|" + hyo + " <t@x\\.jp>)$\n", "s", "Taro <t@x.jp>",
+         "to \"Taro <t@x.jp>\": not allowed by any rule (the configuration has no sender sections); TO pattern"
+         " \"^[^@\\s]+@x\\.jp$\" (line 1) of the default rules would allow the bare address \"t@x.jp\", but the entry"
+         " carries a display name; write the pattern for the entry with it"},
+    };
+    for (const auto& c : cases) {
+        RuleStore config;
+        parse(config, c.config);
+        CheckRecord record;
+        const CheckVerdict verdict = evaluate(config, c.from, c.to, "", "", &record);
+        EXPECT_FALSE(verdict.allowed) << c.name;
+        CaseVariants variants;
+        const std::vector<std::string> lines =
+            explainRecord(config, c.from, verdict, record, OutputEncoding::Utf8, variants);
+        const bool said = std::find(lines.begin(), lines.end(), c.want) != lines.end();
+        std::string shown;
+        for (const std::string& line : lines) shown += "\n  " + line;
+        EXPECT_TRUE(said) << c.name << ": got" << shown << "\nwant the line\n  " << c.want;
     }
 }
 

@@ -111,7 +111,7 @@ TEST(LintMistakes, NoRulesAtAll)
         {"only skipped lines", "# a\nTOO=^a$\n", {{1, "no-rules", ""}, {2, "skipped-line", "unknown key"}}},
         {"only a section without rules", "# a\n[^a$]\n", {{1, "no-rules", ""}, {2, "skipped-line", "no rule that counts"}}},
         {"rules only after a Ctrl-Z", "# a\n\x1a" "TO=^a$\n", {{1, "no-rules", ""}, {2, "ctrl-z", "nothing after it"}}},
-        {"one section is enough", "[^a$]\n" + RULE, {}},
+        {"one section is enough", "[^a@x\\.example$]\n" + RULE, {}},
         {"one default rule is enough", RULE, {}},
     };
     for (const Case& c : cases) expectFindings(c);
@@ -123,13 +123,13 @@ TEST(LintMistakes, Utf8FileIsSaidOnceWithTheLinesThatWillNotMatch)
     const Case cases[] = {
         {"section name and comment", "# " + yamada + "\n" + RULE + "[^" + yamada + " <t@x\\.example>$]\n" + RULE,
          {{3, "utf8-file", "the non-ASCII text on line 3 "}}},
-        {"several lines", RULE + "[^" + yamada + "$]\n" + RULE + "[^" + yamada + "2$]\n" + RULE,
+        {"several lines", RULE + "[^" + yamada + " <t@x\\.example>$]\n" + RULE + "[^" + yamada + "2 <t@x\\.example>$]\n" + RULE,
          {{2, "utf8-file", "on lines 2 and 4 "}}},
         {"only comments in UTF-8: nothing is lost", "# " + yamada + "\n" + RULE, {}},
         {"a byte-order mark, ASCII after it", "\xEF\xBB\xBF# x\n" + RULE, {{1, "utf8-file", "byte-order mark"}}},
-        {"a byte-order mark on a header", "\xEF\xBB\xBF[^a$]\n" + RULE + "[^" + yamada + "$]\n" + RULE,
+        {"a byte-order mark on a header", "\xEF\xBB\xBF[^a$]\n" + RULE + "[^" + yamada + " <t@x\\.example>$]\n" + RULE,
          {{1, "utf8-file", "on line 3 "}}},
-        {"Shift_JIS file", "[^\x8E\x52\x93\x63$]\n" + RULE, {}},
+        {"Shift_JIS file", "[^\x8E\x52\x93\x63 <t@x\\.example>$]\n" + RULE, {}},
     };
     for (const Case& c : cases) expectFindings(c);
 }
@@ -185,7 +185,7 @@ TEST(LintMistakes, AcceptancesThatAcceptNothingSayWhy)
                                " accepted"},
           {3, "any-domain", "names no domain"}}},
         {"a file saved as UTF-8 is not accepted at its line",
-         RULE + "# quorvex-check: accept utf8-file\n[^\xE5\xB1\xB1\xE7\x94\xB0$]\n" + RULE,
+         RULE + "# quorvex-check: accept utf8-file\n[^\xE5\xB1\xB1\xE7\x94\xB0 <t@x\\.example>$]\n" + RULE,
          {{2, "unused-accept", "[utf8-file] is never accepted"}, {3, "utf8-file", "on line 3 "}}},
         {"an acceptance does not accept what is said of another",
          RULE + "# quorvex-check: accept unknown-kind\n# quorvex-check: accept any-domian\n" + any,

@@ -1,6 +1,6 @@
-// The lint's report in its two forms: the line of words a finding prints as,
+// The lint's report in its forms: the line of words a finding prints as,
 // and the JSON object a script reads, valid JSON whatever bytes the
-// configuration holds.
+// configuration holds, alone on its line or in one document.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,19 +61,29 @@ TEST(LintReport, TextAndJsonSayTheSameFindings)
     EXPECT_EQ(lintReport("dir/q.conf", findings, LintFormat::Text, OutputEncoding::Utf8),
               "dir/q.conf:2: pattern \".*\" names no domain and allows mail to any, for example the entry \"a@a\""
               " [any-domain]\n"
-              "dir/q.conf:9: section name \"^x\" selects the sender text \"\xE8\xA1\xA8\\r\\xEF" "a\", which holds a"
-              " mailbox that it does not name (it names none) [other-sender]\n");
+              "dir/q.conf:9: section name \"^x\" selects the sender text \"\xE8\xA1\xA8\\r\\xEF" "a\", which holds no"
+              " address (it names none) [other-sender]\n");
     const std::string cp932 = lintReport("dir/q.conf", findings, LintFormat::Text, OutputEncoding::Cp932);
     EXPECT_EQ(cp932.substr(cp932.find('\n') + 1),
-              "dir/q.conf:9: section name \"^x\" selects the sender text \"\x95\x5C\\r\\xEF" "a\", which holds a"
-              " mailbox that it does not name (it names none) [other-sender]\n");
+              "dir/q.conf:9: section name \"^x\" selects the sender text \"\x95\x5C\\r\\xEF" "a\", which holds no"
+              " address (it names none) [other-sender]\n");
+    const std::string objects[] = {
+        "{\"file\":\"dir/q.conf\",\"line\":2,\"kind\":\"any-domain\",\"message\":\"pattern \\\".*\\\" names no"
+        " domain and allows mail to any, for example the entry \\\"a@a\\\"\",\"example\":\"a@a\"}",
+        "{\"file\":\"dir/q.conf\",\"line\":9,\"kind\":\"other-sender\",\"message\":\"section name \\\"^x\\\""
+        " selects the sender text \\\"\xE8\xA1\xA8\\\\r\\\\xEFa\\\", which holds no address (it"
+        " names none)\",\"example\":\"\xE8\xA1\xA8\\r\\\\xEFa\"}",
+    };
+    // JSON Lines: one object a line, nothing for a clean file; the document:
+    // the same objects in one array, an empty one for a clean file.
+    EXPECT_EQ(lintReport("dir/q.conf", findings, LintFormat::JsonLines, OutputEncoding::Utf8),
+              objects[0] + "\n" + objects[1] + "\n");
+    EXPECT_EQ(lintReport("q.conf", {}, LintFormat::JsonLines, OutputEncoding::Utf8), "");
     EXPECT_EQ(lintReport("dir/q.conf", findings, LintFormat::Json, OutputEncoding::Utf8),
-              "{\"file\":\"dir/q.conf\",\"line\":2,\"kind\":\"any-domain\",\"message\":\"pattern \\\".*\\\" names no"
-              " domain and allows mail to any, for example the entry \\\"a@a\\\"\",\"example\":\"a@a\"}\n"
-              "{\"file\":\"dir/q.conf\",\"line\":9,\"kind\":\"other-sender\",\"message\":\"section name \\\"^x\\\""
-              " selects the sender text \\\"\xE8\xA1\xA8\\\\r\\\\xEFa\\\", which holds a mailbox that it does not"
-              " name (it names none)\",\"example\":\"\xE8\xA1\xA8\\r\\\\xEFa\"}\n");
-    EXPECT_EQ(lintReport("q.conf", {}, LintFormat::Json, OutputEncoding::Utf8), "");
+              "[\n" + objects[0] + ",\n" + objects[1] + "\n]\n");
+    EXPECT_EQ(lintReport("dir/q.conf", {findings[0]}, LintFormat::Json, OutputEncoding::Utf8),
+              "[\n" + objects[0] + "\n]\n");
+    EXPECT_EQ(lintReport("q.conf", {}, LintFormat::Json, OutputEncoding::Utf8), "[]\n");
 }
 
 }  // namespace

@@ -34,7 +34,10 @@ void expectFindings(const Case& c)
         if (got[i].kind == LintKind::NotAnalysed) continue;
         const std::string& example = got[i].example;
         EXPECT_TRUE(patternFound(*compiled, example)) << c.name << ": the engine refutes " << example;
-        EXPECT_NE(example.find('@'), std::string::npos) << c.name << ": " << example;
+        // Only a sender is shown without an address, and then said to hold none.
+        const bool noAddress = findingWords(got[i], OutputEncoding::Utf8).find("holds no address") != std::string::npos;
+        EXPECT_EQ(example.find('@') == std::string::npos, noAddress) << c.name << ": " << example << shown;
+        EXPECT_FALSE(noAddress && c.address) << c.name << shown;
         EXPECT_NE(findingWords(got[i], OutputEncoding::Utf8).find("\"" + quoteForMessage(example, OutputEncoding::Utf8) + "\""),
                   std::string::npos)
             << c.name << ": the message does not show " << example << shown;
@@ -84,6 +87,11 @@ TEST(MailReach, WideLinesAreReportedWithAConfirmedExample)
         // Senders by mailbox: an open local part selects other people's.
         {"a local part open after the name", "^taro[a-z.]*@example\\.com$", false, {"other-sender"}},
         {"a section of one domain", "^[^@\\s]+@example\\.com$", false, {"other-sender"}},
+        // Senders without an address: the empty text, a display name alone.
+        {"a sender that may be empty", "^(taro@example\\.com)?$", false, {"other-sender"}},
+        {"senders without an '@'", "^[^@]*$", false, {"other-sender"}},
+        {"only the empty sender", "^$", false, {"other-sender"}},
+        {"a display name alone", "^Taro Yamada$", false, {"other-sender"}},
         // Every address of an entry.
         {"a blank after the '@'", "^[^@\\s]+@example\\.com$|^[^@\\s]+@\t[a-z0-9.-]+$", true, {"other-domain"}},
         {"an entry ending in a carriage return", "^[^@\\s]+@example\\.com$|\r$", true, {"other-domain"}},
@@ -108,7 +116,6 @@ TEST(MailReach, TightFormsAreClean)
         {"every alternative anchored", "(^bob|^alice)@example\\.com$", true, {}},
         {"name and address or the bare address",
          "^([^<>@,;\"]*<[^@\\s<>,;]+@example\\.com>|[^@\\s<>,;]+@example\\.com)$", true, {}},
-        {"the empty sender", "^$", false, {}},
         {"one mailbox at any host of a domain", "^taro@[a-z]+\\.example\\.com$", false, {}},
         // No window text holds a sender this long after "From: ".
         {"senders too long for the window", "^[a-z]{503}@[a-z]+$", false, {}},
@@ -122,6 +129,8 @@ TEST(MailReach, TightFormsAreClean)
         {"every '@' of a list", "^(?:[^@\\s,]+@(?:example\\.com|partner\\.co\\.jp),\\s?){0,30}[^@\\s,]+@example\\.com$", true, {}},
         {"a network of address literals", "^[^@\\s]+@\\[192\\.168\\.10\\.[0-9]{1,3}\\]$", true, {}},
         {"a subdomain below an exception", "^[^@\\s]+@([a-z]+\\.)?city\\.kobe\\.jp$", true, {}},
+        {"a domain written with the root's dot", "^[^@\\s]+@example\\.com\\.$", true, {}},
+        {"and with it or without", "^[^@\\s]+@example\\.com\\.?$", true, {}},
     };
     for (const Case& c : cases) expectFindings(c);
 }

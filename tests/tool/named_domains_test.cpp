@@ -69,6 +69,10 @@ TEST(NamedPlaces, Recipients)
         {"^[^@\\s]+@[a-z0-9-]+\\.\x8E\x52\x8C\xFB\\.jp$", ""},
         {"^[^@\\s]+@example\\.\x8E\x52\x8C\xFB\\.jp$", "example.\x8E\x52\x8C\xFB.jp"},
         {"^[^@\\s]+@mail\\.example\\.com$", "example.com"},
+        // The root's dot at the end of a domain is no label of it.
+        {"^[^@\\s]+@example\\.com\\.$", "example.com"},
+        {"^[^@\\s]+@mail\\.example\\.co\\.jp\\.$", "example.co.jp"},
+        {"^[^@\\s]+@[a-z]+\\.co\\.jp\\.$", ""},
         // Address literals, read from the left.
         {"^[^@\\s]+@\\[192\\.168\\.10\\.[0-9]{1,3}\\]$", "[192.168.10."},
         {"^[^@\\s]+@\\[(192\\.168\\.1\\.1|10\\.0\\.0\\.1)\\]$", "[10.0.0.1] [192.168.1.1]"},
@@ -76,6 +80,14 @@ TEST(NamedPlaces, Recipients)
         // Blanks and comments after the '@' come before the domain.
         {"^[^@\\s]+@\\s*example\\.com$", "example.com"},
         {"^[^@\\s]+@\\(x\\)example\\.com$", "example.com"},
+        {"^[^@\\s]+@\\texample\\.com$", "example.com"},
+        // An '@' inside that comment starts an address of its own.
+        {"^[^@\\s]+@\\(x@y\\)example\\.com$", ""},
+        // An address literal is one only where the address ends after it.
+        {"^[^@\\s]+@\\[10\\.0\\.0\\.1\\]\\.evil\\.com$", ""},
+        // Open labels before a name the list has rules below: the owner is
+        // the name above them all, which those rules leave registrable.
+        {"^[^@\\s]+@[a-z0-9-]+\\.amazonaws\\.com$", "amazonaws.com"},
         {"^.*$", ""},
         {"^[a-z]+$", ""},
     };

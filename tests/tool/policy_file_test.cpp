@@ -25,6 +25,36 @@ std::vector<PolicyFileError> errorsOf(const std::string& bytes)
     return errors;
 }
 
+// A file of one line, and a phrase of the reason it is refused for, or
+// nullptr where it reads.
+struct LineCase {
+    const char* name;
+    std::string line;
+    const char* phrase;
+};
+
+// A file of the one line `line`: read when `phrase` is null, else refused at
+// line 1 with a reason that holds `phrase`. The reason, if any.
+std::string expectReadOrRefused(const char* name, const std::string& line, const char* phrase)
+{
+    std::vector<PolicyCase> parsed;
+    std::vector<PolicySetLine> sets;
+    std::vector<PolicyFileError> errors;
+    const bool read = parsePolicyFile(line, parsed, errors, &sets);
+    if (!phrase) {
+        EXPECT_TRUE(read) << name << ": " << (errors.empty() ? "" : errors[0].reason);
+        return errors.empty() ? "" : errors[0].reason;
+    }
+    if (errors.size() != 1u) {
+        ADD_FAILURE() << name << ": got " << errors.size() << " refused lines, want 1";
+        return "";
+    }
+    EXPECT_EQ(errors[0].line, 1) << name;
+    EXPECT_NE(errors[0].reason.find(phrase), std::string::npos)
+        << name << ": got \"" << errors[0].reason << "\", want it to hold \"" << phrase << "\"";
+    return errors[0].reason;
+}
+
 TEST(PolicyFile, FieldsBecomeTheTextsOfASend)
 {
     const std::vector<PolicyCase> cases = parse(
@@ -174,11 +204,7 @@ TEST(PolicyFile, EveryUnreadableLineIsNamedAndTheRestStillRead)
 TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
 {
     const std::string bar = "\xEF\xBD\x9C", semicolon = "\xEF\xBC\x9B";  // ｜ and ； in UTF-8
-    const struct {
-        const char* name;
-        std::string line;
-        const char* phrase;  // in the reason; nullptr: the line reads
-    } cases[] = {
+    const LineCase cases[] = {
         {"full-width bars between the columns", "allowed " + bar + " " + bar + " a@x\n",
          "has 1 fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional; it has a"
          " full-width \"\xEF\xBD\x9C\" (0x81 0x62) where the ASCII \"|\" separates columns"},
@@ -207,20 +233,60 @@ TEST(PolicyFile, SeparatorMistakesAreNamedWithTheirFix)
         {"the comma written as a byte", "allowed | | a@x\\x2Cb@x\n", nullptr},
         {"a comma in a pattern", "never | | ^a{1,2}@x$,b@x\n", nullptr},
     };
+    for (const auto& c : cases) expectReadOrRefused(c.name, c.line, c.phrase);
+}
+
+// The first word decides how the rest of the line is read (a backslash is
+// an escape in a send's line, the pattern's own over sets), so a first word
+// written wrong is named before anything else: never as an unknown escape
+// of the patterns behind it.
+TEST(PolicyFile, TheFirstWordIsReadFirst)
+{
+    const LineCase cases[] = {
+        {"in capitals", "Never | | @gmail\\.com$\n",
+         "the first word must be \"allowed\", \"refused\", \"never\" or \"always\", not \"Never\"; did you mean \"never\"?"},
+        {"a letter left out", "nevr | | @gmail\\.com$\n", "not \"nevr\"; did you mean \"never\"?"},
+        {"two letters swapped", "alwyas | | ^a@x\\.example$\n", "did you mean \"always\"?"},
+        {"a verdict in capitals", "Refused | | a@x\n", "did you mean \"refused\"?"},
+        {"a comma after the word", "never , | @gmail\\.com$\n",
+         "the first column \"never ,\" holds more than the word \"never\"; columns are separated by \"|\""},
+        {"commas for the columns", "never , , @gmail\\.com$\n", "columns are separated by \"|\""},
+        {"commas, and the word misspelt", "nevr, , @gmail\\.com$\n",
+         "holds more than the word \"nevr\"; columns are separated by \"|\" (did you mean \"never\"?)"},
+        {"a word far from every one", "maybe | | a@x\n", "the verdict must be \"allowed\" or \"refused\", not \"maybe\""},
+        {"full-width blanks around the word", "\xE3\x80\x80never\xE3\x80\x80| | @gmail\\.com$\n", nullptr},
+        {"the right word", "never | | @gmail\\.com$\n", nullptr},
+    };
     for (const auto& c : cases) {
-        std::vector<PolicyCase> parsed;
-        std::vector<PolicySetLine> sets;
-        std::vector<PolicyFileError> errors;
-        const bool read = parsePolicyFile(c.line, parsed, errors, &sets);
-        if (!c.phrase) {
-            EXPECT_TRUE(read) << c.name << ": " << (errors.empty() ? "" : errors[0].reason);
-            continue;
-        }
-        ASSERT_EQ(errors.size(), 1u) << c.name;
-        EXPECT_EQ(errors[0].line, 1) << c.name;
-        EXPECT_NE(errors[0].reason.find(c.phrase), std::string::npos)
-            << c.name << ": got \"" << errors[0].reason << "\", want it to hold \"" << c.phrase << "\"";
+        const std::string reason = expectReadOrRefused(c.name, c.line, c.phrase);
+        EXPECT_EQ(reason.find("escape"), std::string::npos) << c.name << ": got \"" << reason << "\"";
     }
+}
+
+// Columns that are there but hold what another column was meant to: a
+// pattern's "|" written without its backslash, and a line without its sender.
+TEST(PolicyFile, AColumnMovedIsNamed)
+{
+    const LineCase cases[] = {
+        {"an alternation split into To and Cc", "never | | @gmail\\.com$|@yahoo\\.co\\.jp$\n",
+         "the \"|\" in \"@gmail\\.com$|@yahoo\\.co\\.jp$\" has no blank on either side, yet it separates columns:"
+         " \"@gmail\\.com$\" is read for TO and \"@yahoo\\.co\\.jp$\" for CC; write \"\\|\" for a pattern's own \"|\""},
+        {"split into Cc and Bcc", "always | | | ^a@x$|^b@x$\n", "is read for CC and \"^b@x$\" for BCC"},
+        {"the split that leaves a column too many", "never | | a|b | c | d\n", "\"a\" is read for TO"},
+        {"the bar escaped", "never | | @gmail\\.com$\\|@yahoo\\.co\\.jp$\n", nullptr},
+        {"blanks around the bars", "never | | @gmail\\.com$ | @yahoo\\.co\\.jp$\n", nullptr},
+        {"a blank on one side", "never | | @gmail\\.com$ |@yahoo\\.co\\.jp$\n", nullptr},
+        {"no blanks before the first field", "never|.*|@gmail\\.com$\n", nullptr},
+        {"a send's entries, where no pattern is split", "allowed | | a@x|b@x\n", nullptr},
+        {"the sender left out over sets", "never | @gmail\\.com$\n",
+         "has 2 fields; a line over sets is never | SENDER | TO | CC | BCC, the last two optional; if"
+         " \"@gmail\\.com$\" is meant for TO, the SENDER column before it is missing: write \"never | | @gmail\\.com$\""
+         " for every sender"},
+        {"the sender left out of a send", "refused | a@x\n",
+         "has 2 fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional; if \"a@x\" is"
+         " meant for TO, the SENDER column before it is missing: write \"refused | | a@x\" for an empty sender"},
+    };
+    for (const auto& c : cases) expectReadOrRefused(c.name, c.line, c.phrase);
 }
 
 TEST(PolicyFile, Utf16IsReadAsTheTextItHolds)

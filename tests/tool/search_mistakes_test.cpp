@@ -26,6 +26,12 @@ TEST(NeverMatches, NamesTheCause)
         {"full-width space after the anchor", "^bob@example\\.com$\x81\x40", "full-width space (0x81 0x40)"},
         {"no cause the lint can name", "^bob@(?!)example\\.com$", "--explain"},
         {"an entry that ends twice", "^bob$@x", "after the end anchor"},
+        {"two patterns joined by a semicolon", "^[^@\\s]+@a\\.co\\.jp$;^[^@\\s]+@b\\.jp$",
+         "it is 2 patterns joined by \";\" (\"^[^@\\s]+@a\\.co\\.jp$\", \"^[^@\\s]+@b\\.jp$\"), which the plug-in reads as"
+         " one pattern; write each on a rule line of its own, or join them with \"|\" into one"},
+        {"joined without anchors at the ends", "^bob@a\\.jp;^ann@b\\.jp", "2 patterns joined by \";\""},
+        {"a semicolon escaped is the pattern's own", "^bob@a\\.jp$\\;^ann@b\\.jp$", "after the end anchor"},
+        {"a part that matches nothing is no list", "^bob@a\\.jp$;x$y", "after the end anchor"},
         {"a tight pattern", "^[^@\\s]+@example\\.com$", nullptr},
         {"a display-name form", "^[^<>]*<[^@\\s<>]+@example\\.com>$", nullptr},
         {"a pattern for entries without an at sign", "^a$", nullptr},

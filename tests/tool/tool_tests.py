@@ -39,6 +39,9 @@ ALLOWED = b"allowed\n"
 COMPLEXITY = ("The complexity of matching the regular expression exceeded predefined bounds.  Try refactoring the"
               " regular expression to make each choice made by the state machine unambiguous.  This exception is"
               " thrown to prevent \"eternal\" matches that take an indefinite period time to locate.")
+# 山田 太郎 saved as UTF-8 and read as Shift_JIS, as a message quotes it: a
+# byte that forms no character is \xHH.
+UTF8_READ_AS_SJIS = "螻ｱ逕ｰ 螟ｪ驛\\x8E"
 BOSS = "Boss <boss@office.example>"
 CHIEF = "Chief <boss@office.example>"
 
@@ -140,6 +143,18 @@ CHECK_CASES = [
                 ' "^(a+)+$" (line 7) (' + COMPLEXITY + '); it counts as not found, so the section is not selected\n'
                 ).encode(),
      rb'gives_up_later\.conf:7: section name "\^\(a\+\)\+\$": .*so the section is not selected$'),
+    # The section is written with the display name, but in a file saved as
+    # UTF-8: that is named, not the display name.
+    ("--explain: a section that misses the display name because the file is UTF-8 says so",
+     ["--config", "utf8.conf", "--from", "山田 太郎 <taro@example.com>", "--to", "a@partner.example.net", "--explain"],
+     2, refused(GENERIC) + ('to "a@partner.example.net": not allowed by any rule (no section\'s sender pattern is found'
+                            ' in the sender text)\n'
+                            'sender "山田 太郎 <taro@example.com>": selects no section; section'
+                            ' "^(taro@example\\.com|"?' + UTF8_READ_AS_SJIS + '"? <taro@example\\.com>)$" (line 3) would'
+                            ' select the bare address "taro@example.com", but not the sender text with its display'
+                            ' name: the configuration file is saved as UTF-8, so to the plug-in the pattern\'s Japanese'
+                            ' text is other characters; save it in Shift_JIS ("ANSI" in Notepad), or write a Shift_JIS'
+                            ' copy with quorvex-check --config FILE --write-sjis NEW.conf\n').encode(), None),
     ("--version prints the version and the list's date, and needs no configuration", ["--version"], 0,
      VERSION_LINE, None),
     ("\\w takes half-width katakana, as in the Japanese locale of Windows",
@@ -207,9 +222,11 @@ JAPANESE_NAME_CASES = [
      ["--config", "{dir}設定.conf", "--test", "{dir}試験.txt", "--encoding", "cp932"], 2, "cp932",
      ["{dir}試験.txt:2: expected allowed, got refused with the general notice",
       "{dir}試験.txt: 2 cases, 1 passed, 1 failed"], None),
-    ("compare names both configurations",
+    ("compare names both configurations, and that they are one file",
      ["--config", "{dir}設定.conf", "--compare", "{dir}設定.conf", "--to", "bob@partner.example"], 0, "utf-8",
-     ["{dir}設定.conf -> {dir}設定.conf: 1 send, 0 changed"], None),
+     ["{dir}設定.conf -> {dir}設定.conf: 1 send, 0 changed"],
+     'quorvex-check: --compare "{dir}設定.conf" and --config "{dir}設定.conf" are the same file, so nothing can'
+     ' change; give a copy of the file from before the edit as --compare'),
     ("an unreadable configuration", ["--config", "{dir}無い.conf", "--to", "x@y.example"], 1, "utf-8", [],
      'cannot read configuration file "{dir}無い.conf"'),
     ("an unreadable field file", ["--config", "{dir}設定.conf", "--cc-file", "{dir}宛先.txt"], 1, "utf-8", [],
@@ -217,12 +234,13 @@ JAPANESE_NAME_CASES = [
 ]
 
 # What --compare says beyond the listed sends, for the edits the rows below use.
+# basic_edit.conf moves the second section up a line: the same sections
+# choose the sender, so the old file's are not named.
 BASIC_EDIT_BEYOND = (
     b"beyond these sends: 2 changes (0 newly allowed, 1 newly refused, 1 notice changed), each confirmed by the check;"
     b" the first: newly"
     b" refused: bcc \"archive@backup.example\" from senders of sections \"^Boss <boss@office\\.example>$\" (line 4),"
-    b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 6), e.g. \"Boss <boss@office.example>\" (in basic.conf:"
-    b" sections \"^Boss <boss@office\\.example>$\" (line 4), \"^(Boss|Chief) <boss@office\\.example>$\" (line 7))\n")
+    b" \"^(Boss|Chief) <boss@office\\.example>$\" (line 6), e.g. \"Boss <boss@office.example>\"\n")
 PARTNER_DELETED_BEYOND = (
     b"beyond these sends: 2 changes (0 newly allowed, 1 newly refused, 1 notice changed), each confirmed by the check;"
     b" the first: newly"
@@ -236,6 +254,8 @@ GIVES_UP_NOT_PROVEN = (
     b"not proven: gives_up.conf:8: pattern \"(x+x+)+y\": the pattern library gives up its search on some texts"
     b" (such as one of 16 bytes) and counts the pattern as not found there\n")
 GIVES_UP_NEW_FINDINGS = (
+    b"new lint finding: gives_up.conf:4: section name \"^(a+)+$\" selects the sender text \"a\", which holds no"
+    b" address (it names none) [other-sender]\n"
     b"new lint finding: gives_up.conf:4: section name \"^(a+)+$\": the pattern library gives up on the search in the"
     b" sender text \"aaaaaaaaaaaaaaaab\" (17 bytes: \"a\" 16 times, then \"b\"), so the section is never selected for"
     b" such a sender; the repeat \"(a+)+\" holds a repeat of its own, so the search tries every way to split a text"
@@ -352,6 +372,11 @@ SET_LINE_CASES = [
      b'sets_undecided.txt:3: "never" undecided: an entry pattern cannot be analysed exactly (a back-reference (\\1)'
      b" matches what a group matched, which no finite automaton follows)\n"
      b"sets_undecided.txt: 2 cases, 1 passed, 0 failed, 1 undecided\n", None),
+    ("a section header the configuration lacks is named with the nearest one it has",
+     ["--config", "basic.conf", "--test", "sets_no_section.txt"], 2,
+     b'sets_no_section.txt:3: "never" names no section: the configuration has no section with the header'
+     b' "[^Boss <boss@office\\.example>]"; the nearest is "[^Boss <boss@office\\.example>$]" (line 4)\n'
+     b"sets_no_section.txt: 1 case, 0 passed, 1 failed\n", None),
     ("lines over sets of a configuration the analysis cannot follow are undecided",
      ["--config", "backref.conf", "--test", "sets_pass.txt"], 4,
      re.compile(rb'(sets_pass\.txt:\d: "(never|always)" undecided: line 5 of the configuration cannot be analysed'
@@ -490,6 +515,14 @@ BAD_POLICY_LINES = [
     ("a full-width bar in a Shift_JIS file", "allowed ｜ | a@b\n".encode("cp932"), '"｜" (0x81 0x62)'.encode()),
     ("a full-width semicolon between entries", "allowed | | a@b；c@d\n".encode(),
      'has a full-width "；" (0x81 0x47) where the ASCII ";" separates entries'.encode()),
+    # The first word read first, and columns that hold another column's text.
+    ("a first word in capitals", b"Never | | @gmail\\.com$\n", b'not "Never"; did you mean "never"?'),
+    ("commas for the columns", b"never , , @gmail\\.com$\n",
+     b'the first column "never , , @gmail\\.com$" holds more than the word "never"; columns are separated by "|"'),
+    ("a pattern's | without its backslash", b"never | | @gmail\\.com$|@yahoo\\.co\\.jp$\n",
+     b'"@gmail\\.com$" is read for TO and "@yahoo\\.co\\.jp$" for CC; write "\\|" for a pattern\'s own "|"'),
+    ("the sender column left out", b"refused | zed@evil.example\n",
+     b'the SENDER column before it is missing: write "refused | | zed@evil.example" for an empty sender'),
     ("a comma between two addresses", b"allowed | | bob@example.com, ann@example.com\n",
      b'the entry "bob@example.com, ann@example.com" reads as two addresses joined by ","; entries are separated by'
      b' ";" (write \\x2C if an entry must hold the comma)'),
@@ -539,7 +572,7 @@ USAGE_CASES = [
     ("a field file given twice", ["--config", "basic.conf", "--to-file", "to_crlf.txt", "--to-file", "to_sjis.txt"],
      rb"--to-file given twice"),
     ("a lint format that does not exist", ["--config", "basic.conf", "--lint", "--format", "xml"],
-     rb'--format must be text or json, not "xml"'),
+     rb'--format must be text, json or jsonl, not "xml"'),
     ("a format without the lint", ["--config", "basic.conf", "--format", "json", "--to", "x"],
      rb"--format is for the findings of --lint"),
     ("JSON is UTF-8 only", ["--config", "basic.conf", "--lint", "--format", "json", "--encoding", "cp932"],
@@ -775,6 +808,7 @@ UTF16_FORMS = [(b"\xff\xfe", "utf-16-le", "little-endian"), (b"\xfe\xff", "utf-1
 UTF16_PROBLEM = (rb'the file is saved as UTF-16 \("Unicode" in Notepad\), but the plug-in reads Shift_JIS: .*'
                  rb'--write-sjis NEW\.conf')
 UTF16_WARNING = rb'^quorvex-check: [^:]*utf16\.conf: ' + UTF16_PROBLEM + rb'$'
+UTF8_PROBLEM = rb'the file is saved as UTF-8, but the plug-in reads Shift_JIS; the non-ASCII text on line 3 .*--write-sjis NEW\.conf'
 
 
 def check_utf16(runner):
@@ -814,10 +848,60 @@ def check_utf16(runner):
             problems = [] if rc == 3 and re.fullmatch(want, out) else [f"got exit {rc} and {out!r}, want 3 and one finding"]
             runner.verdict(f"utf-16 ({form}): --lint names it once", problems + expect_stderr(err, None))
 
-        # A comparison names the file that is UTF-16, once.
+        # A comparison says how each file is saved, once, before its changes.
+        os.utime(Path(folder, "utf16.conf"), (FIXTURE_TIME, FIXTURE_TIME))
         rc, out, err = runner.run(["--config", "utf8.conf", "--compare", f"{where}/utf16.conf", "--to", "a@example.com"])
         problems = [] if rc == 2 else [f"exit: got {rc}, want 2"]
-        runner.verdict("utf-16: --compare warns of the old file", problems + expect_stderr(err, UTF16_WARNING))
+        want = [rb"^quorvex-check: utf8\.conf: " + UTF8_PROBLEM + rb"$", UTF16_WARNING]
+        if len(err) != len(want) or not all(re.search(w, e) for w, e in zip(want, err)):
+            problems.append(f"stderr: got {err!r}, want lines matching {want!r}")
+        runner.verdict("utf-16: --compare says how each file is saved", problems)
+
+
+def check_compare_slips(runner):
+    """--compare says, before its results, when it can find no change because
+    one file or one text was given twice, when the old file was written after
+    the new one, and how each file is saved where the plug-in reads it
+    otherwise; the rest of its output stays what it was."""
+    basic = (DATA / "basic.conf").read_bytes()
+    edit = (DATA / "basic_edit.conf").read_bytes()
+    with tempfile.TemporaryDirectory(dir=DATA) as folder:
+        where = Path(folder).name
+        both = f'quorvex-check: --compare "{where}/old.conf" and --config "{where}/new.conf"'.encode()
+        # name, old bytes, new bytes, old written this many seconds after the new, the one stderr line
+        cases = [
+            ("the same bytes twice: the edit was not saved", basic, basic, 0,
+             both + b" hold the same bytes, so nothing can change; was the edit saved?"),
+            ("the old file written after the new one", basic, edit, 60,
+             both + b": the --compare file was written after the --config file, but it is read as the file from"
+                    b" before the edit; are they the wrong way round?"),
+            ("the old file written first: nothing said", basic, edit, -60, None),
+            ("written in the same second: nothing said", basic, edit, 0, None),
+        ]
+        for name, old, new, later, want_err in cases:
+            Path(folder, "old.conf").write_bytes(old)
+            Path(folder, "new.conf").write_bytes(new)
+            os.utime(Path(folder, "new.conf"), (FIXTURE_TIME, FIXTURE_TIME))
+            os.utime(Path(folder, "old.conf"), (FIXTURE_TIME + later, FIXTURE_TIME + later))
+            rc, out, err = runner.run(["--config", f"{where}/new.conf", "--compare", f"{where}/old.conf"])
+            # The results are those of the same files without the note.
+            want_rc = 0 if old == new else 2
+            problems = [] if rc == want_rc else [f"exit: got {rc}, want {want_rc}"]
+            if err != ([want_err] if want_err else []):
+                problems.append(f"stderr: got {err!r}, want {want_err!r}")
+            runner.verdict("compare: " + name, problems)
+
+    # A file saved as UTF-8 is said before the changes it explains, and not
+    # again among the findings the edit brings.
+    rc, out, err = runner.run(["--config", "utf8.conf", "--compare", "basic.conf"])
+    problems = [] if rc == 2 else [f"exit: got {rc}, want 2"]
+    if b"[utf8-file]" in out or not out.startswith(b"newly "):
+        problems.append(f"stdout: got {out!r}, want the changes first and no [utf8-file] finding")
+    runner.verdict("compare: a UTF-8 file is said before its changes",
+                   problems + expect_stderr(err, rb"^quorvex-check: utf8\.conf: " + UTF8_PROBLEM + rb"$"))
+    rc, out, err = runner.run(["--config", "basic.conf", "--compare", "utf8.conf"])
+    runner.verdict("compare: so is an old file saved as UTF-8",
+                   expect_stderr(err, rb"^quorvex-check: utf8\.conf: " + UTF8_PROBLEM + rb"$"))
 
 
 def check_write_sjis_targets(runner):
@@ -876,8 +960,21 @@ def check_lint_findings(runner, name, conf, want_rc, expected):
     runner.verdict(f"lint: {name}", problems + expect_stderr(err, None))
 
 
+# The date every fixture is given before the cases run: a comparison notes
+# an old file written after the new one, and the order in which a checkout
+# wrote the fixtures is no order of edits.
+FIXTURE_TIME = 1577836800  # 2020-01-01
+
+
+def date_fixtures():
+    for path in list(DATA.iterdir()) + [DATA / SAMPLE]:
+        if path.is_file():
+            os.utime(path, (FIXTURE_TIME, FIXTURE_TIME))
+
+
 def main():
     runner = Runner(sys.argv[1:])
+    date_fixtures()
 
     for name, args, want_rc, want_out, want_err in CHECK_CASES:
         rc, out, err = runner.run(args)
@@ -995,7 +1092,7 @@ def main():
 
     rc, out, err = runner.run(["--help"])
     problems = [] if rc == 0 else [f"exit: got {rc}, want 0"]
-    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--format text|json", b"--explain", b"--to-file",
+    for needed in [b"Usage:", b"--config PATH", b"--lint", b"--format text|json|jsonl", b"--explain", b"--to-file",
                    b"--encoding", b"--version",
                    b"quorvex-check --config Quorvex.conf --lint"]:
         if needed not in out:
@@ -1030,7 +1127,7 @@ def main():
     # The entry the lint shows (its JSON example) is one the send check gives
     # up on too; no other rule allows it, so the send is refused.
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--lint", "--format", "json"])
-    shown = [f["example"] for f in map(json.loads, out.splitlines()) if (f["line"], f["kind"]) == (3, "gives-up")]
+    shown = [f["example"] for f in json.loads(out) if (f["line"], f["kind"]) == (3, "gives-up")]
     entry = shown[0] if shown else "(no entry shown)"
     rc, out, err = runner.run(["--config", "lint_gives_up.conf", "--to", entry])
     problems = [] if rc == 2 else [f"exit for {entry!r}: got {rc}, want 2"]
@@ -1043,6 +1140,7 @@ def main():
     check_write_sjis(runner)
     check_write_sjis_targets(runner)
     check_utf16(runner)
+    check_compare_slips(runner)
 
     # Rules that refuse the mail they were written for (lint_refusing.conf):
     # the cause and the fix named, and an entry the library gives up on.

@@ -82,6 +82,7 @@ TEST(UncoveredTexts, Table)
 {
     const ByteAutomaton entries = uncoveredEntries({"example.com"});
     const ByteAutomaton kobe = uncoveredEntries({"kobe.jp", "city.kobe.jp"});
+    const ByteAutomaton amazon = uncoveredEntries({"amazonaws.com"});
     const ByteAutomaton network = uncoveredEntries({}, {"[192.168.10.", "[10.0.0.1]"});
     const ByteAutomaton senders = uncoveredSenders({"taro@example.com", "jiro@example.org"});
     const struct {
@@ -121,6 +122,13 @@ TEST(UncoveredTexts, Table)
         {"below a wildcard suffix inside it", "a@evil.chuo.kobe.jp", kobe, true},
         {"the wildcard suffix itself", "a@chuo.kobe.jp", kobe, true},
         {"below the exception, named", "a@www.city.kobe.jp", kobe, false},
+        // Under "amazonaws.com" the list has "*.compute.amazonaws.com", two
+        // labels down: a name below it belongs to someone else all the same.
+        {"a name of the owner", "a@www.amazonaws.com", amazon, false},
+        {"a suffix of the list below it", "a@s3.amazonaws.com", amazon, true},
+        {"below a wildcard two labels down", "a@evil.x.compute.amazonaws.com", amazon, true},
+        {"the wildcard's own names", "a@x.compute.amazonaws.com", amazon, true},
+        {"beside the wildcard, the owner's", "a@compute.amazonaws.com", amazon, false},
         {"a network", "a@[192.168.10.25]", network, false},
         {"outside the network", "a@[192.168.11.25]", network, true},
         {"more after the literal", "a@[192.168.10.25].attacker.net", network, true},

@@ -5,6 +5,7 @@
 // 2 refused (a test failed, a verdict changed), 1 usage or unreadable file,
 // 3 the lint reported something, 4 an analysis could not decide (a
 // comparison not proven, a line over sets undecided).
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -17,14 +18,15 @@
 #include "explain.h"
 #include "file_identity.h"
 #include "lint.h"
+#include "lint_file.h"
 #include "lint_report.h"
+#include "lint_words.h"
 #include "options.h"
 #include "platform.h"
 #include "policy_run.h"
 #include "send_check.h"
 #include "sjis_copy.h"
 #include "tool_output.h"
-#include "utf16_file.h"
 
 namespace {
 
@@ -100,9 +102,9 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std
 int runLint(const CheckOptions& options, const std::string& configBytes)
 {
     const std::vector<LintFinding> findings = lintConfig(configBytes);
-    if (findings.empty()) return EXIT_ALLOWED;
+    // A clean file prints nothing, or the empty document of --format json.
     writeOut(lintReport(options.configPath, findings, options.lintFormat, options.encoding));
-    return EXIT_LINT_FINDINGS;
+    return findings.empty() ? EXIT_ALLOWED : EXIT_LINT_FINDINGS;
 }
 
 // Writes the Shift_JIS copy whole, or nothing: a half-written configuration
@@ -168,11 +170,44 @@ int runCheck(const CheckOptions& options, const Send& send)
     return verdict.allowed ? EXIT_ALLOWED : EXIT_REFUSED;
 }
 
-// The plug-in reads a UTF-16 file as nonsense; the run goes on and shows
-// what it makes of it, with this said once.
-void warnIfUtf16(const std::string& path, const std::string& bytes)
+// How a file the run reads is saved, where the plug-in reads it otherwise,
+// said once before any result: a UTF-16 file always (the run goes on and
+// shows what the plug-in makes of it), a UTF-8 one where `utf8Too`, in a
+// comparison, whose changes it may explain.
+void warnOfEncoding(const std::string& path, const std::string& bytes, bool utf8Too, OutputEncoding encoding)
 {
-    if (looksLikeUtf16(bytes)) complain(argumentForOutput(path) + ": " + UTF16_CONFIG_PROBLEM);
+    const std::optional<LintFinding> finding = encodingFinding(bytes);
+    if (!finding || (finding->kind == LintKind::Utf8File && !utf8Too)) return;
+    complain(argumentForOutput(path) + ": " + lintMessage(*finding, encoding));
+}
+
+std::uint64_t ticksOf(const FileTime& time)
+{
+    return (static_cast<std::uint64_t>(time.high) << 32) | time.low;
+}
+
+// The slips that make a comparison say nothing, or the opposite of what
+// happened: one file given twice, two files with the same bytes (an edit not
+// saved), and the files the wrong way round.
+void warnOfComparedFiles(const CheckOptions& options, const std::string& newBytes, const std::string& oldBytes)
+{
+    const std::string both = "--compare \"" + argumentForOutput(options.comparePath) + "\" and --config \"" +
+                             argumentForOutput(options.configPath) + "\"";
+    if (sameFile(options.comparePath, options.configPath)) {
+        complain(both + " are the same file, so nothing can change; give a copy of the file from before the edit"
+                        " as --compare");
+        return;
+    }
+    if (oldBytes == newBytes) {
+        complain(both + " hold the same bytes, so nothing can change; was the edit saved?");
+        return;
+    }
+    FileTime before, after;
+    if (readLastWriteTime(options.comparePath, before) && readLastWriteTime(options.configPath, after) &&
+        ticksOf(before) > ticksOf(after)) {
+        complain(both + ": the --compare file was written after the --config file, but it is read as the file"
+                        " from before the edit; are they the wrong way round?");
+    }
 }
 
 int runMode(const CheckOptions& options)
@@ -184,11 +219,12 @@ int runMode(const CheckOptions& options)
     }
     if (options.lint) return runLint(options, configBytes);
     if (!options.writeSjisPath.empty()) return runWriteSjis(options, configBytes);
-    warnIfUtf16(options.configPath, configBytes);
+    const bool comparing = !options.comparePath.empty();
     std::string oldBytes;
-    if (!options.comparePath.empty() && readFileBytes(options.comparePath, oldBytes)) {
-        warnIfUtf16(options.comparePath, oldBytes);
-    }
+    const bool oldRead = comparing && readFileBytes(options.comparePath, oldBytes);
+    if (oldRead) warnOfComparedFiles(options, configBytes, oldBytes);
+    warnOfEncoding(options.configPath, configBytes, comparing, options.encoding);
+    if (oldRead) warnOfEncoding(options.comparePath, oldBytes, true, options.encoding);
 
     std::vector<PolicyCase> cases;
     std::vector<PolicySetLine> sets;

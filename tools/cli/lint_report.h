@@ -1,6 +1,7 @@
 // The lint's findings as quorvex-check prints them: a line of words each,
 // "PATH:LINE: message [KIND]", in the output encoding; or, for scripts that
-// keep a configuration under review, one JSON object a line in UTF-8.
+// keep a configuration under review, one JSON object per finding in UTF-8, as
+// one JSON document or as JSON Lines.
 #pragma once
 
 #include <string>

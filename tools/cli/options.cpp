@@ -8,6 +8,7 @@
 #include "public_suffix.h"
 #include "lint_kinds.h"
 #include "shell_forms.h"
+#include "word_list.h"
 
 #include <CLI/CLI.hpp>
 
@@ -110,6 +111,26 @@ bool takesNoSend(CheckOptions& options, const char* dropTexts, const char* dropE
         return false;
     }
     return true;
+}
+
+// The forms --format names, in the order --help and its message give them.
+const struct {
+    const char* name;
+    LintFormat format;
+} LINT_FORMATS[] = {{"text", LintFormat::Text}, {"json", LintFormat::Json}, {"jsonl", LintFormat::JsonLines}};
+
+bool lintFormatNamed(const std::string& name, LintFormat& format, std::string& error)
+{
+    std::vector<std::string> names;
+    for (const auto& known : LINT_FORMATS) {
+        if (name == known.name) {
+            format = known.format;
+            return true;
+        }
+        names.push_back(known.name);
+    }
+    error = "--format must be " + choiceList(names) + ", not \"" + name + "\"";
+    return false;
 }
 
 // One line per kind of the lint's table: name, whether an acceptance may
@@ -221,12 +242,7 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         return false;
     }
 
-    if (formatName == "json") {
-        options.lintFormat = LintFormat::Json;
-    } else if (!format.empty() && formatName != "text") {
-        error = "--format must be text or json, not \"" + formatName + "\"";
-        return false;
-    }
+    if (!format.empty() && !lintFormatNamed(formatName, options.lintFormat, error)) return false;
 
     for (std::size_t i = 0; i < TEXT_COUNT; ++i) {
         const TextOption& option = sources[i];
@@ -271,8 +287,8 @@ bool parseOptions(int argc, const char* const* argv, CheckOptions& options, std:
         error = "--format is for the findings of --lint; give it with --lint";
         return false;
     }
-    if (options.lintFormat == LintFormat::Json && options.encoding == OutputEncoding::Cp932) {
-        error = "--format json is always UTF-8; drop --encoding cp932";
+    if (options.lintFormat != LintFormat::Text && options.encoding == OutputEncoding::Cp932) {
+        error = "--format " + formatName + " is always UTF-8; drop --encoding cp932";
         return false;
     }
     if (!writeSjis.empty()) {
@@ -310,7 +326,7 @@ std::string usageText()
         "                [--exact] [--encoding utf-8|cp932] [--explain] [--compare OLD.conf]\n"
         "  quorvex-check --config PATH --test FILE [--compare OLD.conf [--explain]] [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --compare OLD.conf [--encoding utf-8|cp932]\n"
-        "  quorvex-check --config PATH --lint [--format text|json]\n"
+        "  quorvex-check --config PATH --lint [--format text|json|jsonl]\n"
         "                [--encoding utf-8|cp932]\n"
         "  quorvex-check --config PATH --write-sjis NEW.conf [--overwrite]\n"
         "\n"
@@ -351,13 +367,16 @@ std::string usageText()
         "                  sender holding a mailbox the section does not name, an\n"
         "                  unescaped '.', a Shift_JIS character whose second byte the\n"
         "                  engine reads as a special), and patterns it cannot analyse\n"
-        "  --format text|json\n"
-        "                  how --lint prints: text (the default), the lines above; or\n"
-        "                  json, one JSON object per finding and line (JSON Lines),\n"
-        "                  always in UTF-8, with \"file\", \"line\", \"kind\", \"message\"\n"
-        "                  and \"example\" (the text the pattern engine confirmed\n"
-        "                  getting through, or null); Shift_JIS text is converted,\n"
-        "                  a byte that forms no character is written \\xHH\n"
+        "  --format text|json|jsonl\n"
+        "                  how --lint prints: text (the default), the lines above;\n"
+        "                  json, one JSON document, an array of one object per\n"
+        "                  finding ([] when there is none); or jsonl, the same\n"
+        "                  objects one a line (JSON Lines, nothing when there is\n"
+        "                  none). Always in UTF-8, each object with \"file\", \"line\",\n"
+        "                  \"kind\", \"message\" and \"example\" (the text the pattern\n"
+        "                  engine confirmed getting through, or null); Shift_JIS\n"
+        "                  text is converted, a byte that forms no character is\n"
+        "                  written \\xHH\n"
         "  --write-sjis NEW.conf\n"
         "                  write a Shift_JIS copy of a --config file saved as UTF-8\n"
         "                  or UTF-16 (Notepad's \"Unicode\"), what the plug-in reads;\n"
@@ -390,7 +409,9 @@ std::string usageText()
         "                  send whose verdict or notice (general text, or the entries\n"
         "                  it lists) differs is CHANGED; then one line on what changes\n"
         "                  beyond these sends; with --explain, the --explain lines\n"
-        "                  under both\n"
+        "                  under both. First it says when OLD.conf is the --config\n"
+        "                  file, holds the same bytes or was written after it, and\n"
+        "                  when either file is saved as UTF-8 or UTF-16\n"
         "  --help          this text\n"
         "  --version       the tool's version and the date of its Public Suffix List\n"
         "\n"

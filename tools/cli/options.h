@@ -24,9 +24,9 @@ struct TextSource {
     std::string path;              // for File
 };
 
-// How --lint prints its findings: one line of words each, or one JSON object
-// each.
-enum class LintFormat { Text, Json };
+// How --lint prints its findings: one line of words each, one JSON document
+// holding them all, or one JSON object a line (JSON Lines).
+enum class LintFormat { Text, Json, JsonLines };
 
 struct CheckOptions {
     bool help = false;

@@ -32,6 +32,16 @@ std::string sectionList(const std::vector<const SenderRule*>& sections, const Co
     return text;
 }
 
+// The headers of `sections`, in an order of their own: the same sections
+// wherever they stand in the file.
+std::vector<std::string> headersOf(const std::vector<const SenderRule*>& sections)
+{
+    std::vector<std::string> headers;
+    for (const SenderRule* section : sections) headers.push_back(section->name);
+    std::sort(headers.begin(), headers.end());
+    return headers;
+}
+
 std::string sendersText(const ChangedSenders& senders, const CompareNames& names)
 {
     std::string text = senders.after.empty() ? "from senders that select no section"
@@ -39,8 +49,9 @@ std::string sendersText(const ChangedSenders& senders, const CompareNames& names
                                                    (senders.after.size() > 1 ? "s " : " ") +
                                                    sectionList(senders.after, names);
     text += ", e.g. " + quoted(senders.send.from, names);
-    if (senders.before.size() != senders.after.size() ||
-        sectionList(senders.before, names) != sectionList(senders.after, names)) {
+    // Which sections the old file chose, where they are others: a section
+    // that only moved to another line chose the sender all the same.
+    if (headersOf(senders.before) != headersOf(senders.after)) {
         text += " (in " + argumentForOutput(names.before) + ": " +
                 (senders.before.empty() ? std::string("no section") : "section" +
                  std::string(senders.before.size() > 1 ? "s " : " ") + sectionList(senders.before, names)) + ")";
@@ -228,6 +239,8 @@ std::vector<std::string> newLintFindings(const std::string& beforeBytes, const s
     }
     std::vector<std::string> lines;
     for (const LintFinding& finding : lintConfig(afterBytes)) {
+        // How the file is saved was said before the changes it explains.
+        if (finding.kind == LintKind::Utf8File || finding.kind == LintKind::Utf16File) continue;
         const std::string message = lintMessage(finding, names.encoding);
         int& left = known[{finding.kind, message}];
         if (left > 0) {

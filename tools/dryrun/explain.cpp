@@ -8,6 +8,7 @@
 
 #include "check_record.h"
 #include "check_verdict.h"
+#include "display_name_miss.h"
 #include "pattern_label.h"
 #include "rule_store.h"
 
@@ -120,12 +121,23 @@ public:
             }
         }
         if (const std::optional<std::string> bare = bareAddress(from)) {
+            // A section written for the display name that misses it for
+            // another cause is the one to name; else the first for the address.
+            const SenderRule* named = nullptr;
+            DisplayNameMiss miss;
             for (const SenderRule& section : rules_.senderRules) {
-                if (foundAsWritten(*section.sender, *bare)) {
-                    return line + "; " + where(&section) + " would select the bare address \"" + quote(*bare) +
-                           "\", but the sender text carries a display name; write the section's pattern for the"
-                           " text with it";
+                if (!foundAsWritten(*section.sender, *bare)) continue;
+                const DisplayNameMiss cause = displayNameMiss(section.name, from);
+                if (!named || (miss.cause == DisplayNameMiss::Cause::DisplayName &&
+                               cause.cause != DisplayNameMiss::Cause::DisplayName)) {
+                    named = &section;
+                    miss = cause;
                 }
+            }
+            if (named) {
+                return line + "; " + where(named) + " would select the bare address \"" + quote(*bare) + "\"" +
+                       displayNameMissWords(miss, "sender text", "write the section's pattern for the text with it",
+                                            encoding_);
             }
         }
         return line;
@@ -192,10 +204,27 @@ private:
     {
         const std::optional<std::string> bare = bareAddress(entry);
         if (!bare) return "";
-        return firstRule(
-            f, [&](const PatternList& list, std::size_t i) { return foundAsWritten(*list[i].pattern, *bare); },
-            " would allow the bare address \"" + quote(*bare) +
-                "\", but the entry carries a display name; write the pattern for the entry with it");
+        // A rule written for the display name that misses it for another
+        // cause is the one to name; else the first that takes the address.
+        DisplayNameMiss miss;
+        const auto takesBare = [&](const PatternList& list, std::size_t i) {
+            return foundAsWritten(*list[i].pattern, *bare);
+        };
+        const std::string wouldAllow = " would allow the bare address \"" + quote(*bare) + "\"";
+        std::string rule = firstRule(
+            f,
+            [&](const PatternList& list, std::size_t i) {
+                if (!takesBare(list, i)) return false;
+                miss = displayNameMiss(list[i].source, entry);
+                return miss.cause != DisplayNameMiss::Cause::DisplayName;
+            },
+            wouldAllow);
+        if (rule.empty()) {
+            miss = DisplayNameMiss();
+            rule = firstRule(f, takesBare, wouldAllow);
+        }
+        if (rule.empty()) return "";
+        return rule + displayNameMissWords(miss, "entry", "write the pattern for the entry with it", encoding_);
     }
 
     std::string where(const SenderRule* section) const

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "edit_distance.h"
 #include "encoding.h"
 #include "pattern.h"
 #include "text_lines.h"
 #include "utf16_file.h"
 #include "utf8_file.h"
+#include "word_list.h"
 
 const char SET_NEVER[] = "never";
 const char SET_ALWAYS[] = "always";
@@ -16,8 +18,35 @@ const char SET_ALWAYS[] = "always";
 namespace {
 
 const std::string FULL_WIDTH_SPACE = "\xE3\x80\x80";  // what a Japanese IME types as a blank
-const std::size_t MAX_FIELDS = 6;
-const std::size_t MIN_FIELDS = 3;
+
+// The columns of a line: the first word, the sender, the recipient fields at
+// their places, then for a send the entries its notice lists. Every column
+// after the first field's may be left out.
+constexpr std::size_t SENDER_COLUMN = 1;
+const std::size_t FIRST_FIELD_COLUMN = RECIPIENT_FIELDS[0].policyColumn;
+const std::size_t SET_COLUMNS = RECIPIENT_FIELDS[RECIPIENT_FIELD_COUNT - 1].policyColumn + 1;
+const std::size_t LISTED_COLUMN = SET_COLUMNS;
+const std::size_t CASE_COLUMNS = LISTED_COLUMN + 1;
+const std::size_t MIN_COLUMNS = FIRST_FIELD_COLUMN + 1;
+
+constexpr bool fieldsInColumnOrder()
+{
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        if (RECIPIENT_FIELDS[f].policyColumn != SENDER_COLUMN + 1 + f) return false;
+    }
+    return true;
+}
+static_assert(fieldsInColumnOrder(), "the recipient fields stand in their columns' order, right after the sender");
+
+const char VERDICT_ALLOWED[] = "allowed";
+const char VERDICT_REFUSED[] = "refused";
+// Every word a line may start with, in the order a message names them.
+const std::vector<std::string> FIRST_WORDS = {VERDICT_ALLOWED, VERDICT_REFUSED, SET_NEVER, SET_ALWAYS};
+
+bool isBlankCharacter(const std::string& c)
+{
+    return c == " " || c == "\t" || c == FULL_WIDTH_SPACE || c == "\x81\x40";
+}
 
 // Walks one line character by character in the file's encoding.
 class LineReader {
@@ -150,13 +179,19 @@ bool holdsFullWidthBar(const std::string& line, bool utf8)
 // The sender field (the second) is one text: ";" is a plain character there.
 // In the columns of a line over sets (`patterns`) a backslash keeps its
 // meaning in the pattern, except before "|" and ";", which it makes part of
-// the pattern instead of separators.
+// the pattern instead of separators. `glued` gets the columns whose "|"
+// stands between two characters that are no blank and no "|" (in "a|b",
+// the column of "b").
 bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<std::vector<std::string>>& fields,
-                 std::string& reason)
+                 std::string& reason, std::vector<std::size_t>& glued)
 {
     fields.assign(1, {});
+    glued.clear();
     EntryBuilder entry;
     LineReader reader(line, utf8);
+    // What the character before the one read was: a bar opening a column
+    // after text is glued when text follows it too.
+    enum class Before { Start, Blank, Bar, GluedBar, Text } before = Before::Start;
     // Past the sender, a column holds entries (or patterns) that ";" separates.
     const auto entryColumn = [&] { return fields.size() > 2; };
     const auto endEntry = [&] {
@@ -175,6 +210,13 @@ bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<
         if (c.empty()) {
             reason = std::string("the line is not valid ") + (utf8 ? "UTF-8" : "Shift_JIS");
             return false;
+        }
+        const bool blank = isBlankCharacter(c);
+        if (before == Before::GluedBar && !blank && c != "|") glued.push_back(fields.size() - 1);
+        if (c == "|") {
+            before = before == Before::Text ? Before::GluedBar : Before::Bar;
+        } else {
+            before = blank ? Before::Blank : Before::Text;
         }
         if (c.size() == 1 && (static_cast<unsigned char>(c[0]) < 0x20 || c[0] == 0x7F) && c != "\t") {
             // A raw control byte is an editor's accident more often than an entry's
@@ -230,7 +272,6 @@ bool splitFields(const std::string& line, bool utf8, bool patterns, std::vector<
                 return false;
             }
         } else {
-            const bool blank = c == " " || c == "\t" || c == FULL_WIDTH_SPACE || c == "\x81\x40";
             std::string bytes = c;
             if (utf8 && !utf8ToCp932(c, bytes)) {
                 reason = "\"" + c + "\" has no Shift_JIS form, so no send can carry it (write \\xHH for a byte)";
@@ -250,44 +291,138 @@ std::string joinEntries(const std::vector<std::string>& entries)
     return field;
 }
 
+// A small count as a word, as the messages say it.
+std::string countWord(std::size_t count)
+{
+    static const char* const WORDS[] = {"no", "one", "two", "three", "four", "five"};
+    return count < sizeof WORDS / sizeof WORDS[0] ? WORDS[count] : std::to_string(count);
+}
+
+// "FIRST | SENDER | TO | CC | BCC", with "| LISTED" for a send, and which
+// columns may be left out.
+std::string columnLayout(const std::string& first, std::size_t columns)
+{
+    std::string layout = first + " | SENDER";
+    for (const RecipientField& field : RECIPIENT_FIELDS) layout += std::string(" | ") + field.key;
+    if (columns > SET_COLUMNS) layout += " | LISTED";
+    return layout + ", the last " + countWord(columns - MIN_COLUMNS) + " optional";
+}
+
+// The reason for a line of `fields.size()` columns outside MIN_COLUMNS to
+// `columns`. One column short of the least, the sender is most likely what
+// was left out: what the second column holds was meant for the first field.
+std::string columnCountReason(const std::vector<std::vector<std::string>>& fields, const std::string& kind,
+                              const std::string& first, std::size_t columns)
+{
+    std::string reason = "has " + std::to_string(fields.size()) + " fields; " + kind + " is " +
+                         columnLayout(first, columns);
+    if (fields.size() == MIN_COLUMNS - 1 && !fields[SENDER_COLUMN].empty()) {
+        const std::string text = cp932ToUtf8(joinEntries(fields[SENDER_COLUMN]));
+        const bool overSets = columns == SET_COLUMNS;
+        reason += "; if \"" + text + "\" is meant for " + RECIPIENT_FIELDS[0].key +
+                  ", the SENDER column before it is missing: write \"" + cp932ToUtf8(joinEntries(fields[0])) +
+                  " | | " + text + "\" for " + (overSets ? "every sender" : "an empty sender");
+    }
+    return reason;
+}
+
 bool parseCase(const std::vector<std::vector<std::string>>& fields, PolicyCase& policyCase, std::string& reason)
 {
-    if (fields.size() < MIN_FIELDS || fields.size() > MAX_FIELDS) {
-        reason = "has " + std::to_string(fields.size()) +
-                 " fields; a case is VERDICT | SENDER | TO | CC | BCC | LISTED, the last three optional";
+    const std::string verdict = joinEntries(fields[0]);
+    if (fields.size() < MIN_COLUMNS || fields.size() > CASE_COLUMNS) {
+        reason = columnCountReason(fields, "a case", "VERDICT", CASE_COLUMNS);
         return false;
     }
-    const std::string verdict = joinEntries(fields[0]);
-    if (verdict != "allowed" && verdict != "refused") {
+    if (verdict != VERDICT_ALLOWED && verdict != VERDICT_REFUSED) {
         reason = "the verdict must be \"allowed\" or \"refused\", not \"" + cp932ToUtf8(verdict) + "\"";
         return false;
     }
-    policyCase.wantAllowed = verdict == "allowed";
-    policyCase.send.from = joinEntries(fields[1]);
+    policyCase.wantAllowed = verdict == VERDICT_ALLOWED;
+    policyCase.send.from = joinEntries(fields[SENDER_COLUMN]);
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         const std::size_t column = RECIPIENT_FIELDS[f].policyColumn;
         if (fields.size() > column) policyCase.send.fields[f] = joinEntries(fields[column]);
     }
-    if (fields.size() > 5 && !fields[5].empty()) {
+    if (fields.size() > LISTED_COLUMN && !fields[LISTED_COLUMN].empty()) {
         if (policyCase.wantAllowed) {
             reason = "lists refused entries for a send that must be allowed";
             return false;
         }
         policyCase.listedGiven = true;
-        policyCase.listed = fields[5];
+        policyCase.listed = fields[LISTED_COLUMN];
     }
     return true;
 }
 
-// The first column of a line over sets, or nothing for a send's line.
-std::string setWord(const std::string& line)
+enum class LineKind { Send, OverSets, Unreadable };
+
+// The first column as written, without the blanks around it, in UTF-8.
+std::string firstColumn(const std::string& line, bool utf8)
 {
-    const std::string first = line.substr(0, line.find('|'));
-    const std::size_t start = first.find_first_not_of(" \t");
-    const std::size_t end = first.find_last_not_of(" \t");
-    if (start == std::string::npos) return std::string();
-    const std::string word = first.substr(start, end - start + 1);
-    return word == SET_NEVER || word == SET_ALWAYS ? word : std::string();
+    std::string column;
+    std::size_t kept = 0;
+    LineReader reader(line, utf8);
+    while (!reader.atEnd()) {
+        const std::string c = reader.next();
+        if (c.empty() || c == "|") break;
+        if (column.empty() && isBlankCharacter(c)) continue;
+        column += c;
+        if (!isBlankCharacter(c)) kept = column.size();
+    }
+    column.resize(kept);
+    return utf8 ? column : cp932ToUtf8(column);
+}
+
+// What a line is, by its first word, read before anything else on it: the
+// rest of a send's line and of a line over sets is read by other rules (a
+// backslash is an escape in one, the pattern's own in the other), so a
+// first word written wrong is named as such, with the word probably meant,
+// and nothing after it is read.
+LineKind lineKind(const std::string& line, bool utf8, std::string& reason)
+{
+    const std::string column = firstColumn(line, utf8);
+    if (column == VERDICT_ALLOWED || column == VERDICT_REFUSED) return LineKind::Send;
+    if (column == SET_NEVER || column == SET_ALWAYS) return LineKind::OverSets;
+    // The count of columns, and the full-width bar, say what went wrong there.
+    if (holdsFullWidthBar(line, utf8)) return LineKind::Send;
+    const std::string word = column.substr(0, column.find_first_of(" \t,;:"));
+    const std::string folded = asciiLower(word);
+    const std::optional<NearestChoice> nearest = nearestChoice(folded, FIRST_WORDS);
+    const bool near = nearest && slipOfTheHand(folded, nearest->distance);
+    const std::string meant = near ? FIRST_WORDS[nearest->index] : std::string();
+    if (word != column && near) {
+        reason = "the first column \"" + column + "\" holds more than the word \"" + word +
+                 "\"; columns are separated by \"|\"" + (word == meant ? "" : " (did you mean \"" + meant + "\"?)");
+    } else if (near) {
+        std::vector<std::string> words;
+        for (const std::string& first : FIRST_WORDS) words.push_back("\"" + first + "\"");
+        reason = "the first word must be " + choiceList(words) + ", not \"" + column + "\"; did you mean \"" + meant +
+                 "\"?";
+    } else {
+        reason = "the verdict must be \"allowed\" or \"refused\", not \"" + column + "\"";
+    }
+    return LineKind::Unreadable;
+}
+
+// A "|" with text on both sides between two columns of patterns is most
+// likely a pattern's own "|" (an alternation) that lost its backslash:
+// read as a separator, it moves half the pattern into the next field.
+bool gluedBarReason(const std::vector<std::vector<std::string>>& fields, const std::vector<std::size_t>& glued,
+                    std::string& reason)
+{
+    for (const std::size_t column : glued) {
+        if (column <= FIRST_FIELD_COLUMN || column >= SET_COLUMNS) continue;
+        if (fields[column - 1].empty() || fields[column].empty()) continue;
+        const std::string left = cp932ToUtf8(fields[column - 1].back());
+        const std::string right = cp932ToUtf8(fields[column].front());
+        const std::size_t field = column - FIRST_FIELD_COLUMN;
+        reason = "the \"|\" in \"" + left + "|" + right + "\" has no blank on either side, yet it separates columns: \"" +
+                 left + "\" is read for " + RECIPIENT_FIELDS[field - 1].key + " and \"" + right + "\" for " +
+                 RECIPIENT_FIELDS[field].key + "; write \"\\|\" for a pattern's own \"|\" (and put blanks around a"
+                 " \"|\" that separates columns)";
+        return true;
+    }
+    return false;
 }
 
 bool checkPattern(const std::string& pattern, std::string& reason)
@@ -303,13 +438,12 @@ bool checkPattern(const std::string& pattern, std::string& reason)
 
 bool parseSetLine(const std::vector<std::vector<std::string>>& fields, PolicySetLine& set, std::string& reason)
 {
-    if (fields.size() < MIN_FIELDS || fields.size() > MAX_FIELDS - 1) {
-        reason = "has " + std::to_string(fields.size()) + " fields; a line over sets is " +
-                 joinEntries(fields[0]) + " | SENDER | TO | CC | BCC, the last two optional";
+    if (fields.size() < MIN_COLUMNS || fields.size() > SET_COLUMNS) {
+        reason = columnCountReason(fields, "a line over sets", joinEntries(fields[0]), SET_COLUMNS);
         return false;
     }
     set.never = joinEntries(fields[0]) == SET_NEVER;
-    std::string sender = joinEntries(fields[1]);
+    std::string sender = joinEntries(fields[SENDER_COLUMN]);
     set.senderIsSection = sender.size() >= 2 && sender.front() == '[' && sender.back() == ']';
     set.sender = set.senderIsSection ? sender.substr(1, sender.size() - 2) : sender;
     if (!checkPattern(set.sender, reason)) return false;
@@ -324,7 +458,9 @@ bool parseSetLine(const std::vector<std::vector<std::string>>& fields, PolicySet
         }
     }
     if (!any) {
-        reason = "names no entry pattern: write one in the TO, CC or BCC column";
+        std::vector<std::string> keys;
+        for (const RecipientField& field : RECIPIENT_FIELDS) keys.push_back(field.key);
+        reason = "names no entry pattern: write one in the " + choiceList(keys) + " column";
         return false;
     }
     return true;
@@ -351,13 +487,20 @@ bool parsePolicyFile(const std::string& bytes, std::vector<PolicyCase>& cases, s
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') return true;
 
+        std::string reason;
+        const LineKind kind = lineKind(line, utf8, reason);
+        if (kind == LineKind::Unreadable) {
+            errors.push_back({number, reason});
+            return true;
+        }
+        const bool overSets = kind == LineKind::OverSets;
         std::vector<std::vector<std::string>> fields;
-        const bool overSets = !setWord(line).empty();
+        std::vector<std::size_t> glued;
         PolicyCase policyCase;
         PolicySetLine set;
         policyCase.line = set.line = number;
-        std::string reason;
-        bool read = splitFields(line, utf8, overSets, fields, reason) &&
+        bool read = splitFields(line, utf8, overSets, fields, reason, glued) &&
+                    !(overSets && gluedBarReason(fields, glued, reason)) &&
                     (overSets ? parseSetLine(fields, set, reason) : parseCase(fields, policyCase, reason));
         // A full-width "|" is most often why a line has too few columns, and
         // where it reads, it leaves a column holding the next one's text.

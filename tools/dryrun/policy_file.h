@@ -23,7 +23,12 @@
 // section with that header. TO, CC and BCC hold patterns, several joined by
 // ";" (an entry matching any of them); an empty column means no entry in that
 // field. A backslash keeps its meaning in a pattern; "\|" and "\;" write "|"
-// and ";" into it.
+// and ";" into it, and a "|" between two patterns with no blank on either
+// side is refused as one that lost its backslash.
+//
+// The first word decides how the rest of a line is read, so a line whose
+// first word is none of the four is refused with the word probably meant,
+// before anything after it is read.
 #pragma once
 
 #include <string>

@@ -3,9 +3,11 @@
 #include "policy_run.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "allow_list_config.h"
 #include "compare_report.h"
+#include "edit_distance.h"
 #include "exit_status.h"
 #include "explain.h"
 #include "field_entries.h"
@@ -110,14 +112,39 @@ int compareEverySend(const RunSettings& options, bool sendsListed)
     return comparisonStatus(comparison);
 }
 
+// For a line whose sender is a "[HEADER]" that no section of `config` has:
+// why it cannot be judged, with the header nearest to it, most likely the
+// one meant (a blank or a backslash left out when it was copied).
+std::optional<std::string> missingSection(const AllowListConfig& config, const PolicySetLine& line,
+                                          OutputEncoding encoding)
+{
+    if (!line.senderIsSection) return std::nullopt;
+    std::vector<std::string> headers;
+    for (const SenderRule& section : config.senderRules) {
+        if (section.name == line.sender) return std::nullopt;
+        headers.push_back(section.name);
+    }
+    const std::string why =
+        "the configuration has no section with the header \"[" + quoteForMessage(line.sender, encoding) + "]\"";
+    const std::optional<NearestChoice> nearest = nearestChoice(line.sender, headers);
+    if (!nearest) return why + "; it has no sections";
+    const SenderRule& section = config.senderRules[nearest->index];
+    return why + "; the nearest is \"[" + quoteForMessage(section.name, encoding) + "]\" (line " +
+           std::to_string(section.line) + ")";
+}
+
 // Judges one line over sets and prints it unless it was proven; true when
 // it was not refuted (proven or undecided, which `undecided` counts).
 bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size_t& undecided,
                 CaseVariants& variants)
 {
-    const SetLineResult result = judgeSetLine(*AllowListConfig::instance(), line);
     const std::string name = argumentForOutput(options.testPath) + ":" + std::to_string(line.line) + ": ";
     const std::string word = line.never ? SET_NEVER : SET_ALWAYS;
+    if (const std::optional<std::string> why = missingSection(*AllowListConfig::instance(), line, options.encoding)) {
+        writeOut(name + "\"" + word + "\" names no section: " + *why + "\n");
+        return false;
+    }
+    const SetLineResult result = judgeSetLine(*AllowListConfig::instance(), line);
     switch (result.outcome) {
     case SetLineResult::Outcome::Proven:
         return true;

@@ -32,3 +32,18 @@ std::string asciiLower(std::string text)
     }
     return text;
 }
+
+std::optional<NearestChoice> nearestChoice(const std::string& word, const std::vector<std::string>& choices)
+{
+    std::optional<NearestChoice> nearest;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const std::size_t distance = editDistance(word, choices[i]);
+        if (!nearest || distance < nearest->distance) nearest = NearestChoice{i, distance};
+    }
+    return nearest;
+}
+
+bool slipOfTheHand(const std::string& word, std::size_t distance)
+{
+    return distance <= std::max<std::size_t>(2, word.size() / 3);
+}

@@ -52,8 +52,9 @@ public:
         // Mistakes that refuse mail the rule was written for.
         std::optional<NeverMatch> never = neverMatches(pattern);
         // A rule that never matches for a full-width character says so once.
-        const bool fullWidthSaid = never && never->cause != NeverMatch::Cause::AfterEnd &&
-                                   never->cause != NeverMatch::Cause::Unknown;
+        const bool fullWidthSaid = never && (never->cause == NeverMatch::Cause::FullWidthAt ||
+                                             never->cause == NeverMatch::Cause::FullWidthDollar ||
+                                             never->cause == NeverMatch::Cause::FullWidthSpace);
         if (never) mistake(rule.line, LintKind::NeverMatches, std::move(*never));
         givesUp(rule.line, pattern, true);
         reach(rule.line, pattern, true);
@@ -242,11 +243,7 @@ std::vector<LintFinding> lintConfig(const std::string& bytes)
     // Read as Shift_JIS, a UTF-16 file is a NUL between every two letters:
     // each of its lines would be a finding of its own, none of them the one
     // that helps. It is said once, with the way out.
-    if (looksLikeUtf16(bytes)) {
-        FileFinding utf16;
-        utf16.form = FileFinding::Form::Utf16File;
-        return {LintFinding{LintKind::Utf16File, 1, utf16}};
-    }
+    if (looksLikeUtf16(bytes)) return {*encodingFinding(bytes)};
     LintListener listener;
     AllowListConfig scratch;
     parseConfig(bytes, scratch, &listener);

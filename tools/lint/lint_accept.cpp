@@ -53,16 +53,11 @@ void judgeAcceptance(unsigned line, const Acceptance& acceptance, std::vector<Li
 std::optional<LintKind> nearestLintKind(const std::string& name)
 {
     const std::string folded = asciiLower(name);
-    std::optional<LintKind> nearest;
-    std::size_t best = std::max<std::size_t>(2, folded.size() / 3);  // farther is no slip of the hand
-    for (std::size_t i = 0; i < LINT_KIND_COUNT; ++i) {
-        const std::size_t distance = editDistance(folded, LINT_KINDS[i].name);
-        if (distance <= best && (!nearest || distance < best)) {
-            nearest = LINT_KINDS[i].kind;
-            best = distance;
-        }
-    }
-    return nearest;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < LINT_KIND_COUNT; ++i) names.push_back(LINT_KINDS[i].name);
+    const std::optional<NearestChoice> nearest = nearestChoice(folded, names);
+    if (!nearest || !slipOfTheHand(folded, nearest->distance)) return std::nullopt;
+    return LINT_KINDS[nearest->index].kind;
 }
 
 std::vector<LintFinding> applyAcceptances(const std::string& bytes, std::vector<LintFinding> findings)

@@ -4,6 +4,7 @@
 #include "lint_file.h"
 
 #include "text_lines.h"
+#include "utf16_file.h"
 #include "utf8_file.h"
 
 namespace {
@@ -52,4 +53,17 @@ void addFileFindings(const std::string& bytes, bool noRules, std::vector<LintFin
 {
     if (noRules) findings.insert(findings.begin(), LintFinding{LintKind::NoRules, 1, FileFinding{}});
     addUtf8Finding(bytes, findings);
+}
+
+std::optional<LintFinding> encodingFinding(const std::string& bytes)
+{
+    if (looksLikeUtf16(bytes)) {
+        FileFinding utf16;
+        utf16.form = FileFinding::Form::Utf16File;
+        return LintFinding{LintKind::Utf16File, 1, utf16};
+    }
+    std::vector<LintFinding> found;
+    addUtf8Finding(bytes, found);
+    if (found.empty()) return std::nullopt;
+    return found.front();
 }

@@ -15,7 +15,7 @@ constexpr LintKindRow LINT_KINDS[] = {
     {LintKind::NeverMatches, "never-matches", "a rule that can never match an address", true},
     {LintKind::AnyDomain, "any-domain", "a rule that names no domain and allows mail to any", true},
     {LintKind::OtherDomain, "other-domain", "a rule that allows mail to a domain it does not name", true},
-    {LintKind::OtherSender, "other-sender", "a section that selects a mailbox it does not name", true},
+    {LintKind::OtherSender, "other-sender", "a section selecting a mailbox it does not name, or none", true},
     {LintKind::GivesUp, "gives-up", "an entry or sender on whose search the library gives up", true},
     {LintKind::PatternHint, "pattern-hint", "a pattern that may mean other than it seems", true},
     {LintKind::NotAnalysed, "not-analysed", "a pattern the analysis cannot follow", true},

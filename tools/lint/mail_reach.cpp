@@ -125,9 +125,31 @@ struct Subject {
     }
 };
 
-ByteAutomaton elsewhere(const Subject& s)
+// Sender texts without an '@' (and no NUL byte): the empty text, a display
+// name alone. A section that selects one selects senders it does not name.
+// Left out too are the bytes that the engine, ignoring case, takes for an
+// '@' (the code page's lower-case form of 0xEF is one): a text holding one
+// is no sender anyone writes.
+const ByteAutomaton& sendersWithoutAddress()
 {
-    return s.address() ? uncoveredEntries(s.places.domains, s.places.networks) : uncoveredSenders(s.places.mailboxes);
+    static const ByteAutomaton texts = [] {
+        const PatternTraits traits;
+        ByteSet bytes;
+        for (unsigned b = 1; b < 256; ++b) {
+            if (traits.translate_nocase(static_cast<char>(b)) != '@') bytes.set(b);
+        }
+        return ByteAutomaton::star(ByteAutomaton::oneByte(bytes));
+    }();
+    return texts;
+}
+
+// The texts that go elsewhere, in the order an example is looked for: for a
+// section, a sender holding a mailbox it does not name comes before one
+// holding no address at all.
+std::vector<ByteAutomaton> elsewhere(const Subject& s)
+{
+    if (s.address()) return {uncoveredEntries(s.places.domains, s.places.networks)};
+    return {uncoveredSenders(s.places.mailboxes), sendersWithoutAddress()};
 }
 
 // Texts holding a full-width space or "＠" (Shift_JIS 0x81 0x40, 0x81 0x97):
@@ -144,34 +166,43 @@ const ByteAutomaton& fullWidthSpaceOrAt()
     return texts;
 }
 
-std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& allTexts)
+std::optional<std::string> exampleElsewhere(const Subject& s, const ByteAutomaton& allTexts,
+                                            const ByteAutomaton& goesElsewhere)
 {
-    const ByteAutomaton goesElsewhere = elsewhere(s);
     std::optional<std::string> text = example(allTexts, goesElsewhere, s.maxBytes(), s.readable(allTexts));
-    if (!text) return {};
-    if (ByteAutomaton::intersects(ByteAutomaton::literal(*text), fullWidthSpaceOrAt())) {
+    if (text && ByteAutomaton::intersects(ByteAutomaton::literal(*text), fullWidthSpaceOrAt())) {
         // Only a text without them shows where the pattern's mail really goes.
         const ByteAutomaton texts = ByteAutomaton::minus(allTexts, fullWidthSpaceOrAt());
         text = example(texts, goesElsewhere, s.maxBytes(), s.readable(texts));
-        if (!text) return {};
     }
-    const Verdict verdict = tryOnEngine(s.compiled, *text);
-    if (verdict == Verdict::Found) return {s.allows(*text)};
-    return {s.refuted(*text, verdict)};
+    return text;
+}
+
+std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& allTexts)
+{
+    for (const ByteAutomaton& goesElsewhere : elsewhere(s)) {
+        const std::optional<std::string> text = exampleElsewhere(s, allTexts, goesElsewhere);
+        if (!text) continue;
+        const Verdict verdict = tryOnEngine(s.compiled, *text);
+        if (verdict == Verdict::Found) return {s.allows(*text)};
+        return {s.refuted(*text, verdict)};
+    }
+    return {};
 }
 
 // Members of the wider automaton, each tried on the engine, the refuted ones
 // left out of the next try.
 std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
 {
-    ByteAutomaton candidates = texts;
-    const ByteAutomaton goesElsewhere = elsewhere(s);
     const std::vector<Preference> readable = s.readable(texts);
-    for (int i = 0; i < WIDENED_TRIES; ++i) {
-        const std::optional<std::string> text = example(candidates, goesElsewhere, s.maxBytes(), readable);
-        if (!text) break;
-        if (tryOnEngine(s.compiled, *text) == Verdict::Found) return {s.allows(*text)};
-        candidates = ByteAutomaton::minus(candidates, ByteAutomaton::literal(*text));
+    for (const ByteAutomaton& goesElsewhere : elsewhere(s)) {
+        ByteAutomaton candidates = texts;
+        for (int i = 0; i < WIDENED_TRIES; ++i) {
+            const std::optional<std::string> text = example(candidates, goesElsewhere, s.maxBytes(), readable);
+            if (!text) break;
+            if (tryOnEngine(s.compiled, *text) == Verdict::Found) return {s.allows(*text)};
+            candidates = ByteAutomaton::minus(candidates, ByteAutomaton::literal(*text));
+        }
     }
     return {};
 }

@@ -90,6 +90,11 @@ private:
     {
         const State skip = graph_.takesEveryDomainByte(e) ? e : NO_STATE;
         eachLabel({e}, skip, [&](const std::string& label, const States& start) { atLabel(label, start, ""); });
+        // A domain written with the root's dot at its end ("example.com.") is
+        // the domain before that dot.
+        const States beforeRootDot = dotsBefore({e});
+        if (beforeRootDot.empty()) return;
+        eachLabel(beforeRootDot, NO_STATE, [&](const std::string& label, const States& start) { atLabel(label, start, ""); });
     }
 
     // Calls `found` with every label that ends at one of `ends`, in text

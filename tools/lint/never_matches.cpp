@@ -116,6 +116,35 @@ std::optional<NeverMatch::Cause> fullWidthCause(const std::string& pattern)
     return std::nullopt;
 }
 
+// Several patterns written on one rule line with ";" between them, as a
+// list is written in the test file and in mail clients: each part matches
+// on its own, while the whole, a ";" and an anchor in the middle, never does.
+bool joinedCause(const AnalysedPattern& analysed, NeverMatch& finding)
+{
+    const std::string& pattern = analysed.source();
+    const PatternTree& tree = analysed.tree();
+    if (!tree.parsed || tree.root.kind != RegexNode::Kind::Concat) return false;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    const auto addPart = [&](std::size_t end) {
+        const std::string part = pattern.substr(start, end - start);
+        const std::size_t first = part.find_first_not_of(" \t");
+        if (first == std::string::npos) return false;
+        parts.push_back(part.substr(first, part.find_last_not_of(" \t") - first + 1));
+        return repairMatches(parts.back());
+    };
+    for (const RegexNode& item : tree.root.children) {
+        // A ";" written as it is, not escaped.
+        if (item.kind != RegexNode::Kind::Bytes || !item.literal || pattern[item.offset] != ';') continue;
+        if (!addPart(item.offset)) return false;
+        start = item.offset + 1;
+    }
+    if (parts.empty() || !addPart(pattern.size())) return false;
+    finding.cause = NeverMatch::Cause::Joined;
+    finding.joined = parts;
+    return true;
+}
+
 // The text after a top-level end anchor ($, \z), when the pattern cut there
 // matches: it can never be matched, since the entry has ended.
 bool afterEndCause(const AnalysedPattern& analysed, NeverMatch& finding)
@@ -149,7 +178,7 @@ std::optional<NeverMatch> neverMatches(const AnalysedPattern& pattern)
     finding.subject = PatternSubject{pattern.source(), true};
     if (const std::optional<NeverMatch::Cause> cause = fullWidthCause(pattern.source())) {
         finding.cause = *cause;
-    } else {
+    } else if (!joinedCause(pattern, finding)) {
         afterEndCause(pattern, finding);
     }
     return finding;

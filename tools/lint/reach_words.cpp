@@ -48,8 +48,10 @@ std::string otherSenderWords(const ReachFinding& finding, const std::string& lab
     if (!places.openLocalDomains.empty()) {
         named += "; it leaves the local part open at " + listed(places.openLocalDomains, encoding);
     }
-    return label + " selects the sender text " + quoted(finding.example, encoding) +
-           ", which holds a mailbox that it does not name (it names " + named + ")";
+    // The examples that hold no '@' are the senders without an address.
+    const bool noAddress = finding.example.find('@') == std::string::npos;
+    return label + " selects the sender text " + quoted(finding.example, encoding) + ", which holds " +
+           (noAddress ? "no address" : "a mailbox that it does not name") + " (it names " + named + ")";
 }
 
 }  // namespace

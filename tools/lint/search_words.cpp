@@ -21,6 +21,13 @@ std::string causeWords(const NeverMatch& finding, OutputEncoding encoding)
                      "type the ASCII \"$\" instead");
     case NeverMatch::Cause::FullWidthSpace:
         return typed("full-width space (0x81 0x40), which no address holds", "delete it");
+    case NeverMatch::Cause::Joined: {
+        std::string parts;
+        for (const std::string& part : finding.joined) parts += (parts.empty() ? "" : ", ") + quoted(part, encoding);
+        return "it is " + std::to_string(finding.joined.size()) + " patterns joined by \";\" (" + parts +
+               "), which the plug-in reads as one pattern; write each on a rule line of its own, or join them"
+               " with \"|\" into one";
+    }
     case NeverMatch::Cause::AfterEnd:
         return "the text " + quoted(finding.rest, encoding) + " after the end anchor \"" + finding.anchor +
                "\" can never match, because the entry has ended there; " +
