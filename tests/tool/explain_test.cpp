@@ -104,12 +104,17 @@ TEST(Explain, FitsTheVerdictOnGeneratedCases)
         const CheckVerdict recorded = evaluate(config, from, to, cc, bcc, &record);
         ASSERT_EQ(recorded.allowed, verdict) << configText;
         const std::vector<std::string> lines =
-            explainRecord(config, from, recorded, record, OutputEncoding::Utf8, variants);
+            explainRecord(config, SendTexts{from, {to, cc, bcc}}, recorded, record, OutputEncoding::Utf8, variants);
         std::string shown = "configuration:\n" + configText + "from " + from + "\nlines:\n";
         for (const std::string& line : lines) shown += line + "\n";
 
-        // One line per entry, and the sender's when sections were tried.
-        const std::size_t entries = countEntries(to) + countEntries(cc) + countEntries(bcc);
+        // One line per entry and per field of line feeds alone, and the
+        // sender's when sections were tried.
+        std::size_t entries = 0;
+        for (const std::string* field : {&to, &cc, &bcc}) {
+            const std::size_t count = countEntries(*field);
+            entries += count == 0 && !field->empty() ? 1 : count;
+        }
         const bool senderTold = !config.senderRules.empty() && (!verdict || !record.selected.empty());
         ASSERT_EQ(lines.size(), entries + (senderTold ? 1 : 0)) << shown;
         if (senderTold) {
@@ -157,7 +162,9 @@ TEST(Explain, NamesListPatternAndLines)
         "sender \"S1\": selects section \"S1\" (line 3)",
     };
     CaseVariants variants;
-    EXPECT_EQ(explainRecord(config, "S1", verdict, record, OutputEncoding::Utf8, variants), want);
+    EXPECT_EQ(explainRecord(config, SendTexts{"S1", {"a@x\n", "c@z", "b@y\r\nq@q"}}, verdict, record,
+                            OutputEncoding::Utf8, variants),
+              want);
 }
 
 // An entry or a sender that carries a display name, refused where a rule
@@ -196,7 +203,10 @@ TEST(Explain, NamesTheRuleThatWouldTakeTheBareAddress)
         const CheckVerdict verdict = evaluate(config, c.from, c.to, c.cc, "", &record);
         EXPECT_FALSE(verdict.allowed) << c.name;
         CaseVariants variants;
-        EXPECT_EQ(explainRecord(config, c.from, verdict, record, OutputEncoding::Utf8, variants), c.want) << c.name;
+        EXPECT_EQ(explainRecord(config, SendTexts{c.from, {c.to, c.cc, ""}}, verdict, record, OutputEncoding::Utf8,
+                                variants),
+                  c.want)
+            << c.name;
     }
 }
 
@@ -258,7 +268,7 @@ TEST(Explain, BlamesTheDisplayNameOnlyWhenItIsTheCause)
         EXPECT_FALSE(verdict.allowed) << c.name;
         CaseVariants variants;
         const std::vector<std::string> lines =
-            explainRecord(config, c.from, verdict, record, OutputEncoding::Utf8, variants);
+            explainRecord(config, SendTexts{c.from, {c.to, "", ""}}, verdict, record, OutputEncoding::Utf8, variants);
         const bool said = std::find(lines.begin(), lines.end(), c.want) != lines.end();
         std::string shown;
         for (const std::string& line : lines) shown += "\n  " + line;
@@ -299,7 +309,7 @@ TEST(Explain, NamesEachSearchThatGaveUp)
         CheckRecord record;
         const CheckVerdict verdict = evaluate(config, c.from, c.to, c.cc, "", &record);
         const std::vector<std::string> lines =
-            explainRecord(config, c.from, verdict, record, OutputEncoding::Utf8, variants);
+            explainRecord(config, SendTexts{c.from, {c.to, c.cc, ""}}, verdict, record, OutputEncoding::Utf8, variants);
         ASSERT_GE(lines.size(), c.want.size()) << c.name;
         const std::size_t first = lines.size() - c.want.size();
         for (std::size_t i = 0; i < first; ++i) {
@@ -368,6 +378,51 @@ TEST(Explain, ACaseVariantIsCompiledOnce)
     EXPECT_EQ(&variants.of("^ann@office$"), &first);
     EXPECT_FALSE(variants.found(first, "^ann@office$", "bob@office", false));
     EXPECT_EQ(first.pattern.get(), compiled);
+}
+
+}  // namespace
+
+namespace {
+
+// A field of line feeds alone: what lets it pass, or why nothing does.
+TEST(Explain, TellsWhatLetsAFieldWithoutEntriesPass)
+{
+    struct Case {
+        const char* name;
+        const char* config;
+        const char* from;
+        bool allowed;
+        const char* want;  // the line of the Cc field
+    };
+    const Case cases[] = {
+        {"the default rules' ALL list", "ALL=^a@x$\n", "s", true,
+         "cc of only line feeds (no entry): allowed by the default rules, whose ALL list has a rule"},
+        {"the default rules' own list empties it for a section", "TO=^a@x$\nCC=^a@x$\n[^s$]\nTO=^b@x$\n", "s", true,
+         "cc of only line feeds (no entry): allowed by section \"^s$\" (line 3): the default rules' CC list leaves it"
+         " empty (only an ALL rule lets a field without entries pass, and the default rules have none)"},
+        {"but no section selects the sender", "TO=^a@x$\nCC=^a@x$\n[^s$]\nTO=^b@x$\n", "t", false,
+         "cc of only line feeds (no entry): not allowed: the default rules' CC list leaves it empty (only an ALL rule"
+         " lets a field without entries pass, and the default rules have none), which only a section that selects"
+         " the sender lets pass (no section's sender pattern is found in the sender text)"},
+        {"a section's ALL list", "TO=^a@x$\n[^s$]\nALL=^b@x$\n", "s", true,
+         "cc of only line feeds (no entry): allowed by section \"^s$\" (line 2), whose ALL list has a rule (only an"
+         " ALL rule lets a field without entries pass, and the default rules have none)"},
+        {"no ALL list anywhere", "TO=^a@x$\n[^s$]\nTO=^b@x$\n", "s", false,
+         "cc of only line feeds (no entry): not allowed: only an ALL rule lets a field without entries pass, and the"
+         " default rules have none, nor has a section the sender selects"},
+    };
+    for (const Case& c : cases) {
+        RuleStore config;
+        parse(config, c.config);
+        CheckRecord record;
+        const CheckVerdict verdict = evaluate(config, c.from, "a@x", "\n", "", &record);
+        EXPECT_EQ(verdict.allowed, c.allowed) << c.name;
+        CaseVariants variants;
+        const std::vector<std::string> lines =
+            explainRecord(config, SendTexts{c.from, {"a@x", "\n", ""}}, verdict, record, OutputEncoding::Utf8, variants);
+        ASSERT_GE(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[1], c.want) << c.name;
+    }
 }
 
 }  // namespace

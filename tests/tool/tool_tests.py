@@ -382,6 +382,26 @@ SET_LINE_CASES = [
      re.compile(rb'(sets_pass\.txt:\d: "(never|always)" undecided: line 5 of the configuration cannot be analysed'
                 rb" exactly \(a back-reference [^\n]*\n){4}sets_pass\.txt: 5 cases, 1 passed, 0 failed, 4 undecided\n"),
      None),
+
+    # An always line's send may hold a field of line feeds alone; a never
+    # line whose sender pattern looks ahead is undecided, never broken by a
+    # send outside it.
+    ("lines over sets: a field of line feeds alone, and a sender pattern that looks ahead",
+     ["--config", "field_rules.conf", "--test", "sets_fields.txt"], 2,
+     b'sets_fields.txt:1: "always" does not hold: the send from "a@a" with to "bob@example.com", cc of only line'
+     b" feeds (no entry) is refused with the general notice\n"
+     b'    to "bob@example.com": allowed by the default rules: TO pattern "^bob@example\\.com$" (line 2)\n'
+     b"    cc of only line feeds (no entry): not allowed: the default rules' CC list leaves it empty (only an ALL rule"
+     b" lets a field without entries pass, and the default rules have none), which only a section that selects the"
+     b" sender lets pass (the configuration has no sender sections)\n"
+     b'sets_fields.txt:2: "never" undecided: the sender pattern cannot be analysed exactly (a look-ahead (?!...)'
+     b" tests the text around a match, which the analysis does not follow)\n"
+     b"sets_fields.txt: 2 cases, 0 passed, 1 failed, 1 undecided\n", None),
+    ("lines over sets: the one sender that reaches gmail is the one the look-ahead leaves out",
+     ["--config", "boss_gmail.conf", "--test", "sets_fields.txt"], 2,
+     re.compile(rb'sets_fields\.txt:1: "always" does not hold: [^\n]*\n(    [^\n]*\n)+'
+                rb'sets_fields\.txt:2: "never" undecided: the sender pattern cannot be analysed exactly [^\n]*\n'
+                rb"sets_fields\.txt: 2 cases, 0 passed, 1 failed, 1 undecided\n"), None),
 ]
 
 # Policy test files (--test): name, arguments, exit status, exact stdout, stderr pattern.

@@ -82,6 +82,37 @@ public:
         return std::string(RECIPIENT_FIELDS[f].name) + " \"" + quote(d.entry) + "\": " + decision(f, d);
     }
 
+    // A field whose text holds line feeds alone: collecting takes nothing
+    // from it, so only an ALL list lets it pass, and the default pass empties
+    // it for the sections when either of its lists has a rule.
+    std::string noEntry(std::size_t f) const
+    {
+        const RecipientField& field = RECIPIENT_FIELDS[f];
+        const std::string line = std::string(field.name) + " of only line feeds (no entry): ";
+        const RuleSet* defaults = rules_.defaultRules.get();
+        if (defaults && !defaults->all.empty()) return line + "allowed by the default rules, whose ALL list has a rule";
+        const std::string why = std::string("only an ALL rule lets a field without entries pass, and ") +
+                                (defaults ? "the default rules have none" : "there are no default rules");
+        // The section that allowed the send is the last one tried.
+        const SenderRule* allowing = verdict_.allowed && !record_.selected.empty() ? record_.selected.back() : nullptr;
+        if (defaults && !(defaults->*field.own).empty()) {
+            const std::string emptied = "the default rules' " + std::string(field.key) + " list leaves it empty (" + why + ")";
+            if (allowing) return line + "allowed by " + where(allowing) + ": " + emptied;
+            if (!record_.selected.empty()) return line + "allowed by every section: " + emptied;
+            return line + "not allowed: " + emptied + ", which only a section that selects the sender lets pass" +
+                   (rules_.senderRules.empty() ? " (the configuration has no sender sections)"
+                                               : " (no section's sender pattern is found in the sender text)");
+        }
+        if (allowing) return line + "allowed by " + where(allowing) + ", whose ALL list has a rule (" + why + ")";
+        for (const SenderRule* section : record_.selected) {
+            if (!section->rules->all.empty()) {
+                return line + "allowed by " + where(section) + ", whose ALL list has a rule, but that section does not" +
+                       " allow every entry";
+            }
+        }
+        return line + "not allowed: " + why + (record_.selected.empty() ? "" : ", nor has a section the sender selects");
+    }
+
     std::string gaveUp(const GaveUpSearch& search) const
     {
         if (!search.rule) {
@@ -293,13 +324,15 @@ bool CaseVariants::found(CaseVariant& variant, const std::string& source, const 
     return variant.pattern && foundAsWritten(*variant.pattern, text);
 }
 
-std::vector<std::string> explainRecord(const RuleStore& rules, const std::string& from, const CheckVerdict& verdict,
+std::vector<std::string> explainRecord(const RuleStore& rules, const SendTexts& send, const CheckVerdict& verdict,
                                        const CheckRecord& record, OutputEncoding encoding, CaseVariants& variants)
 {
     Teller teller(rules, verdict, record, encoding, variants);
+    const std::string& from = send.from;
     std::vector<std::string> lines;
     for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
         for (const EntryDecision& d : record.entries[f]) lines.push_back(teller.entry(f, d));
+        if (record.entries[f].empty() && !send.fields[f].empty()) lines.push_back(teller.noEntry(f));
     }
     // The sender matters only where there are sections to select; the
     // default pass alone may have decided the send before any was tried.

@@ -10,6 +10,7 @@
 
 #include "encoding.h"
 #include "pattern.h"
+#include "send_texts.h"
 
 struct RuleStore;
 struct CheckRecord;
@@ -48,11 +49,12 @@ private:
 
 // One line per entry, To first, then Cc, then Bcc: the rule that allowed it
 // (the default rules or a section, the list, the pattern and its line), or
-// that none did, with a rule that would allow it ignoring case; then, when
+// that none did, with a rule that would allow it ignoring case; a field of
+// line feeds alone gets a line of what lets it pass; then, when
 // sections were tried, the sender text as used (line ends, tabs and bytes
 // that are no Shift_JIS character as escapes) and the sections it selected,
 // or the nearest miss; then one line per search that the pattern library
-// gave up on. `verdict` and `record` come from one evaluation of the send
-// against `rules`, kept with their texts, with `from` as the sender text.
-std::vector<std::string> explainRecord(const RuleStore& rules, const std::string& from, const CheckVerdict& verdict,
+// gave up on. `verdict` and `record` come from one evaluation of `send`
+// against `rules`, kept with their texts.
+std::vector<std::string> explainRecord(const RuleStore& rules, const SendTexts& send, const CheckVerdict& verdict,
                                        const CheckRecord& record, OutputEncoding encoding, CaseVariants& variants);

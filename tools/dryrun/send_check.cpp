@@ -60,7 +60,7 @@ SendVerdict dryRunSend(const Send& send, OutputEncoding encoding, CaseVariants* 
         verdict.warnings.push_back(gaveUpWarning(config, search, encoding));
     }
     if (explainWith) {
-        verdict.explanation = explainRecord(config, send.from, judgement.verdict, record, encoding, *explainWith);
+        verdict.explanation = explainRecord(config, send, judgement.verdict, record, encoding, *explainWith);
     }
     verdict.listed = std::move(judgement.verdict.listed);
     return verdict;
