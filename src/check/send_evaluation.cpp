@@ -5,6 +5,7 @@
 #include "send_evaluation.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "check_record.h"
@@ -33,11 +34,9 @@ template <typename GaveUp>
 const PatternRule* findAllowingRule(const PatternList& list, const char* first, const char* last, GaveUp gaveUp)
 {
     for (const PatternRule& rule : list) {
-        try {
-            if (patternFound(*rule.pattern, first, last)) return &rule;
-        } catch (const boost::regex_error& error) {
-            gaveUp(rule, error.what());
-        }
+        PatternSearch search = searchPattern(*rule.pattern, first, last);
+        if (search.found()) return &rule;
+        if (search.gaveUp()) gaveUp(rule, std::move(search.message));
     }
     return nullptr;
 }
@@ -102,30 +101,27 @@ private:
     // Past the point where the check itself stops, a search that gives up
     // changes nothing, and nobody is told of it.
     void noteGaveUp(const SenderRule* section, const PatternRule* rule, bool allList, std::size_t f,
-                    std::string searched, const char* message)
+                    std::string searched, std::string message)
     {
         if (recordingOnly_) return;
-        verdict_.gaveUp.push_back(GaveUpSearch{section, rule, allList, f, std::move(searched), message});
+        verdict_.gaveUp.push_back(GaveUpSearch{section, rule, allList, f, std::move(searched), std::move(message)});
     }
 
     const PatternRule* search(const PatternList& list, std::size_t f, std::size_t i, const SenderRule* section,
                               bool allList)
     {
         const Entry& e = entries_[i];
-        return findAllowingRule(list, e.first, e.last, [&](const PatternRule& rule, const char* message) {
-            noteGaveUp(section, &rule, allList, f, text(i), message);
+        return findAllowingRule(list, e.first, e.last, [&](const PatternRule& rule, std::string message) {
+            noteGaveUp(section, &rule, allList, f, text(i), std::move(message));
         });
     }
 
     // A sender pattern whose search gives up does not select its section.
     bool selects(const SenderRule& section)
     {
-        try {
-            return patternFound(*section.sender, from_);
-        } catch (const boost::regex_error& error) {
-            noteGaveUp(&section, nullptr, false, 0, from_, error.what());
-            return false;
-        }
+        PatternSearch search = searchPattern(*section.sender, from_);
+        if (search.gaveUp()) noteGaveUp(&section, nullptr, false, 0, from_, std::move(search.message));
+        return search.found();
     }
 
     // Default pass on one list of one field: every open entry is judged, and

@@ -33,7 +33,7 @@ void expectFindings(const Case& c)
         EXPECT_EQ(got[i].subject.address, c.address) << c.name;
         if (got[i].kind == LintKind::NotAnalysed) continue;
         const std::string& example = got[i].example;
-        EXPECT_TRUE(patternFound(*compiled, example)) << c.name << ": the engine refutes " << example;
+        EXPECT_TRUE(searchPattern(*compiled, example).found()) << c.name << ": the engine refutes " << example;
         EXPECT_NE(example.find('@'), std::string::npos) << c.name << ": " << example;
         EXPECT_NE(findingWords(got[i], OutputEncoding::Utf8).find("\"" + quoteForMessage(example, OutputEncoding::Utf8) + "\""),
                   std::string::npos)
