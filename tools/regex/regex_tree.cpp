@@ -20,6 +20,32 @@ using Traits = boost::regex_traits_wrapper<PatternTraits>;
 // The library's line separators for a narrow character.
 bool isSeparator(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 
+// What the traits fold each byte to, with case-folding off and on, and the
+// bytes that fold alike: worked out once, since a pattern is mostly literal
+// bytes and each would otherwise ask the traits about all 256.
+struct Folding {
+    char folded[2][256];
+    ByteSet alike[2][256];
+};
+
+const Folding& folding()
+{
+    static const Folding table = [] {
+        const Traits traits;
+        Folding f;
+        for (int icase = 0; icase < 2; ++icase) {
+            ByteSet byFolded[256];
+            for (int b = 0; b < 256; ++b) {
+                f.folded[icase][b] = traits.translate(static_cast<char>(b), icase != 0);
+                byFolded[static_cast<unsigned char>(f.folded[icase][b])].set(b);
+            }
+            for (int b = 0; b < 256; ++b) f.alike[icase][b] = byFolded[static_cast<unsigned char>(f.folded[icase][b])];
+        }
+        return f;
+    }();
+    return table;
+}
+
 // Thrown where this reader and the library could part ways; the whole
 // pattern is then left unanalysed rather than read wrongly.
 struct ReadMismatch : std::runtime_error {
@@ -229,10 +255,7 @@ private:
         RegexNode node = makeNode(RegexNode::Kind::Bytes, at);
         node.literal = true;
         node.written = static_cast<unsigned char>(c);
-        const char stored = traits_.translate(c, flags.icase);
-        for (int t = 0; t < 256; ++t) {
-            if (traits_.translate(static_cast<char>(t), flags.icase) == stored) node.bytes.set(t);
-        }
+        node.bytes = folding().alike[flags.icase][static_cast<unsigned char>(c)];
         return node;
     }
 
@@ -1054,10 +1077,8 @@ private:
         bool map[256] = {};
         const bool icase = flags.icase;
         for (char single : set.singles) {
-            const char folded = traits_.translate(single, icase);
-            for (int i = 0; i < 256; ++i) {
-                if (traits_.translate(static_cast<char>(i), icase) == folded) map[i] = true;
-            }
+            const ByteSet& alike = folding().alike[icase][static_cast<unsigned char>(single)];
+            for (int i = 0; i < 256; ++i) map[i] = map[i] || alike.test(i);
         }
         for (const auto& range : set.ranges) {
             const auto low = static_cast<unsigned char>(traits_.translate(range.first, icase));
@@ -1092,7 +1113,7 @@ private:
         }
         RegexNode node = makeNode(RegexNode::Kind::Bytes, at);
         for (int t = 0; t < 256; ++t) {
-            if (map[static_cast<unsigned char>(traits_.translate(static_cast<char>(t), icase))]) node.bytes.set(t);
+            if (map[static_cast<unsigned char>(folding().folded[icase][t])]) node.bytes.set(t);
         }
         if (!set.negated) {
             for (const CharSet::Member& member : set.members) {
