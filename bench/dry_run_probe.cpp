@@ -77,7 +77,7 @@ void forEachLine(const std::string& bytes, Visit visit)
 bool foundIn(const std::vector<std::unique_ptr<const Pattern>>& list, const char* first, const char* last)
 {
     for (const auto& pattern : list) {
-        if (patternFound(*pattern, first, last)) return true;
+        if (searchPattern(*pattern, first, last).found()) return true;
     }
     return false;
 }

@@ -8,7 +8,7 @@
 #include "lint.h"
 #include "lint_words.h"
 #include "pattern.h"
-#include "search_blowup.h"
+#include "gives_up_text.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "send_evaluation.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "check_record.h"
@@ -33,26 +34,11 @@ template <typename GaveUp>
 const PatternRule* findAllowingRule(const PatternList& list, const char* first, const char* last, GaveUp gaveUp)
 {
     for (const PatternRule& rule : list) {
-        try {
-            if (patternFound(*rule.pattern, first, last)) return &rule;
-        } catch (const boost::regex_error& error) {
-            gaveUp(rule, error.what());
-        }
+        PatternSearch search = searchPattern(*rule.pattern, first, last);
+        if (search.found()) return &rule;
+        if (search.gaveUp()) gaveUp(rule, std::move(search.message));
     }
     return nullptr;
-}
-
-// Whether the section's sender pattern is found in `from`; a search that
-// gives up selects nothing, and `gaveUp(message)` hears of it.
-template <typename GaveUp>
-bool senderSelects(const SenderRule& section, const std::string& from, GaveUp gaveUp)
-{
-    try {
-        return patternFound(*section.sender, from);
-    } catch (const boost::regex_error& error) {
-        gaveUp(error.what());
-        return false;
-    }
 }
 
 class Evaluation {
@@ -115,26 +101,27 @@ private:
     // Past the point where the check itself stops, a search that gives up
     // changes nothing, and nobody is told of it.
     void noteGaveUp(const SenderRule* section, const PatternRule* rule, bool allList, std::size_t f,
-                    std::string searched, const char* message)
+                    std::string searched, std::string message)
     {
         if (recordingOnly_) return;
-        verdict_.gaveUp.push_back(GaveUpSearch{section, rule, allList, f, std::move(searched), message});
+        verdict_.gaveUp.push_back(GaveUpSearch{section, rule, allList, f, std::move(searched), std::move(message)});
     }
 
     const PatternRule* search(const PatternList& list, std::size_t f, std::size_t i, const SenderRule* section,
                               bool allList)
     {
         const Entry& e = entries_[i];
-        return findAllowingRule(list, e.first, e.last, [&](const PatternRule& rule, const char* message) {
-            noteGaveUp(section, &rule, allList, f, text(i), message);
+        return findAllowingRule(list, e.first, e.last, [&](const PatternRule& rule, std::string message) {
+            noteGaveUp(section, &rule, allList, f, text(i), std::move(message));
         });
     }
 
     // A sender pattern whose search gives up does not select its section.
     bool selects(const SenderRule& section)
     {
-        return senderSelects(section, from_,
-                             [&](const char* message) { noteGaveUp(&section, nullptr, false, 0, from_, message); });
+        PatternSearch search = searchPattern(*section.sender, from_);
+        if (search.gaveUp()) noteGaveUp(&section, nullptr, false, 0, from_, std::move(search.message));
+        return search.found();
     }
 
     // Default pass on one list of one field: every open entry is judged, and
@@ -271,7 +258,8 @@ std::vector<const SenderRule*> selectingSections(const RuleStore& rules, const s
 {
     std::vector<const SenderRule*> sections;
     for (const SenderRule& section : rules.senderRules) {
-        if (senderSelects(section, from, [](const char*) {})) sections.push_back(&section);
+        // A search that gives up selects nothing, as in the check.
+        if (searchPattern(*section.sender, from).found()) sections.push_back(&section);
     }
     return sections;
 }

@@ -2,6 +2,7 @@
 // the one way every pattern is compiled and searched.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,11 +52,29 @@ constexpr boost::regex_constants::syntax_option_type PATTERN_SYNTAX = boost::reg
 const boost::regex_constants::match_flag_type SEARCH_FLAGS = static_cast<boost::regex_constants::match_flag_type>(
     boost::regex_constants::match_default | boost::regex_constants::match_single_line);
 
+// Whether a compiled pattern tells upper from lower case: as written, the
+// plug-in's only way; ignoring it, for the explanation's hint that a rule
+// would have allowed an entry but for case.
+enum class LetterCase { Matters, Ignored };
+
+namespace pattern_detail {
+inline std::atomic<unsigned long> compiles{0};
+}  // namespace pattern_detail
+
+// How many compiles compilePattern has begun in this process, refused ones
+// too: lets tests hold an analysis to the compiles it promises, for the
+// price of one relaxed atomic add per compile.
+inline unsigned long patternCompiles() { return pattern_detail::compiles.load(std::memory_order_relaxed); }
+
 // Compiles `source`; throws boost::regex_error when it does not compile, or
 // when the library's search could run on it for ever (endless_search.h).
-inline std::unique_ptr<const Pattern> compilePattern(std::string_view source)
+inline std::unique_ptr<const Pattern> compilePattern(std::string_view source,
+                                                     LetterCase letterCase = LetterCase::Matters)
 {
-    auto compiled = std::make_unique<const Pattern>(source.data(), source.data() + source.size(), PATTERN_SYNTAX);
+    pattern_detail::compiles.fetch_add(1, std::memory_order_relaxed);
+    const auto syntax =
+        letterCase == LetterCase::Ignored ? PATTERN_SYNTAX | boost::regex_constants::icase : PATTERN_SYNTAX;
+    auto compiled = std::make_unique<const Pattern>(source.data(), source.data() + source.size(), syntax);
     if (acceptInsideAtomicGroup(*compiled)) {
         throw boost::regex_error("(*ACCEPT) inside an atomic group (?>...) or a possessive repeat, "
                                  "on which the library's search can run for ever");
@@ -63,16 +82,34 @@ inline std::unique_ptr<const Pattern> compilePattern(std::string_view source)
     return compiled;
 }
 
-// True when `pattern` is found anywhere in [first, last). May throw when the
-// library gives up on the search (complexity, stack or memory limits).
-inline bool patternFound(const Pattern& pattern, const char* first, const char* last)
+// What one search came to. A search the library gave up on (complexity,
+// stack or memory limits) is a value like the others, with the library's
+// own words; every caller counts it as not found, and those that can tell
+// say so.
+struct PatternSearch {
+    enum class Outcome { NotFound, Found, GaveUp };
+    Outcome outcome = Outcome::NotFound;
+    std::string message;  // the library's words, when it gave up
+
+    bool found() const { return outcome == Outcome::Found; }
+    bool gaveUp() const { return outcome == Outcome::GaveUp; }
+};
+
+// Searches [first, last) for `pattern`. Only the library's own error is a
+// give-up; anything else (memory running out) goes on to the caller.
+inline PatternSearch searchPattern(const Pattern& pattern, const char* first, const char* last)
 {
-    return boost::regex_search(first, last, pattern, SEARCH_FLAGS);
+    try {
+        const bool found = boost::regex_search(first, last, pattern, SEARCH_FLAGS);
+        return PatternSearch{found ? PatternSearch::Outcome::Found : PatternSearch::Outcome::NotFound, {}};
+    } catch (const boost::regex_error& error) {
+        return PatternSearch{PatternSearch::Outcome::GaveUp, error.what()};
+    }
 }
 
-inline bool patternFound(const Pattern& pattern, const std::string& text)
+inline PatternSearch searchPattern(const Pattern& pattern, const std::string& text)
 {
-    return patternFound(pattern, text.data(), text.data() + text.size());
+    return searchPattern(pattern, text.data(), text.data() + text.size());
 }
 
 // One compiled line of the configuration, with where it came from so that

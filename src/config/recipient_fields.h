@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "rule_set.h"
 
@@ -28,3 +29,14 @@ constexpr RecipientField RECIPIENT_FIELDS[RECIPIENT_FIELD_COUNT] = {
 
 // The key of the list that applies to every field.
 constexpr char ALL_KEY[] = "ALL";
+
+// True when `key`, in upper case, names a list of a rule line: ALL_KEY or a
+// field's own key.
+inline bool isListKey(std::string_view key)
+{
+    if (key == ALL_KEY) return true;
+    for (const RecipientField& field : RECIPIENT_FIELDS) {
+        if (key == field.key) return true;
+    }
+    return false;
+}

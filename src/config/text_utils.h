@@ -4,17 +4,12 @@
 #include <string>
 #include <string_view>
 
-// The bytes that trimBlanks removes: space and horizontal tab, nothing else.
-constexpr const char* TRIM_CHARACTERS = " \t";
-
 // Splits `line` at the first `separator` into a key and a value, each
-// without the blanks around it, both pointing into `line`. Returns true when
-// both are non-empty. Key and value are always replaced: both empty when
-// there is no separator or it is the last byte.
+// without the blanks around it (space and horizontal tab, nothing else),
+// both pointing into `line`. Returns true when both are non-empty. Key and
+// value are always replaced: both empty when there is no separator or it is
+// the last byte.
 bool splitKeyValue(std::string_view line, char separator, std::string_view& key, std::string_view& value);
-
-// Removes spaces and tabs at both ends, in place.
-void trimBlanks(std::string& text);
 
 // Turns ASCII a-z into A-Z, in place; every other byte stays as it is.
 void toUpperAscii(std::string& text);

@@ -27,10 +27,7 @@ namespace {
 bool allowedBy(const PatternList& list, const std::string& entry)
 {
     for (const PatternRule& rule : list) {
-        try {
-            if (patternFound(*rule.pattern, entry)) return true;
-        } catch (const boost::regex_error&) {
-        }
+        if (searchPattern(*rule.pattern, entry).found()) return true;
     }
     return false;
 }
@@ -43,11 +40,7 @@ const PatternList& ownList(const RuleSet& rules, int field)
 // A sender pattern whose search gives up selects nothing.
 bool senderFound(const SenderRule& section, const std::string& from)
 {
-    try {
-        return patternFound(*section.sender, from);
-    } catch (const boost::regex_error&) {
-        return false;
-    }
+    return searchPattern(*section.sender, from).found();
 }
 
 // The rules in plain words: allowed when the default rules allow every entry

@@ -1,12 +1,12 @@
 // Fuzz target: every analysis the lint runs on a pattern, all through one
 // AnalysedPattern. Input: a pattern, then PART_SEPARATOR and an entry. No
 // analysis may crash or pass its budget, and each must keep its promise: the
-// exact search automaton agrees with the engine, every example the mail
-// reach shows is one the engine confirms, a text said to make the engine give
-// up does, and a pattern said never to match an address does not match one.
+// tree's spans nest, the exact search automaton agrees with the engine,
+// every example the mail reach shows is one the engine confirms, a text said
+// to make the engine give up does, and a pattern said never to match an
+// address does not match one.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <string>
 
 #include "analysed_pattern.h"
@@ -16,7 +16,7 @@
 #include "named_domains.h"
 #include "never_matches.h"
 #include "pattern_hints.h"
-#include "search_blowup.h"
+#include "gives_up_text.h"
 
 namespace {
 
@@ -33,23 +33,11 @@ constexpr std::size_t MAX_GIVES_UP_PATTERN = 48;
 // double the time of the inputs that are slow already.
 constexpr std::size_t MAX_FINDINGS_STATES = 2000;
 
-// The engine's answer, or nothing when it gives up on the search.
-enum class Found { Yes, No, GaveUp };
-
-Found search(const Pattern& pattern, const std::string& text)
-{
-    try {
-        return patternFound(pattern, text) ? Found::Yes : Found::No;
-    } catch (const std::exception&) {
-        return Found::GaveUp;
-    }
-}
-
 void expectFound(const Pattern& pattern, const std::string& source, const std::string& text, bool want,
                  const char* what)
 {
-    const Found got = search(pattern, text);
-    if (got != Found::GaveUp && (got == Found::Yes) != want) fuzzFailure(what, source + '\x01' + text);
+    const PatternSearch got = searchPattern(pattern, text);
+    if (!got.gaveUp() && got.found() != want) fuzzFailure(what, source + '\x01' + text);
 }
 
 bool holds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -69,7 +57,7 @@ void checkSearchAutomaton(const AnalysedPattern& pattern, const std::string& ent
     // Whatever the widened automaton holds may be refuted; the exact one
     // must agree with the engine everywhere.
     if (analysis.widened) {
-        if (const auto example = analysis.texts.shortestMember()) search(compiled, *example);
+        if (const auto example = analysis.texts.shortestMember()) searchPattern(compiled, *example);
         return;
     }
     if (!analysis.analysed) return;
@@ -92,6 +80,16 @@ bool within(const RegexNode& root, const RegexNode* node)
     return false;
 }
 
+// True when every node's span lies in the pattern and in its parent's.
+bool spansNest(const RegexNode& node, std::size_t first, std::size_t last)
+{
+    if (node.offset > node.end || node.offset < first || node.end > last) return false;
+    for (const RegexNode& child : node.children) {
+        if (!spansNest(child, node.offset, node.end)) return false;
+    }
+    return true;
+}
+
 // The ambiguous loops, and the text the engine gives up on built from them.
 void checkGivesUp(const AnalysedPattern& pattern)
 {
@@ -110,7 +108,7 @@ void checkGivesUp(const AnalysedPattern& pattern)
     if (found->text != found->prefix + repeatedText(found->pump, found->count) + found->suffix) {
         fuzzFailure("a gives-up text that is not its parts", source + '\x01' + found->text);
     }
-    if (!engineGivesUp(pattern.compiled(), found->text)) {
+    if (!searchPattern(pattern.compiled(), found->text).gaveUp()) {
         fuzzFailure("the engine does not give up on the text said to make it", source + '\x01' + found->text);
     }
 }
@@ -168,7 +166,7 @@ void checkFindings(const AnalysedPattern& pattern, const std::string& entry)
     if (!neverMatches(pattern)) return;
     const bool anAddress = holds(entry, "@") && !holds(entry, "\r") && !holds(entry, "\n") &&
                            !holds(entry, "\x81\x97") && !holds(entry, "\x81\x90");
-    if (anAddress && search(pattern.compiled(), entry) == Found::Yes) {
+    if (anAddress && searchPattern(pattern.compiled(), entry).found()) {
         fuzzFailure("a rule said never to match an address matches one", source + '\x01' + entry);
     }
 }
@@ -191,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    if (!spansNest(pattern.tree().root, 0, source.size())) fuzzFailure("a node's span leaves its parent's", source);
     checkSearchAutomaton(pattern, entry);
     checkGivesUp(pattern);
     checkNamedPlaces(pattern);

@@ -1,11 +1,13 @@
 // The analysed pattern: the same answers as the stages it stands on, from a
-// borrowed compiled pattern or from a text alone; a text that does not
-// compile answers with nothing; and what it built stays valid when it moves.
+// borrowed compiled pattern or from a text alone; compiled and read once
+// however often it is asked; a text that does not compile answers with
+// nothing; and what it built stays valid when it moves.
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "analysed_pattern.h"
+#include "gives_up_text.h"
 #include "regex_tree.h"
 
 namespace {
@@ -26,7 +28,7 @@ TEST(AnalysedPattern, AnswersAsTheStagesDo)
         const auto compiled = compilePattern(source);
         const AnalysedPattern borrowed(source, *compiled);
         const AnalysedPattern alone(source);
-        const PatternTree direct = parsePatternTree(source);
+        const PatternTree direct = parsePatternTree(source, *compiled);
         const SearchAutomaton search = buildSearchAutomaton(direct);
         for (const AnalysedPattern* analysed : {&borrowed, &alone}) {
             ASSERT_TRUE(analysed->compiles()) << source;
@@ -49,13 +51,44 @@ TEST(AnalysedPattern, AnswersAsTheStagesDo)
     }
 }
 
+// Every question the library answers, asked three times over, costs one
+// compile (none when the compiled form is borrowed) and one reading of the
+// text; the counts are the engine compile's and the reader's own.
+TEST(AnalysedPattern, CompiledAndReadOnceHoweverOftenAsked)
+{
+    const std::string source = "^([a-z0-9]+[._-]?)+@example\\.com$";
+    const auto compiled = compilePattern(source);
+    for (const bool borrowed : {false, true}) {
+        const unsigned long compilesBefore = patternCompiles();
+        const unsigned long readsBefore = patternTreeReads();
+        const AnalysedPattern analysed = borrowed ? AnalysedPattern(source, *compiled) : AnalysedPattern(source);
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_TRUE(analysed.tree().parsed);
+            EXPECT_TRUE(analysed.searchAutomaton().analysed);
+            EXPECT_FALSE(analysed.ambiguousLoops().empty());
+            EXPECT_TRUE(findGivesUpText(analysed));
+        }
+        const unsigned long compiles = patternCompiles() - compilesBefore;
+        const unsigned long reads = patternTreeReads() - readsBefore;
+        const char* from = borrowed ? "borrowed" : "from its text";
+        EXPECT_EQ(compiles, borrowed ? 0u : 1u) << from << ": got " << compiles << " compiles";
+        EXPECT_EQ(reads, 1u) << from << ": got " << reads << " readings of the text";
+    }
+}
+
 TEST(AnalysedPattern, ATextThatDoesNotCompile)
 {
     const AnalysedPattern broken("^(bob");
     EXPECT_FALSE(broken.compiles());
     EXPECT_FALSE(broken.tree().parsed);
-    EXPECT_EQ(broken.tree().error, parsePatternTree("^(bob").error);
-    EXPECT_FALSE(broken.tree().error.empty());
+    std::string libraryMessage;
+    try {
+        compilePattern("^(bob");
+    } catch (const boost::regex_error& error) {
+        libraryMessage = error.what();
+    }
+    EXPECT_FALSE(libraryMessage.empty());
+    EXPECT_EQ(broken.tree().error, libraryMessage);
     EXPECT_FALSE(broken.searchAutomaton().analysed);
     EXPECT_FALSE(broken.searchAutomaton().widened);
     EXPECT_NE(broken.searchAutomaton().whyNot.find("does not compile"), std::string::npos);

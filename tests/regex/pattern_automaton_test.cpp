@@ -4,8 +4,8 @@
 // and the constructs it declines, with why and a wider automaton.
 #include <gtest/gtest.h>
 
+#include "analysed_pattern.h"
 #include "pattern.h"
-#include "pattern_automaton.h"
 
 namespace {
 
@@ -19,11 +19,13 @@ void expectTexts(const std::string& pattern, const SearchAutomaton& search, cons
 {
     const auto compiled = compilePattern(pattern);
     for (const std::string& text : c.found) {
-        EXPECT_TRUE(patternFound(*compiled, text)) << pattern << ": the engine does not find it in \"" << text << "\"";
+        EXPECT_TRUE(searchPattern(*compiled, text).found())
+            << pattern << ": the engine does not find it in \"" << text << "\"";
         EXPECT_TRUE(search.texts.accepts(text)) << pattern << ": automaton misses \"" << text << "\"";
     }
     for (const std::string& text : c.notFound) {
-        EXPECT_FALSE(patternFound(*compiled, text)) << pattern << ": the engine finds it in \"" << text << "\"";
+        EXPECT_TRUE(searchPattern(*compiled, text).outcome == PatternSearch::Outcome::NotFound)
+            << pattern << ": the engine finds it in \"" << text << "\", or gives up";
         EXPECT_FALSE(search.texts.accepts(text)) << pattern << ": automaton holds \"" << text << "\"";
     }
 }
@@ -67,7 +69,8 @@ TEST(PatternAutomaton, FollowsTheSearch)
         {"\\x41\\0102\\cJ\\Q.*\\E", {"AB\n.*"}, {"AB\nxx"}},
     };
     for (const Case& c : cases) {
-        const SearchAutomaton search = buildSearchAutomaton(c.pattern);
+        const AnalysedPattern analysed(c.pattern);
+        const SearchAutomaton& search = analysed.searchAutomaton();
         EXPECT_TRUE(search.analysed) << c.pattern << ": " << search.whyNot;
         expectTexts(c.pattern, search, c);
     }
@@ -94,12 +97,13 @@ TEST(PatternAutomaton, SaysWhatItDoesNotFollow)
         {"^(?:$)+", "empty text", ""},
     };
     for (const Declined& c : cases) {
-        const SearchAutomaton search = buildSearchAutomaton(c.pattern);
+        const AnalysedPattern analysed(c.pattern);
+        const SearchAutomaton& search = analysed.searchAutomaton();
         EXPECT_FALSE(search.analysed) << c.pattern;
         EXPECT_NE(search.whyNot.find(c.why), std::string::npos) << c.pattern << ": got \"" << search.whyNot << "\"";
         EXPECT_TRUE(search.widened) << c.pattern;
         if (!c.widened.empty()) {
-            EXPECT_TRUE(patternFound(*compilePattern(c.pattern), c.widened)) << c.pattern;
+            EXPECT_TRUE(searchPattern(*compilePattern(c.pattern), c.widened).found()) << c.pattern;
             EXPECT_TRUE(search.texts.accepts(c.widened)) << c.pattern << ": the wider automaton misses " << c.widened;
         }
     }
@@ -107,14 +111,16 @@ TEST(PatternAutomaton, SaysWhatItDoesNotFollow)
 
 TEST(PatternAutomaton, RefusesWhatDoesNotCompileAndWhatIsTooLarge)
 {
-    const SearchAutomaton broken = buildSearchAutomaton("^(bob");
+    const AnalysedPattern brokenPattern("^(bob");
+    const SearchAutomaton& broken = brokenPattern.searchAutomaton();
     EXPECT_FALSE(broken.analysed);
     EXPECT_FALSE(broken.widened);
     EXPECT_NE(broken.whyNot.find("does not compile"), std::string::npos) << broken.whyNot;
 
     // Found when the 20th byte from some place on is 'a' and the text ends
     // there: a deterministic automaton must remember the last 20 bytes.
-    const SearchAutomaton large = buildSearchAutomaton("a[ab]{19}$");
+    const AnalysedPattern largePattern("a[ab]{19}$");
+    const SearchAutomaton& large = largePattern.searchAutomaton();
     EXPECT_FALSE(large.analysed);
     EXPECT_TRUE(large.overBudget);
     EXPECT_FALSE(large.widened);

@@ -3,7 +3,7 @@
 // marks as not followed.
 #include <gtest/gtest.h>
 
-#include "regex_tree.h"
+#include "analysed_pattern.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST(RegexTree, Shape)
         {"\\K", "()"},
     };
     for (const Case& c : cases) {
-        const PatternTree tree = parsePatternTree(c.pattern);
+        const AnalysedPattern analysed(c.pattern);
+        const PatternTree& tree = analysed.tree();
         ASSERT_TRUE(tree.parsed) << c.pattern << ": " << tree.error;
         EXPECT_EQ(shape(tree.root), c.want) << c.pattern;
     }
@@ -103,7 +104,8 @@ TEST(RegexTree, ByteSets)
         {"\\e\\a", "", ""},  // two bytes: see the check below
     };
     for (const Case& c : cases) {
-        const PatternTree tree = parsePatternTree(c.pattern);
+        const AnalysedPattern analysed(c.pattern);
+        const PatternTree& tree = analysed.tree();
         ASSERT_TRUE(tree.parsed) << c.pattern;
         const RegexNode* node = &tree.root;
         while (node->kind != RegexNode::Kind::Bytes && !node->children.empty()) node = &node->children.back();
@@ -111,7 +113,8 @@ TEST(RegexTree, ByteSets)
         for (unsigned char b : c.in) EXPECT_TRUE(node->bytes.test(b)) << c.pattern << ": byte " << int(b) << " missing";
         for (unsigned char b : c.out) EXPECT_FALSE(node->bytes.test(b)) << c.pattern << ": byte " << int(b) << " taken";
     }
-    const PatternTree controls = parsePatternTree("\\e\\a");
+    const AnalysedPattern analysedControls("\\e\\a");
+    const PatternTree& controls = analysedControls.tree();
     ASSERT_EQ(controls.root.children.size(), 2u);
     EXPECT_EQ(controls.root.children[0].written, 27);
     EXPECT_EQ(controls.root.children[1].written, 7);
@@ -121,7 +124,8 @@ TEST(RegexTree, LiteralDomainAfterTheAt)
 {
     // What the domain check reads: the literal bytes after '@', with (?i)
     // widening each to its case pair but keeping the written byte.
-    const PatternTree tree = parsePatternTree("(?i)^[^@]+@Example\\.COM$");
+    const AnalysedPattern analysed("(?i)^[^@]+@Example\\.COM$");
+    const PatternTree& tree = analysed.tree();
     ASSERT_TRUE(tree.parsed);
     std::string written;
     bool afterAt = false;
@@ -176,7 +180,8 @@ TEST(RegexTree, WrittenDotsAndClasses)
         {"\\v", {}, {}},
     };
     for (const Case& c : cases) {
-        const PatternTree tree = parsePatternTree(c.pattern);
+        const AnalysedPattern analysed(c.pattern);
+        const PatternTree& tree = analysed.tree();
         ASSERT_TRUE(tree.parsed) << c.pattern << ": " << tree.error;
         ASSERT_NE(tree.root.kind, RegexNode::Kind::Unsupported) << c.pattern << ": " << tree.root.why;
         std::vector<const RegexNode*> steps;
@@ -210,7 +215,8 @@ TEST(RegexTree, ClassMemberBytesAreTheEngines)
     };
     for (const Case& c : cases) {
         const std::string pattern = c.pattern;
-        const PatternTree tree = parsePatternTree(pattern);
+        const AnalysedPattern analysed(pattern);
+        const PatternTree& tree = analysed.tree();
         std::vector<const RegexNode*> steps;
         collectBytes(tree.root, steps);
         bool any = false;
@@ -222,7 +228,7 @@ TEST(RegexTree, ClassMemberBytesAreTheEngines)
                 const auto probe = compilePattern((c.icase ? "(?i)" : "") + alone);
                 for (int b = 0; b < 256; ++b) {
                     const char byte = static_cast<char>(b);
-                    EXPECT_EQ(m.bytes.test(b), patternFound(*probe, &byte, &byte + 1))
+                    EXPECT_EQ(m.bytes.test(b), searchPattern(*probe, &byte, &byte + 1).found())
                         << pattern << ": class " << alone << " on byte " << b;
                 }
             }
@@ -231,10 +237,56 @@ TEST(RegexTree, ClassMemberBytesAreTheEngines)
     }
 }
 
+// The text of every node of one kind, in pre-order.
+void collectWritten(const std::string& pattern, const RegexNode& node, RegexNode::Kind kind,
+                    std::vector<std::string>& out)
+{
+    if (node.kind == kind) out.push_back(writtenText(pattern, node));
+    for (const RegexNode& child : node.children) collectWritten(pattern, child, kind, out);
+}
+
+// Where each node stands in the pattern, as the advice quotes it: a repeat
+// with its quantifier (however its body is written), alternatives up to
+// the group's ')', a group with its parentheses, a byte of \Q...\E alone.
+TEST(RegexTree, Spans)
+{
+    using K = RegexNode::Kind;
+    struct Case {
+        const char* pattern;
+        K kind;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"^([a-z0-9]+[._-]?)+@example\\.com$", K::Repeat, {"([a-z0-9]+[._-]?)+", "[a-z0-9]+", "[._-]?"}},
+        {"\\x41+\\p{L}{2,3}\\cJ*", K::Repeat, {"\\x41+", "\\p{L}{2,3}", "\\cJ*"}},
+        {"[[:alpha:]]*[]a]*?[^]]++", K::Repeat, {"[[:alpha:]]*", "[]a]*?", "[^]]++"}},
+        {"a{2,5}?+", K::Group, {"a{2,5}?+"}},
+        {"(?x) a + # c", K::Repeat, {"a +"}},
+        {"\\Qa.b\\E*", K::Bytes, {"a", ".", "b"}},
+        {"\\Qa.b\\E*", K::Repeat, {"b\\E*"}},
+        {"(\\w|\\d)+@x", K::Alternate, {"\\w|\\d"}},
+        {"a|bc|", K::Alternate, {"a|bc|"}},
+        {"a|bc|", K::Concat, {"bc", ""}},
+        {"(?:a|bc)(d)(?i)", K::Group, {"(?:a|bc)", "(d)", "(?i)"}},
+        {"(?:a|b[)]c)", K::Alternate, {"a|b[)]c"}},
+        {"(a)(?=b)c\\1", K::Unsupported, {"(?=b)", "\\1"}},
+        {"(?x)a* b", K::Repeat, {"a*"}},
+    };
+    for (const Case& c : cases) {
+        const AnalysedPattern analysed(c.pattern);
+        ASSERT_TRUE(analysed.tree().parsed) << c.pattern;
+        std::vector<std::string> got;
+        collectWritten(c.pattern, analysed.tree().root, c.kind, got);
+        EXPECT_EQ(got, c.want) << c.pattern << ": got " << testing::PrintToString(got) << ", want "
+                               << testing::PrintToString(c.want);
+    }
+}
+
 TEST(RegexTree, DoesNotCompile)
 {
     for (const char* pattern : {"(", "a**", "[z-a]", "*a", "(?<=a+)b"}) {
-        const PatternTree tree = parsePatternTree(pattern);
+        const AnalysedPattern analysed(pattern);
+        const PatternTree& tree = analysed.tree();
         EXPECT_FALSE(tree.parsed) << pattern;
         EXPECT_FALSE(tree.error.empty()) << pattern;
     }
@@ -242,13 +294,14 @@ TEST(RegexTree, DoesNotCompile)
 
 TEST(RegexTree, FirstUnsupported)
 {
-    const PatternTree tree = parsePatternTree("^a(?=b)(c)\\1");
+    const AnalysedPattern analysed("^a(?=b)(c)\\1");
+    const PatternTree& tree = analysed.tree();
     const RegexNode* first = firstUnsupported(tree.root);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->offset, 2u);
     EXPECT_TRUE(first->zeroWidth);
     EXPECT_NE(first->why.find("look-ahead"), std::string::npos) << first->why;
-    EXPECT_EQ(firstUnsupported(parsePatternTree("^a+$").root), nullptr);
+    EXPECT_EQ(firstUnsupported(AnalysedPattern("^a+$").tree().root), nullptr);
 }
 
 }  // namespace

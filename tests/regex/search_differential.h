@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "analysed_pattern.h"
 #include "pattern.h"
-#include "pattern_automaton.h"
 
 namespace search_differential {
 
@@ -224,13 +224,12 @@ inline void compare(const std::string& pattern, const SearchAutomaton& search, c
                     const std::vector<std::string>& entries, Report& report)
 {
     for (const std::string& entry : entries) {
-        bool found = false;
-        try {
-            found = patternFound(compiled, entry);
-        } catch (const std::exception&) {
+        const PatternSearch searched = searchPattern(compiled, entry);
+        if (searched.gaveUp()) {
             ++report.gaveUp;
             continue;
         }
+        const bool found = searched.found();
         ++report.compared;
         const bool held = search.texts.accepts(entry);
         if (held != found) {
@@ -249,14 +248,12 @@ inline Report run(std::uint32_t seed, std::size_t patterns, std::size_t entries)
     for (std::size_t p = 0; p < patterns; ++p) {
         const std::string pattern = generate.pattern();
         ++report.patterns;
-        std::unique_ptr<const Pattern> compiled;
-        try {
-            compiled = compilePattern(pattern);
-        } catch (const std::exception&) {
+        const AnalysedPattern analysed(pattern);
+        if (!analysed.compiles()) {
             ++report.notCompiled;
             continue;
         }
-        const SearchAutomaton search = buildSearchAutomaton(pattern);
+        const SearchAutomaton& search = analysed.searchAutomaton();
         if (!search.analysed) {
             ++report.notAnalysed;
             report.declined.push_back(visible(pattern) + ": " + search.whyNot);
@@ -265,7 +262,7 @@ inline Report run(std::uint32_t seed, std::size_t patterns, std::size_t entries)
         ++report.analysed;
         std::vector<std::string> tried = pointedEntries(search.texts);
         for (std::size_t e = 0; e < entries; ++e) tried.push_back(generate.entry());
-        compare(pattern, search, *compiled, tried, report);
+        compare(pattern, search, analysed.compiled(), tried, report);
     }
     return report;
 }

@@ -75,8 +75,9 @@ TEST(ClassHints, SuggestedSetIsTheClassLessItsBytesAboveAscii)
         const std::unique_ptr<const Pattern> ascii = compilePattern(suggested);
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
-            const bool want = b < 0x80 && patternFound(*original, &c, &c + 1);
-            EXPECT_EQ(patternFound(*ascii, &c, &c + 1), want) << cls << " -> " << suggested << " on byte " << b;
+            const bool want = b < 0x80 && searchPattern(*original, &c, &c + 1).found();
+            EXPECT_EQ(searchPattern(*ascii, &c, &c + 1).found(), want)
+                << cls << " -> " << suggested << " on byte " << b;
         }
     }
     EXPECT_EQ(classHints(AnalysedPattern("\\w"))[0].asciiSet, "[0-9A-Z_a-z]");

@@ -85,7 +85,7 @@ bool ruleAllows(const RuleStore& config, std::size_t f, const EntryDecision& d)
     const PatternList& list = d.allList ? rules.all : rules.*RECIPIENT_FIELDS[f].own;
     bool onList = false;
     for (const PatternRule& rule : list) onList = onList || &rule == d.rule;
-    return onList && patternFound(*d.rule->pattern, d.entry);
+    return onList && searchPattern(*d.rule->pattern, d.entry).found();
 }
 
 TEST(Explain, FitsTheVerdictOnGeneratedCases)
@@ -349,13 +349,13 @@ TEST(Explain, CaseVariantsFindWhatTheSearchIgnoringCaseFinds)
         std::unique_ptr<const Pattern> asWritten, ignoringCase;
         try {
             asWritten = compilePattern(source);
-            ignoringCase = std::make_unique<const Pattern>(source, PATTERN_SYNTAX | boost::regex_constants::icase);
+            ignoringCase = compilePattern(source, LetterCase::Ignored);
         } catch (const boost::regex_error&) {
             continue;
         }
         for (const std::string text : texts) {
-            if (patternFound(*asWritten, text)) continue;
-            const bool want = patternFound(*ignoringCase, text);
+            if (searchPattern(*asWritten, text).found()) continue;
+            const bool want = searchPattern(*ignoringCase, text).found();
             const bool got = variants.found(variants.of(source), source, text, variants.hasCase(text));
             EXPECT_EQ(got, want) << "pattern " << testing::PrintToString(source) << " in "
                                  << testing::PrintToString(text);

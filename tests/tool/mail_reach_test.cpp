@@ -33,7 +33,7 @@ void expectFindings(const Case& c)
         EXPECT_EQ(got[i].subject.address, c.address) << c.name;
         if (got[i].kind == LintKind::NotAnalysed) continue;
         const std::string& example = got[i].example;
-        EXPECT_TRUE(patternFound(*compiled, example)) << c.name << ": the engine refutes " << example;
+        EXPECT_TRUE(searchPattern(*compiled, example).found()) << c.name << ": the engine refutes " << example;
         // Only a sender is shown without an address, and then said to hold none.
         const bool noAddress = findingWords(got[i], OutputEncoding::Utf8).find("holds no address") != std::string::npos;
         EXPECT_EQ(example.find('@') == std::string::npos, noAddress) << c.name << ": " << example << shown;

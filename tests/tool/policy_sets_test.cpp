@@ -79,7 +79,10 @@ void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 class PolicySets : public ::testing::TestWithParam<SetCase> {};
 
-bool found(const std::string& pattern, const std::string& text) { return patternFound(*compilePattern(pattern), text); }
+bool found(const std::string& pattern, const std::string& text)
+{
+    return searchPattern(*compilePattern(pattern), text).found();
+}
 
 TEST_P(PolicySets, ProvenRefutedOrUndecided)
 {

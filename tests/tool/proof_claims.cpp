@@ -236,7 +236,7 @@ std::size_t longestEntry(const Send& send)
 bool found(const std::string& pattern, const std::string& text)
 {
     try {
-        return patternFound(*compilePattern(pattern), text);
+        return searchPattern(*compilePattern(pattern), text).found();
     } catch (const std::exception&) {
         return false;
     }

@@ -103,17 +103,22 @@ TEST(GivesUpText, ConfirmedOnTheEngine)
     };
     for (const Case& c : cases) {
         const auto compiled = compilePattern(c.pattern);
-        const std::optional<GivesUpText> found = findGivesUpText(AnalysedPattern(c.pattern, *compiled));
+        const AnalysedPattern analysed(c.pattern, *compiled);
+        const std::optional<GivesUpText> found = findGivesUpText(analysed);
         ASSERT_TRUE(found) << c.name << ": got no text, want one the engine gives up on";
         EXPECT_LE(found->text.size(), GIVES_UP_MAX_TEXT) << c.name;
         EXPECT_EQ(found->text, found->prefix + repeatedText(found->pump, found->count) + found->suffix) << c.name;
-        EXPECT_TRUE(engineGivesUp(*compiled, found->text)) << c.name << ": the engine completes \"" << found->text << "\"";
+        EXPECT_TRUE(searchPattern(*compiled, found->text).gaveUp())
+            << c.name << ": the engine completes \"" << found->text << "\"";
         // The shortest count is reported: one pump fewer is searched to the end.
         if (found->count > 1) {
             const std::string shorter = found->prefix + repeatedText(found->pump, found->count - 1) + found->suffix;
-            EXPECT_FALSE(engineGivesUp(*compiled, shorter)) << c.name << ": got count " << found->count;
+            EXPECT_FALSE(searchPattern(*compiled, shorter).gaveUp()) << c.name << ": got count " << found->count;
         }
-        const std::string hint = runawayAdvice(found->loop, OutputEncoding::Utf8);
+        const std::optional<GivesUpFinding> finding = givesUpFinding(analysed, true);
+        ASSERT_TRUE(finding) << c.name;
+        EXPECT_EQ(finding->found.text, found->text) << c.name;
+        const std::string hint = runawayAdvice(finding->loop, OutputEncoding::Utf8);
         EXPECT_NE(hint.find(c.hint), std::string::npos)
             << c.name << ": got hint \"" << hint << "\", want it to hold \"" << c.hint << "\"";
     }

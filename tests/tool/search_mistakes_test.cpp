@@ -68,7 +68,8 @@ TEST(GivesUp, FindsAnEntryTheEngineGivesUpOn)
         const std::optional<std::string> entry = givesUpEntry(source, *compiled);
         ASSERT_TRUE(entry) << source << ": no entry found";
         EXPECT_LE(entry->size(), 254u) << source;
-        EXPECT_THROW(patternFound(*compiled, *entry), std::exception) << source << ": the engine does not give up on " << *entry;
+        EXPECT_TRUE(searchPattern(*compiled, *entry).gaveUp())
+            << source << ": the engine does not give up on " << *entry;
         const std::optional<GivesUpFinding> finding = givesUpFinding(AnalysedPattern(source, *compiled), true);
         ASSERT_TRUE(finding);
         EXPECT_EQ(finding->found.text, *entry);

@@ -1,5 +1,5 @@
 // quorvex-pattern-probe [--dirty-heap] CASES: compiles and searches every case of the file
-// CASES the way the plug-in does (compilePattern, patternFound) and prints
+// CASES the way the plug-in does (compilePattern, searchPattern) and prints
 // one verdict per case, so that the native build and the .exe can be held
 // against each other in one process each. A case is a line "PATTERN TEXT",
 // both as hexadecimal bytes; the verdict line repeats them and adds
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -89,11 +88,8 @@ int main(int argc, char** argv)
         }
         std::string verdict = compileError;
         if (pattern) {
-            try {
-                verdict = patternFound(*pattern, text) ? "match" : "no-match";
-            } catch (const std::exception&) {
-                verdict = "gave-up";
-            }
+            const PatternSearch search = searchPattern(*pattern, text);
+            verdict = search.gaveUp() ? "gave-up" : search.found() ? "match" : "no-match";
         }
         std::printf("%s %s %s\n", patternHex.c_str(), textHex.c_str(), verdict.c_str());
         ++count;

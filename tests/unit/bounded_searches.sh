@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every search of the plug-in and of quorvex-check runs the bounded matcher of
-# src/config/pattern.h (patternFound). The step bound there covers exactly one
+# src/config/pattern.h (searchPattern). The step bound there covers exactly one
 # matcher type, so a search written anywhere else (regex_search or
 # regex_match over a std::string's iterators, with match results of its own,
 # an iterator over matches) would get the library's own, far larger budget.
@@ -18,8 +18,8 @@ if ! [ -f src/config/pattern.h ] || ! grep -Eq "$searches" src/config/pattern.h;
 fi
 found=$(grep -rEn --include='*.cpp' --include='*.h' "$searches" src tools | grep -v '^src/config/pattern\.h:' || true)
 if [ -n "$found" ]; then
-    echo "FAIL: searches that do not go through patternFound:"
+    echo "FAIL: searches that do not go through searchPattern:"
     echo "$found"
     exit 1
 fi
-echo "PASS: every search in src/ and tools/ goes through patternFound"
+echo "PASS: every search in src/ and tools/ goes through searchPattern"

@@ -35,7 +35,7 @@ TEST(PatternTraits, BytesAboveAsciiAreClassifiedAsOnWindows)
         {"not every byte of a kanji is a word byte (the lead byte 0x93 is none)", "^\\w+$", "\x8E\x52\x93\x63", false},
     };
     for (const Case& c : cases) {
-        const bool got = patternFound(*compilePattern(c.pattern), c.text);
+        const bool got = searchPattern(*compilePattern(c.pattern), c.text).found();
         EXPECT_EQ(got, c.want) << c.name << ": pattern " << c.pattern << ", got " << (got ? "found" : "not found");
     }
 }

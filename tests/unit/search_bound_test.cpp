@@ -21,7 +21,7 @@ using namespace testing_support;
 
 namespace {
 
-// The matcher that patternFound runs, with the specialised step estimate,
+// The matcher that searchPattern runs, with the specialised step estimate,
 // and the one that the library would run for a search over a std::string's
 // iterators, with its own estimate.
 using BoundedMatcher =
@@ -174,9 +174,9 @@ TEST(SearchBound, TheEntryPointCaseIsFoundOnlyPastTheCap)
     EXPECT_LE(capped.steps, CAP + PAST_THE_BUDGET);
 }
 
-// What an entry point made of the search: the library's error reaches the
-// caller only from patternFound; the others count a search that gave up as
-// "not found", and those that can tell say that one did.
+// What an entry point made of the search: searchPattern says it gave up,
+// with the library's words; the others count a search that gave up as "not
+// found", and those that can tell say that one did.
 enum class Seen { ALLOWED, REFUSED, GAVE_UP };
 
 const char* nameOf(Seen s) { return s == Seen::ALLOWED ? "allowed" : s == Seen::REFUSED ? "refused" : "gave up"; }
@@ -189,6 +189,16 @@ struct EntryPoint {
 
 Seen verdict(bool allowed) { return allowed ? Seen::ALLOWED : Seen::REFUSED; }
 
+// A search that gave up must say why in the library's words: its step
+// bound, which is all this search can run into.
+Seen seen(const PatternSearch& search)
+{
+    if (!search.gaveUp()) return verdict(search.found());
+    const std::string complexity = boost::regex_error(boost::regex_constants::error_complexity).what();
+    EXPECT_EQ(search.message, complexity);
+    return Seen::GAVE_UP;
+}
+
 // The check: GAVE_UP when a search of a refusal's verdict gave up.
 Seen checkWith(const std::string& configText, const std::string& from, const std::string& to)
 {
@@ -200,26 +210,13 @@ Seen checkWith(const std::string& configText, const std::string& from, const std
 
 
 const EntryPoint ENTRY_POINTS[] = {
-    {"PatternFoundOnPointers",
+    {"SearchPatternOnPointers",
      [](const std::string& p, const std::string& t) {
-         try {
-             return verdict(patternFound(*compilePattern(p), t.data(), t.data() + t.size()));
-         } catch (const boost::regex_error& e) {
-             EXPECT_EQ(e.code(), boost::regex_constants::error_complexity) << e.what();
-             return Seen::GAVE_UP;
-         }
+         return seen(searchPattern(*compilePattern(p), t.data(), t.data() + t.size()));
      },
      true},
-    {"PatternFoundOnString",
-     [](const std::string& p, const std::string& t) {
-         try {
-             return verdict(patternFound(*compilePattern(p), t));
-         } catch (const boost::regex_error& e) {
-             EXPECT_EQ(e.code(), boost::regex_constants::error_complexity) << e.what();
-             return Seen::GAVE_UP;
-         }
-     },
-     true},
+    {"SearchPatternOnString",
+     [](const std::string& p, const std::string& t) { return seen(searchPattern(*compilePattern(p), t)); }, true},
     {"CheckDefaultRules",
      [](const std::string& p, const std::string& t) { return checkWith("TO=" + p + "\n", "s", t); }, true},
     {"CheckDefaultAllList",

@@ -1,26 +1,38 @@
-// splitKeyValue, trimBlanks and toUpperAscii.
+// splitKeyValue (and the trimming of its key and value) and toUpperAscii.
 #include <gtest/gtest.h>
 
 #include "text_utils.h"
 
 namespace {
 
-TEST(TrimBlanks, RemovesOnlySpacesAndTabsAtBothEnds)
+// The key and the value lose spaces and tabs at both ends, and nothing
+// else: not a line end, not a full-width space, not a blank inside.
+TEST(SplitKeyValue, TrimsOnlySpacesAndTabsAtBothEnds)
 {
     struct Case {
-        std::string input, want;
+        std::string side, want;
     } cases[] = {
-        {"", ""},
-        {"   ", ""},
         {" \t a b \t", "a b"},
         {"abc", "abc"},
         {"\rabc\n", "\rabc\n"},
         {"\x81\x40x\x81\x40", "\x81\x40x\x81\x40"},  // full-width space stays
     };
     for (const Case& c : cases) {
-        std::string text = c.input;
-        trimBlanks(text);
-        EXPECT_EQ(text, c.want) << "input \"" << c.input << "\"";
+        const std::string line = c.side + "=" + c.side;  // the key and the value point into it
+        std::string_view key, value;
+        ASSERT_TRUE(splitKeyValue(line, '=', key, value)) << "side \"" << c.side << "\"";
+        EXPECT_EQ(key, c.want) << "key of side \"" << c.side << "\": got \"" << key << "\", want \"" << c.want << "\"";
+        EXPECT_EQ(value, c.want) << "value of side \"" << c.side << "\": got \"" << value << "\", want \"" << c.want
+                                 << "\"";
+    }
+    // A side of blanks alone is empty.
+    for (const std::string blanks : {" ", "\t", " \t "}) {
+        const std::string blankKey = blanks + "=x", blankValue = "K=" + blanks;
+        std::string_view key, value;
+        EXPECT_FALSE(splitKeyValue(blankKey, '=', key, value)) << "key \"" << blanks << "\"";
+        EXPECT_EQ(key, "") << "key \"" << blanks << "\"";
+        EXPECT_FALSE(splitKeyValue(blankValue, '=', key, value)) << "value \"" << blanks << "\"";
+        EXPECT_EQ(value, "") << "value \"" << blanks << "\"";
     }
 }
 

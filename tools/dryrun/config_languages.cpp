@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "allow_list_config.h"
-#include "search_blowup.h"
+#include "gives_up_text.h"
 
 namespace {
 

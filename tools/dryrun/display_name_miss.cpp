@@ -17,9 +17,9 @@ bool mendedFinds(const std::string& mended, const std::string& text)
 {
     try {
         const std::unique_ptr<const Pattern> pattern = compilePattern(mended);
-        return patternFound(*pattern, text);
+        return searchPattern(*pattern, text).found();
     } catch (const std::exception&) {
-        return false;  // does not compile, or the search gave up
+        return false;  // does not compile
     }
 }
 

@@ -3,9 +3,9 @@
 // case, each compiled once in a run.
 #include "explain.h"
 
-#include <cstring>
 #include <optional>
 
+#include "case_blind.h"
 #include "check_record.h"
 #include "check_verdict.h"
 #include "display_name_miss.h"
@@ -13,46 +13,6 @@
 #include "rule_store.h"
 
 namespace {
-
-// The escapes after which a pattern still names no cased byte and no class
-// that ignoring case widens: digits, blanks, word characters, word
-// boundaries and the control characters.
-const char CASELESS_ESCAPES[] = "dswbnrtfvae";
-
-// True when compiling `source` ignoring case changes nothing on a text whose
-// every byte is its own lower-case form. The library compares each byte of
-// such a text as it stands (a literal, a set, a back-reference alike), and
-// folds the pattern's own bytes and sets at compile time, so what can differ
-// is only what the pattern writes: a byte that is not its own lower-case
-// form, or something that could name one or a class of case (a class by
-// name, [:upper:]; a collating element or an equivalence class; an escape
-// such as \x41, \101 or \u). Anything outside printable ASCII counts as
-// unsure, and so does every escape but an escaped punctuation character and
-// those of CASELESS_ESCAPES.
-bool caseBlindSource(const std::string& source, const PatternTraits& traits)
-{
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const char c = source[i];
-        if (c < 0x20 || c > 0x7e || traits.translate_nocase(c) != c) return false;
-        if (c == '[' && i + 1 < source.size() && std::strchr(":.=", source[i + 1])) return false;
-        if (c != '\\') continue;
-        if (++i == source.size()) return false;
-        const char escaped = source[i];
-        if (escaped < 0x20 || escaped > 0x7e || traits.translate_nocase(escaped) != escaped) return false;
-        const bool alphanumeric = (escaped >= '0' && escaped <= '9') || (escaped >= 'a' && escaped <= 'z');
-        if (alphanumeric && !std::strchr(CASELESS_ESCAPES, escaped)) return false;
-    }
-    return true;
-}
-
-bool foundAsWritten(const Pattern& pattern, const std::string& text)
-{
-    try {
-        return patternFound(pattern, text);
-    } catch (const boost::regex_error&) {
-        return false;
-    }
-}
 
 // The address inside the angle brackets of a text that carries a display
 // name ("山田 太郎 <yamada@example.co.jp>"), or nothing for a bare address.
@@ -143,7 +103,7 @@ public:
         const std::string trimmed = from.substr(0, kept == std::string::npos ? 0 : kept + 1);
         const bool fromHasCase = variants_.hasCase(from);
         for (const SenderRule& section : rules_.senderRules) {
-            if (trimmed != from && foundAsWritten(*section.sender, trimmed)) {
+            if (trimmed != from && searchPattern(*section.sender, trimmed).found()) {
                 return line + "; " + where(&section) + " would select it without the trailing \"" +
                        quote(from.substr(trimmed.size())) + "\"";
             }
@@ -157,7 +117,7 @@ public:
             const SenderRule* named = nullptr;
             DisplayNameMiss miss;
             for (const SenderRule& section : rules_.senderRules) {
-                if (!foundAsWritten(*section.sender, *bare)) continue;
+                if (!searchPattern(*section.sender, *bare).found()) continue;
                 const DisplayNameMiss cause = displayNameMiss(section.name, from);
                 if (!named || (miss.cause == DisplayNameMiss::Cause::DisplayName &&
                                cause.cause != DisplayNameMiss::Cause::DisplayName)) {
@@ -239,7 +199,7 @@ private:
         // cause is the one to name; else the first that takes the address.
         DisplayNameMiss miss;
         const auto takesBare = [&](const PatternList& list, std::size_t i) {
-            return foundAsWritten(*list[i].pattern, *bare);
+            return searchPattern(*list[i].pattern, *bare).found();
         };
         const std::string wouldAllow = " would allow the bare address \"" + quote(*bare) + "\"";
         std::string rule = firstRule(
@@ -299,7 +259,7 @@ private:
 CaseVariant& CaseVariants::of(const std::string& source)
 {
     const auto [at, added] = variants_.try_emplace(source);
-    if (added) at->second.caseBlind = caseBlindSource(source, traits_);
+    if (added) at->second.caseBlind = ignoringCaseChangesNothing(source);
     return at->second;
 }
 
@@ -317,11 +277,11 @@ bool CaseVariants::found(CaseVariant& variant, const std::string& source, const 
     if (!variant.compiled) {
         variant.compiled = true;
         try {
-            variant.pattern = std::make_unique<const Pattern>(source, PATTERN_SYNTAX | boost::regex_constants::icase);
+            variant.pattern = compilePattern(source, LetterCase::Ignored);
         } catch (const boost::regex_error&) {
         }
     }
-    return variant.pattern && foundAsWritten(*variant.pattern, text);
+    return variant.pattern && searchPattern(*variant.pattern, text).found();
 }
 
 std::vector<std::string> explainRecord(const RuleStore& rules, const SendTexts& send, const CheckVerdict& verdict,

@@ -96,12 +96,8 @@ private:
 
     static bool found(const Pattern* pattern, const std::string& text)
     {
-        if (!pattern) return false;
-        try {
-            return patternFound(*pattern, text);
-        } catch (const std::exception&) {
-            return false;  // a search that gives up describes nothing
-        }
+        // A search that gives up describes nothing.
+        return pattern && searchPattern(*pattern, text).found();
     }
 
     const PolicySetLine& line_;

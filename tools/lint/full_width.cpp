@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "recipient_fields.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ FullWidthMistake fullWidthMistake(const std::string& line)
     std::size_t keyEnd = separator;
     while (keyEnd > first && isBlank(chars[keyEnd - 1])) --keyEnd;
     const std::string key = upper(join(chars, first, keyEnd, true));
-    if (key != "ALL" && key != "TO" && key != "CC" && key != "BCC") return FullWidthMistake();
+    if (!isListKey(key)) return FullWidthMistake();
     if (!anyFullWidth(chars, first, separator + 1)) return FullWidthMistake();
     return found(FullWidthMistake::Kind::Rule, join(chars, first, separator + 1, false),
                  join(chars, first, keyEnd, true) + "=");

@@ -3,8 +3,19 @@
 #include "lint_words.h"
 
 #include "pattern_label.h"
+#include "recipient_fields.h"
 
 namespace {
+
+// The keys of a rule line as a sentence names them: "ALL, TO, CC and BCC".
+std::string listKeys()
+{
+    std::string keys = ALL_KEY;
+    for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
+        keys += (f + 1 == RECIPIENT_FIELD_COUNT ? " and " : ", ") + std::string(RECIPIENT_FIELDS[f].key);
+    }
+    return keys;
+}
 
 // The section a line that is no header leaves its rules to.
 std::string joinWords(const SectionAbove& above, OutputEncoding encoding)
@@ -68,7 +79,7 @@ std::string findingWords(const LineFinding& finding, OutputEncoding encoding)
                globWords(finding, encoding);
     case Form::UnknownKey:
         return "unknown key " + quoted(finding.text, encoding) +
-               " (the keys are ALL, TO, CC and BCC); the rule has no effect";
+               " (the keys are " + listKeys() + "); the rule has no effect";
     case Form::IndentedComment:
         return "a comment must start with \"#\" in the first column; this indented one is read as a rule line and"
                " has no effect";

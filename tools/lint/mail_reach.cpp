@@ -21,17 +21,6 @@ constexpr std::size_t SENDER_TEXT_MAX_BYTES = 511 - 7;
 // Members of a widened automaton tried on the engine before giving up.
 constexpr int WIDENED_TRIES = 8;
 
-enum class Verdict { Found, NotFound, GaveUp };
-
-Verdict tryOnEngine(const Pattern& compiled, const std::string& text)
-{
-    try {
-        return patternFound(compiled, text) ? Verdict::Found : Verdict::NotFound;
-    } catch (const std::exception&) {
-        return Verdict::GaveUp;
-    }
-}
-
 // Texts that all of several automata take: one kind of readable example.
 using Preference = std::vector<ByteAutomaton>;
 
@@ -116,11 +105,11 @@ struct Subject {
         return f;
     }
 
-    ReachFinding refuted(const std::string& text, Verdict verdict) const
+    ReachFinding refuted(const std::string& text, const PatternSearch& search) const
     {
         ReachFinding f = finding(LintKind::AnalysisFault);
         f.example = text;
-        f.engineGaveUp = verdict == Verdict::GaveUp;
+        f.engineGaveUp = search.gaveUp();
         return f;
     }
 };
@@ -183,9 +172,9 @@ std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& allTex
     for (const ByteAutomaton& goesElsewhere : elsewhere(s)) {
         const std::optional<std::string> text = exampleElsewhere(s, allTexts, goesElsewhere);
         if (!text) continue;
-        const Verdict verdict = tryOnEngine(s.compiled, *text);
-        if (verdict == Verdict::Found) return {s.allows(*text)};
-        return {s.refuted(*text, verdict)};
+        const PatternSearch search = searchPattern(s.compiled, *text);
+        if (search.found()) return {s.allows(*text)};
+        return {s.refuted(*text, search)};
     }
     return {};
 }
@@ -200,7 +189,7 @@ std::vector<ReachFinding> widened(const Subject& s, const ByteAutomaton& texts)
         for (int i = 0; i < WIDENED_TRIES; ++i) {
             const std::optional<std::string> text = example(candidates, goesElsewhere, s.maxBytes(), readable);
             if (!text) break;
-            if (tryOnEngine(s.compiled, *text) == Verdict::Found) return {s.allows(*text)};
+            if (searchPattern(s.compiled, *text).found()) return {s.allows(*text)};
             candidates = ByteAutomaton::minus(candidates, ByteAutomaton::literal(*text));
         }
     }

@@ -5,6 +5,7 @@
 #include "public_suffix.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -56,22 +57,12 @@ std::string_view lowerCase(const std::string& domain, std::string& lowered)
     return lowered;
 }
 
-std::size_t labelCount(std::string_view name) { return 1 + std::count(name.begin(), name.end(), '.'); }
-
 // Where the label before the one at `start` begins; a tail of no label
 // starts at name.size() + 1, after a dot that is not there.
 std::size_t labelBefore(std::string_view name, std::size_t start)
 {
     const std::size_t dot = start < 2 ? std::string_view::npos : name.rfind('.', start - 2);
     return dot == std::string_view::npos ? 0 : dot + 1;
-}
-
-// Where the last `labels` labels of `name` start (labels <= labelCount).
-std::size_t tailStart(std::string_view name, std::size_t labels)
-{
-    std::size_t start = name.size() + 1;
-    for (std::size_t k = 0; k < labels; ++k) start = labelBefore(name, start);
-    return start;
 }
 
 // How many labels of `name` (lower case) its public suffix has: its tails
@@ -96,31 +87,6 @@ std::size_t suffixLabels(std::string_view name)
 }
 
 }  // namespace
-
-std::string publicSuffix(const std::string& domain)
-{
-    std::string lowered;
-    const std::string_view name = lowerCase(domain, lowered);
-    return std::string(name.substr(tailStart(name, suffixLabels(name))));
-}
-
-std::optional<std::string> registrableDomain(const std::string& domain)
-{
-    std::string lowered;
-    const std::string_view name = lowerCase(domain, lowered);
-    const std::size_t suffix = suffixLabels(name);
-    if (suffix >= labelCount(name)) return std::nullopt;
-    const std::size_t start = tailStart(name, suffix + 1);
-    if (name[start] == '.') return std::nullopt;  // an empty label before the suffix
-    return std::string(name.substr(start));
-}
-
-bool isPublicSuffix(const std::string& domain)
-{
-    std::string lowered;
-    const std::string_view name = lowerCase(domain, lowered);
-    return suffixLabels(name) == labelCount(name);
-}
 
 std::size_t publicSuffixLabels(const std::string& domain)
 {

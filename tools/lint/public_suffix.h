@@ -4,7 +4,7 @@
 // level, its public suffix and one label more; a suffix is no one's domain.
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,21 +13,11 @@
 // in punycode ("xn--..."), the list holding both forms of each of its names.
 // Their answers are in lower case and in the forms the domain was written in.
 
-// The domain's public suffix: the labels that the prevailing rule covers
-// (the longest rule that matches, unless an exception matches; then that
-// rule without its leftmost label). At least the last label, by the list's
-// default rule "*".
-std::string publicSuffix(const std::string& domain);
-
-// The public suffix and the one label before it. None when the domain is
-// itself a public suffix, or when that label is empty (".co.jp").
-std::optional<std::string> registrableDomain(const std::string& domain);
-
-// True when the domain is its own public suffix; a name of one label always
-// is.
-bool isPublicSuffix(const std::string& domain);
-
-// The number of labels of the domain's public suffix.
+// The number of labels of the domain's public suffix: the labels that the
+// prevailing rule covers (the longest rule that matches, unless an exception
+// matches; then that rule without its leftmost label). At least the last
+// label, by the list's default rule "*". The domain is owned at one label
+// more, unless it is its own public suffix.
 std::size_t publicSuffixLabels(const std::string& domain);
 
 // True when the list has a rule for a name that ends in `tail` or for `tail`

@@ -1,19 +1,14 @@
-// Entries of realistic length on which the pattern library gives up its
-// search (and counts it as not found): built from the pattern's
-// ambiguous loops, each confirmed on the engine before it is reported.
+// The lint's finding of a search the pattern library gives up on: the text
+// it gives up on (gives_up_text.h) and what in the pattern lets the search
+// run away, as written, for the advice on how to rewrite it.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
-#include "ambiguity.h"
 #include "analysed_pattern.h"
-#include "pattern.h"
+#include "gives_up_text.h"
 #include "pattern_label.h"
-
-// The longest text the lint tries.
-constexpr std::size_t GIVES_UP_MAX_TEXT = AMBIGUITY_TEXT_BYTES;
 
 // What in the pattern lets the search run away, for the advice on how to
 // rewrite it: the repeats and alternatives as written in the pattern.
@@ -33,35 +28,14 @@ struct RunawayLoop {
     std::string bracket;  // for Nested: one class of the bytes inside, when it reads as advice
 };
 
-struct GivesUpText {
-    // text == prefix + pump repeated `count` times + suffix, and the engine
-    // gave up on it.
-    std::string text;
-    std::string prefix;
-    std::string pump;
-    std::size_t count = 0;
-    std::string suffix;
-    RunawayLoop loop;
-};
-
-// A text of at most GIVES_UP_MAX_TEXT bytes on which patternFound(
-// pattern.compiled(), ...) throws, or nothing when the analysis finds none (it
-// looks where the pattern's automaton is ambiguous, at its ambiguous loops;
-// a pattern it cannot read gives nothing).
-std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern);
-
-// The lint's finding: the pattern and the text its search gives up on.
+// The lint's finding: the pattern, the text its search gives up on, and the
+// loop that text walks round.
 struct GivesUpFinding {
     PatternSubject subject;
     GivesUpText found;
+    RunawayLoop loop;
 };
 
 // The finding for `pattern` (a recipient pattern or a section name);
 // nothing when no text is found.
 std::optional<GivesUpFinding> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern);
-
-// True when the engine gives up its search for `compiled` in `text`.
-bool engineGivesUp(const Pattern& compiled, const std::string& text);
-
-// `pump` written `count` times.
-std::string repeatedText(const std::string& pump, std::size_t count);

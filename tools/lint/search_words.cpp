@@ -93,5 +93,5 @@ std::string findingWords(const GivesUpFinding& finding, OutputEncoding encoding)
            (address ? ", so this rule never allows such an entry, and a send that no other rule allows is refused"
                       " with the general notice; "
                     : ", so the section is never selected for such a sender; ") +
-           runawayAdvice(found.loop, encoding);
+           runawayAdvice(finding.loop, encoding);
 }

@@ -10,7 +10,6 @@
 
 #include "pattern.h"
 #include "pattern_nfa.h"
-#include "regex_tree.h"
 
 namespace {
 
@@ -271,5 +270,3 @@ SearchAutomaton buildSearchAutomaton(const PatternTree& tree)
     }
     return result;
 }
-
-SearchAutomaton buildSearchAutomaton(const std::string& pattern) { return buildSearchAutomaton(parsePatternTree(pattern)); }

@@ -1,5 +1,5 @@
 // Where a pattern's search succeeds, as an automaton: the texts (recipient
-// entries, sender texts) in which the plug-in's search (patternFound, with
+// entries, sender texts) in which the plug-in's search (searchPattern, with
 // its flags and the traits compiled in) finds the pattern. Exact for the
 // regular part of the syntax; for the rest the caller learns why not, and
 // gets a wider automaton whose members it must try on the engine.
@@ -29,7 +29,6 @@ struct SearchAutomaton {
     ByteAutomaton texts;
 };
 
-SearchAutomaton buildSearchAutomaton(const std::string& pattern);
-
-// The same from a tree parsePatternTree returned (parsed).
+// The search automaton of the pattern read into `tree` (a pattern the
+// library refuses gives one not analysed, that says so).
 SearchAutomaton buildSearchAutomaton(const PatternTree& tree);

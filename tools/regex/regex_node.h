@@ -45,7 +45,13 @@ struct RegexNode {
     enum class RepeatMode { Greedy, Lazy, Possessive };
 
     Kind kind = Kind::Concat;
-    std::size_t offset = 0;  // where the construct starts in the pattern text
+    // Where the construct stands in the pattern text: [offset, end), so
+    // that an analysis quoting or rewriting a part of a pattern takes it from
+    // here and reads no pattern text of its own. A repeat runs from its body
+    // through its quantifier; alternatives, and the concatenation that is a
+    // group's body, from after the group's opening to before its ')'.
+    std::size_t offset = 0;
+    std::size_t end = 0;
 
     // Bytes (and Assert TextEndBeforeBreaks: the bytes that count as line
     // breaks there, CR, LF and FF as the case-folding in force sees them).
@@ -100,6 +106,12 @@ struct PatternTree {
     bool startsAtEnd = false;
     bool triesTextStart = false;
 };
+
+// The part of `pattern` that `node` was read from, as written.
+inline std::string writtenText(const std::string& pattern, const RegexNode& node)
+{
+    return pattern.substr(node.offset, node.end - node.offset);
+}
 
 // The first Unsupported node of the tree in pattern order, or nullptr.
 inline const RegexNode* firstUnsupported(const RegexNode& root)

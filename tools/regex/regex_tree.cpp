@@ -7,8 +7,8 @@
 
 #include <boost/regex.hpp>
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 
 
@@ -19,6 +19,32 @@ using Traits = boost::regex_traits_wrapper<PatternTraits>;
 
 // The library's line separators for a narrow character.
 bool isSeparator(char c) { return c == '\n' || c == '\r' || c == '\f'; }
+
+// What the traits fold each byte to, with case-folding off and on, and the
+// bytes that fold alike: worked out once, since a pattern is mostly literal
+// bytes and each would otherwise ask the traits about all 256.
+struct Folding {
+    char folded[2][256];
+    ByteSet alike[2][256];
+};
+
+const Folding& folding()
+{
+    static const Folding table = [] {
+        const Traits traits;
+        Folding f;
+        for (int icase = 0; icase < 2; ++icase) {
+            ByteSet byFolded[256];
+            for (int b = 0; b < 256; ++b) {
+                f.folded[icase][b] = traits.translate(static_cast<char>(b), icase != 0);
+                byFolded[static_cast<unsigned char>(f.folded[icase][b])].set(b);
+            }
+            for (int b = 0; b < 256; ++b) f.alike[icase][b] = byFolded[static_cast<unsigned char>(f.folded[icase][b])];
+        }
+        return f;
+    }();
+    return table;
+}
 
 // Thrown where this reader and the library could part ways; the whole
 // pattern is then left unanalysed rather than read wrongly.
@@ -53,11 +79,14 @@ struct CharSet {
     std::vector<Member> members;
 };
 
+// A node that takes no text yet: where the reading of its construct ends,
+// its end is set.
 RegexNode makeNode(RegexNode::Kind kind, std::size_t offset)
 {
     RegexNode node;
     node.kind = kind;
     node.offset = offset;
+    node.end = offset;
     return node;
 }
 
@@ -71,8 +100,8 @@ RegexNode unsupported(std::size_t offset, std::string why, bool zeroWidth)
 
 class TreeReader {
 public:
-    explicit TreeReader(const std::string& pattern)
-        : base_(pattern.data()), end_(pattern.data() + pattern.size()), pos_(base_)
+    TreeReader(const std::string& pattern, LetterCase letterCase)
+        : base_(pattern.data()), end_(pattern.data() + pattern.size()), pos_(base_), letterCase_(letterCase)
     {
         const char w = 'w', s = 's';
         wordMask_ = traits_.lookup_classname(&w, &w + 1);
@@ -88,6 +117,7 @@ public:
     RegexNode readAll()
     {
         Flags flags;
+        flags.icase = letterCase_ == LetterCase::Ignored;
         RegexNode root = readGroupBody(flags);
         if (pos_ != end_) throw ReadMismatch("a closing parenthesis with no opening one");
         return root;
@@ -96,36 +126,47 @@ public:
 private:
     using Items = std::vector<RegexNode>;
 
+    // One alternative of a group as it is read: its steps and where it stands.
+    struct Alternative {
+        Items items;
+        std::size_t start = 0;
+        std::size_t end = 0;
+    };
+
     // One group's content: alternatives separated by '|', up to the ')' that
     // closes it or the end. `flags` changes for the rest of the group at (?i).
     RegexNode readGroupBody(Flags flags)
     {
         if (++depth_ > 400) throw ReadMismatch("nesting too deep");
         const std::size_t start = offset();
-        std::vector<Items> alternatives(1);
+        std::vector<Alternative> alternatives(1);
+        alternatives[0].start = start;
         bool canRepeat = false;
         while (pos_ != end_) {
             if (!readOne(alternatives, flags, canRepeat)) break;
         }
+        alternatives.back().end = offset();
         --depth_;
-        if (alternatives.size() == 1) return concat(std::move(alternatives[0]), start);
+        if (alternatives.size() == 1) return concat(std::move(alternatives[0]));
         RegexNode alt = makeNode(RegexNode::Kind::Alternate, start);
-        for (Items& items : alternatives) alt.children.push_back(concat(std::move(items), start));
+        alt.end = offset();
+        for (Alternative& alternative : alternatives) alt.children.push_back(concat(std::move(alternative)));
         return alt;
     }
 
-    static RegexNode concat(Items items, std::size_t offset)
+    static RegexNode concat(Alternative alternative)
     {
-        if (items.size() == 1) return std::move(items[0]);
-        RegexNode node = makeNode(RegexNode::Kind::Concat, offset);
-        node.children = std::move(items);
+        if (alternative.items.size() == 1) return std::move(alternative.items[0]);
+        RegexNode node = makeNode(RegexNode::Kind::Concat, alternative.start);
+        node.end = alternative.end;
+        node.children = std::move(alternative.items);
         return node;
     }
 
     // Reads one construct; false at a ')' that ends the group.
-    bool readOne(std::vector<Items>& alternatives, Flags& flags, bool& canRepeat)
+    bool readOne(std::vector<Alternative>& alternatives, Flags& flags, bool& canRepeat)
     {
-        Items& items = alternatives.back();
+        Items& items = alternatives.back().items;
         const std::size_t at = offset();
         switch (traits_.syntax_type(*pos_)) {
         case rc::syntax_open_mark:
@@ -169,7 +210,9 @@ private:
             return true;
         case rc::syntax_or:
             ++pos_;
+            alternatives.back().end = at;
             alternatives.emplace_back();
+            alternatives.back().start = offset();
             canRepeat = false;
             return true;
         case rc::syntax_open_set:
@@ -197,8 +240,10 @@ private:
         push(items, literal(c, flags, at), canRepeat, true);
     }
 
+    // `node` is read to here.
     void push(Items& items, RegexNode node, bool& canRepeat, bool repeatable)
     {
+        node.end = offset();
         items.push_back(std::move(node));
         canRepeat = repeatable;
     }
@@ -210,10 +255,7 @@ private:
         RegexNode node = makeNode(RegexNode::Kind::Bytes, at);
         node.literal = true;
         node.written = static_cast<unsigned char>(c);
-        const char stored = traits_.translate(c, flags.icase);
-        for (int t = 0; t < 256; ++t) {
-            if (traits_.translate(static_cast<char>(t), flags.icase) == stored) node.bytes.set(t);
-        }
+        node.bytes = folding().alike[flags.icase][static_cast<unsigned char>(c)];
         return node;
     }
 
@@ -252,6 +294,9 @@ private:
     {
         bool lazy = false;
         bool possessive = false;
+        // The quantifier ends here unless a '?' or '+' follows; blanks that
+        // (?x) skips before them are no part of it.
+        std::size_t quantifierEnd = offset();
         if (pos_ != end_) {
             if (flags.modX) {
                 while (pos_ != end_ && traits_.isctype(*pos_, spaceMask_)) ++pos_;
@@ -259,10 +304,12 @@ private:
             if (pos_ != end_ && traits_.syntax_type(*pos_) == rc::syntax_question) {
                 lazy = true;
                 ++pos_;
+                quantifierEnd = offset();
             }
             if (pos_ != end_ && traits_.syntax_type(*pos_) == rc::syntax_plus) {
                 possessive = true;
                 ++pos_;
+                quantifierEnd = offset();
             }
         }
         if (!canRepeat || items.empty()) throw ReadMismatch("a repeat with nothing to repeat");
@@ -274,10 +321,12 @@ private:
                                        "a repeat of a part that switches (?i) on or off changes how later bytes are "
                                        "compared while the search runs, which the analysis does not follow",
                                        false);
+            items.back().end = quantifierEnd;
             canRepeat = false;
             return;
         }
         RegexNode repeat = makeNode(RegexNode::Kind::Repeat, items.back().offset);
+        repeat.end = quantifierEnd;
         repeat.min = low;
         repeat.max = high;
         repeat.mode = lazy ? RegexNode::RepeatMode::Lazy
@@ -287,6 +336,7 @@ private:
             // x{2,5}?+ is the lazy repeat inside an atomic group: it keeps
             // the fewest repetitions that its first way of matching gives.
             RegexNode group = makeNode(RegexNode::Kind::Group, repeat.offset);
+            group.end = repeat.end;
             group.atomic = true;
             group.children.push_back(std::move(repeat));
             items.back() = std::move(group);
@@ -713,7 +763,9 @@ private:
             }
         }
         for (const char* c = start; c != stop; ++c) {
-            push(items, literal(*c, flags, static_cast<std::size_t>(c - base_)), canRepeat, true);
+            const std::size_t at = static_cast<std::size_t>(c - base_);
+            push(items, literal(*c, flags, at), canRepeat, true);
+            items.back().end = at + 1;  // the byte alone, not the \E after the last
         }
     }
 
@@ -1025,10 +1077,8 @@ private:
         bool map[256] = {};
         const bool icase = flags.icase;
         for (char single : set.singles) {
-            const char folded = traits_.translate(single, icase);
-            for (int i = 0; i < 256; ++i) {
-                if (traits_.translate(static_cast<char>(i), icase) == folded) map[i] = true;
-            }
+            const ByteSet& alike = folding().alike[icase][static_cast<unsigned char>(single)];
+            for (int i = 0; i < 256; ++i) map[i] = map[i] || alike.test(i);
         }
         for (const auto& range : set.ranges) {
             const auto low = static_cast<unsigned char>(traits_.translate(range.first, icase));
@@ -1063,7 +1113,7 @@ private:
         }
         RegexNode node = makeNode(RegexNode::Kind::Bytes, at);
         for (int t = 0; t < 256; ++t) {
-            if (map[static_cast<unsigned char>(traits_.translate(static_cast<char>(t), icase))]) node.bytes.set(t);
+            if (map[static_cast<unsigned char>(folding().folded[icase][t])]) node.bytes.set(t);
         }
         if (!set.negated) {
             for (const CharSet::Member& member : set.members) {
@@ -1095,12 +1145,34 @@ private:
     const char* base_;
     const char* end_;
     const char* pos_;
+    LetterCase letterCase_;
     int depth_ = 0;
     static constexpr std::size_t NONE = ~std::size_t{0};
     std::size_t caseSwitchAt_ = NONE;  // where the last (?i), (?-i), (?i:...) or (?-i:...) that switched folding starts
 };
 
+// Every reading of a pattern's text, counted for the tests that hold an
+// analysed pattern to one reading.
+std::atomic<unsigned long> TREE_READS{0};
+
 }  // namespace
+
+RegexNode readPatternSteps(const std::string& pattern, LetterCase letterCase)
+{
+    TREE_READS.fetch_add(1, std::memory_order_relaxed);
+    RegexNode root;
+    try {
+        return TreeReader(pattern, letterCase).readAll();
+    } catch (const TreeReader::Digraph&) {
+        root = unsupported(0, "a set with a two-byte collating element ([[.ae.]]) is not analysed", false);
+    } catch (const std::exception& error) {
+        root = unsupported(0, std::string("the analysis cannot read this pattern as the library does (") +
+                                  error.what() + ")",
+                           false);
+    }
+    root.end = pattern.size();
+    return root;
+}
 
 PatternTree parsePatternTree(const std::string& pattern, const Pattern& compiled)
 {
@@ -1112,27 +1184,8 @@ PatternTree parsePatternTree(const std::string& pattern, const Pattern& compiled
     }
     tree.startsAtEnd = compiled.can_be_null();
     tree.triesTextStart = compiled.get_restart_type() != boost::regbase::restart_any;
-    try {
-        tree.root = TreeReader(pattern).readAll();
-    } catch (const TreeReader::Digraph&) {
-        tree.root = unsupported(0, "a set with a two-byte collating element ([[.ae.]]) is not analysed", false);
-    } catch (const std::exception& error) {
-        tree.root = unsupported(0, std::string("the analysis cannot read this pattern as the library does (") +
-                                       error.what() + ")",
-                                false);
-    }
+    tree.root = readPatternSteps(pattern, LetterCase::Matters);
     return tree;
 }
 
-PatternTree parsePatternTree(const std::string& pattern)
-{
-    std::unique_ptr<const Pattern> compiled;
-    try {
-        compiled = compilePattern(pattern);
-    } catch (const std::exception& error) {
-        PatternTree tree;
-        tree.error = error.what();
-        return tree;
-    }
-    return parsePatternTree(pattern, *compiled);
-}
+unsigned long patternTreeReads() { return TREE_READS.load(std::memory_order_relaxed); }

@@ -15,7 +15,11 @@
 // compiles nothing.
 PatternTree parsePatternTree(const std::string& pattern, const Pattern& compiled);
 
-// Compiles `pattern` as compilePattern does (PATTERN_SYNTAX, the traits
-// compiled in) and reads it. A pattern the library refuses gives parsed ==
-// false and its message.
-PatternTree parsePatternTree(const std::string& pattern);
+// The steps of `pattern` as compilePattern(pattern, letterCase) would
+// compile them, read from the text alone; a pattern this reader cannot
+// read as the library does is one Unsupported node that says why.
+RegexNode readPatternSteps(const std::string& pattern, LetterCase letterCase);
+
+// How many pattern texts this process has read into steps (each
+// parsePatternTree reads one).
+unsigned long patternTreeReads();
