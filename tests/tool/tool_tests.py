@@ -333,8 +333,9 @@ COMPARE_CASES = [
     ("compare over every send: a repeated group the library gives up on for long entries is proven for short ones",
      ["--config", "one_class.conf", "--compare", "repeated_group.conf"], 4,
      b"not proven for entries of more than 254 bytes: repeated_group.conf:2: pattern"
-     b' "^([a-z0-9]|\\.)+@x\\.com$": the pattern library may give up its search on long entries (a group that'
-     b" repeats keeps a record per round on the library's stack), and a search that gives up counts as not found\n"
+     b' "^([a-z0-9]|\\.)+@x\\.com$": the pattern library may give up its search on long entries (the repeat'
+     b' "([a-z0-9]|\\.)+" keeps a record per round on the library\'s stack), and a search that gives up counts as'
+     b" not found\n"
      b"repeated_group.conf -> one_class.conf: no send whose entries have at most 254 bytes changes its verdict or its"
      b" notice (proven); not proven for longer entries\n", None),
     ("compare over every send: a section's TO line moved to ALL, whose refusals name nobody",

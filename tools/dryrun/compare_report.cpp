@@ -12,6 +12,7 @@
 #include "exit_status.h"
 #include "lint.h"
 #include "lint_words.h"
+#include "long_entry_words.h"
 #include "pattern_label.h"
 #include "tool_output.h"
 
@@ -168,7 +169,7 @@ std::vector<std::string> notProvenLines(const LanguageComparison& comparison, co
                         atConfigLine(rule.path, rule.line,
                                      patternLabel(rule.pattern, true, names.encoding) +
                                          ": the pattern library may give up its search on long entries (" +
-                                         longTextRiskWords(rule.risk) +
+                                         longEntryRiskWords(rule.risk, names.encoding) +
                                          "), and a search that gives up counts as not found"));
     }
     if (!comparison.overBudget.empty()) {

@@ -13,6 +13,7 @@
 #include "allow_list_config.h"
 #include "config_languages.h"
 #include "field_entries.h"
+#include "long_entry_words.h"
 #include "send_verdict.h"
 #include "verdict_model.h"
 
@@ -138,7 +139,7 @@ std::string longEntriesWhy(const ConfigLanguages& languages)
                       " bytes: the pattern library may give up its search on long entries";
     if (!languages.longEntries.empty()) {
         const LongEntryRule& rule = languages.longEntries.front();
-        why += " at line " + std::to_string(rule.line) + " of the configuration (" + longTextRiskWords(rule.risk) + ")";
+        why += " at line " + std::to_string(rule.line) + " of the configuration (" + longEntryRiskWords(rule.risk, OutputEncoding::Utf8) + ")";
     }
     return why + ", and a search that gives up counts as not found";
 }

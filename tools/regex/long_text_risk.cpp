@@ -108,35 +108,19 @@ LongTextRisk longTextRisk(const AnalysedPattern& pattern)
     const PatternTree& tree = pattern.tree();
     if (!tree.parsed) return {};
     const RegexNode& root = tree.root;
-    if (const RegexNode* group = repeatedGroup(root, 1)) return {Kind::RepeatedGroup, group->offset};
+    const auto written = [&](const RegexNode& node) { return writtenText(pattern.source(), node); };
+    if (const RegexNode* group = repeatedGroup(root, 1)) return {Kind::RepeatedGroup, written(*group)};
     const std::size_t repeats = unboundedRepeats(root);
     if (repeats == 0) return {};
     if (!pattern.ambiguousLoops().empty()) {
         const AmbiguousLoop& loop = pattern.ambiguousLoops().front();
-        return {Kind::AmbiguousRepeats, loop.outerRepeat ? loop.outerRepeat->offset : 0};
+        return {Kind::AmbiguousRepeats, loop.outerRepeat ? written(*loop.outerRepeat) : std::string()};
     }
     // Past its budget the ambiguity analysis finds no loop at all.
-    if (repeats > 1 && steps(root) > AMBIGUITY_POSITION_BUDGET) return {Kind::TooLarge, 0};
+    if (repeats > 1 && steps(root) > AMBIGUITY_POSITION_BUDGET) return {Kind::TooLarge, std::string()};
     if (anchoredAtStart(root)) return {};
     if (const RegexNode* repeat = unboundedOtherThan(root, leadingRepeat(root))) {
-        return {Kind::RestartedRepeat, repeat->offset};
+        return {Kind::RestartedRepeat, written(*repeat)};
     }
     return {};
-}
-
-std::string longTextRiskWords(const LongTextRisk& risk)
-{
-    switch (risk.kind) {
-    case LongTextRisk::Kind::RepeatedGroup:
-        return "a group that repeats keeps a record per round on the library's stack";
-    case LongTextRisk::Kind::AmbiguousRepeats:
-        return "its repeats can take the same text, so the search's steps grow faster than the entry";
-    case LongTextRisk::Kind::RestartedRepeat:
-        return "the search tries a repeat again from every byte of the entry";
-    case LongTextRisk::Kind::TooLarge:
-        return "the pattern is too large to tell";
-    case LongTextRisk::Kind::None:
-        break;
-    }
-    return std::string();
 }

@@ -21,11 +21,7 @@ struct LongTextRisk {
         TooLarge,          // the pattern is too large for the analysis to tell
     };
     Kind kind = Kind::None;
-    std::size_t offset = 0;  // where the construct behind it starts in the pattern text
+    std::string construct;  // the part of the pattern behind it, as written (empty for TooLarge)
 };
 
 LongTextRisk longTextRisk(const AnalysedPattern& pattern);
-
-// The risk in words for an administrator, after "may give up its search on
-// long entries ": "(a group that repeats)".
-std::string longTextRiskWords(const LongTextRisk& risk);
