@@ -48,7 +48,7 @@ FieldLanguages fieldLanguages(const PatternList& all, const PatternList& own, La
             const LanguageStore::Analysed& analysed = store.pattern(rule.source);
             const bool mayGiveUp = analysed.exact && analysed.longTexts.kind != LongTextRisk::Kind::None;
             std::vector<const ByteAutomaton*>& into = mayGiveUp ? field.risky : field.safe;
-            if (std::find(into.begin(), into.end(), &analysed.texts) == into.end()) into.push_back(&analysed.texts);
+            if (std::find(into.begin(), into.end(), analysed.texts) == into.end()) into.push_back(analysed.texts);
         }
     }
     return field;
@@ -112,30 +112,31 @@ const ByteAutomaton& LanguageStore::senderTexts()
 
 const LanguageStore::Analysed& LanguageStore::pattern(const std::string& source, const Pattern& compiled)
 {
-    const auto known = patterns_.find(source);
-    if (known != patterns_.end()) return known->second;
-    return add(AnalysedPattern(source, compiled));
+    const auto known = analysed_.find(source);
+    if (known != analysed_.end()) return known->second;
+    return add(patterns_.pattern(source, compiled));
 }
 
 const LanguageStore::Analysed& LanguageStore::pattern(const std::string& source)
 {
-    const auto known = patterns_.find(source);
-    if (known != patterns_.end()) return known->second;
-    return add(AnalysedPattern(source));
+    const auto known = analysed_.find(source);
+    if (known != analysed_.end()) return known->second;
+    return add(patterns_.pattern(source));
 }
 
 const LanguageStore::Analysed& LanguageStore::add(const AnalysedPattern& pattern)
 {
+    static const ByteAutomaton noText;
     Analysed analysed;
     const SearchAutomaton& search = pattern.searchAutomaton();
     analysed.exact = search.analysed;
     analysed.why = search.whyNot;
     // A pattern the analysis could not even widen still gets tried through
     // the examples of the others; it contributes no texts of its own.
-    if (search.analysed || search.widened) analysed.texts = search.texts;
+    analysed.texts = search.analysed || search.widened ? &search.texts : &noText;
     if (analysed.exact) noteGivesUp(pattern, analysed);
     if (analysed.exact) analysed.longTexts = longTextRisk(pattern);
-    return patterns_.emplace(pattern.source(), std::move(analysed)).first->second;
+    return analysed_.emplace(pattern.source(), std::move(analysed)).first->second;
 }
 
 ConfigLanguages buildConfigLanguages(const AllowListConfig& config, LanguageStore& store)

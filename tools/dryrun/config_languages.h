@@ -12,6 +12,7 @@
 #include "analysed_pattern.h"
 #include "byte_automaton.h"
 #include "long_text_risk.h"
+#include "pattern_store.h"
 #include "recipient_fields.h"
 
 class AllowListConfig;
@@ -51,9 +52,16 @@ public:
     struct Analysed {
         bool exact = false;
         std::string why;     // when not exact
-        ByteAutomaton texts;  // exact, or wider (only members the check confirms may be shown)
+        // Exact, or wider (only members the check confirms may be shown);
+        // the search automaton the pattern store holds, or no text at all.
+        const ByteAutomaton* texts = nullptr;
         LongTextRisk longTexts;  // exact: whether searches may give up on long texts
     };
+    // The patterns come from `patterns`, which the run shares with the lint
+    // and the dry run; without one, the store keeps its own.
+    explicit LanguageStore(PatternStore& patterns) : patterns_(patterns) {}
+    LanguageStore() : owned_(std::make_unique<PatternStore>()), patterns_(*owned_) {}
+
     // A pattern the configuration parse compiled: its compiled form is
     // borrowed for the analysis, not compiled again.
     const Analysed& pattern(const std::string& source, const Pattern& compiled);
@@ -61,7 +69,7 @@ public:
     const Analysed& pattern(const std::string& source);
 
     // The texts a known pattern is found in (exact or wider).
-    const ByteAutomaton* texts(const std::string& source) { return &pattern(source).texts; }
+    const ByteAutomaton* texts(const std::string& source) { return pattern(source).texts; }
 
     // What a recipient entry can be: no line feed, no NUL.
     static const ByteAutomaton& entryTexts();
@@ -73,7 +81,9 @@ private:
     // its ambiguous loops; kept are only the texts and whether they are exact.
     const Analysed& add(const AnalysedPattern& pattern);
 
-    std::map<std::string, Analysed> patterns_;
+    std::unique_ptr<PatternStore> owned_;
+    PatternStore& patterns_;
+    std::map<std::string, Analysed> analysed_;
 };
 
 // What one rule set allows in one field: its ALL list and the field's own,

@@ -431,7 +431,7 @@ std::vector<std::string> exampleSenders(const AllowListConfig& before, const All
     std::vector<std::string> senders{""};
     for (const AllowListConfig* config : {&before, &after}) {
         for (const SenderRule& section : config->senderRules) {
-            const ByteAutomaton texts = ByteAutomaton::intersect(store.pattern(section.name).texts,
+            const ByteAutomaton texts = ByteAutomaton::intersect(*store.pattern(section.name).texts,
                                                                  LanguageStore::senderTexts());
             if (auto text = texts.shortestMember()) senders.push_back(*text);
         }
@@ -455,7 +455,7 @@ void compareExamples(const AllowListConfig& before, const AllowListConfig& after
                      LanguageComparison& comparison)
 {
     const auto member = [&](const std::string& source, const ByteAutomaton& universe) {
-        return ByteAutomaton::intersect(store.pattern(source).texts, universe).shortestMember();
+        return ByteAutomaton::intersect(*store.pattern(source).texts, universe).shortestMember();
     };
     const std::vector<std::string> senders = exampleSenders(before, after, store);
     std::vector<std::string> entries[RECIPIENT_FIELD_COUNT];
