@@ -25,37 +25,29 @@ constexpr std::size_t PATTERNS = 1000;
 void runExplained(benchmark::State& state)
 {
     const workload::Scenario scenario = workload::everyEntryRefusedScenario(ENTRIES, PATTERNS);
-    // The dry run judges against the process-wide configuration.
-    AllowListConfig* config = AllowListConfig::instance();
-    if (!config) {
-        state.SkipWithError("no configuration object");
-        return;
-    }
-    config->clear();
+    const auto config = std::make_unique<AllowListConfig>();
     parseConfig(scenario.configText, *config, nullptr, RuleTexts::Keep);
     const workload::CheckInput& in = scenario.input;
     const Send send{in.from, {in.to, in.cc, in.bcc}};
     workload::BareEvaluator bare(*config, in);
 
     CaseVariants variants;
-    const SendVerdict verdict = dryRunSend(send, OutputEncoding::Utf8, &variants);
+    const SendVerdict verdict = dryRunSend(*config, send, OutputEncoding::Utf8, &variants);
     if (verdict.allowed || bare.evaluate() || verdict.explanation.size() != ENTRIES) {
         state.SkipWithError("the explained send is not the refusal of every entry it was built for");
-        config->clear();
         return;
     }
     paired::run(
         state,
         [&] {
             CaseVariants fresh;
-            const SendVerdict explained = dryRunSend(send, OutputEncoding::Utf8, &fresh);
+            const SendVerdict explained = dryRunSend(*config, send, OutputEncoding::Utf8, &fresh);
             benchmark::DoNotOptimize(explained.explanation.data());
         },
         [&] {
             bool allowed = bare.evaluate();
             benchmark::DoNotOptimize(allowed);
         });
-    config->clear();
 }
 
 }  // namespace

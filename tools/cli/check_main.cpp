@@ -142,22 +142,10 @@ int runWriteSjis(const CheckOptions& options, const std::string& configBytes)
     return EXIT_ALLOWED;
 }
 
-int runCheck(const CheckOptions& options, const Send& send)
+int runCheck(const CheckOptions& options, const ConfigFile& file, const Send& send)
 {
-    AllowListConfig* config = AllowListConfig::instance();
-    if (!config) {
-        complain("out of memory");
-        return EXIT_USAGE;
-    }
-    // With the rule texts, which the warnings and the explanation name.
-    config->ruleTexts = RuleTexts::Keep;
-    if (!config->load(options.configPath)) {
-        complain("cannot read configuration file \"" + argumentForOutput(options.configPath) + "\"");
-        return EXIT_USAGE;
-    }
-
     CaseVariants variants;
-    const SendVerdict verdict = dryRunSend(send, options.encoding, options.explain ? &variants : nullptr);
+    const SendVerdict verdict = dryRunSend(file.rules, send, options.encoding, options.explain ? &variants : nullptr);
     for (const std::string& warning : verdict.warnings) complain(warning);
     if (verdict.allowed) {
         writeOut("allowed\n");
@@ -235,11 +223,23 @@ int runMode(const CheckOptions& options)
         cases.emplace_back();
         if (!readSend(options, cases.back().send)) return EXIT_USAGE;
     }
-    const RunSettings run{options.configPath, options.testPath, options.comparePath, options.explain,
-                          options.encoding};
-    if (!options.comparePath.empty()) return runCompare(run, options.testPath, cases);
-    if (!options.testPath.empty()) return runPolicyTests(run, cases, sets);
-    return runCheck(options, cases.back().send);
+    // Each file is read and parsed once; its patterns are analysed once, in
+    // the one store every part of the run asks.
+    PatternStore patterns;
+    ConfigFile config{options.configPath, std::move(configBytes), {}};
+    if (!parseConfigFile(config)) return EXIT_USAGE;
+    const RunSettings run{options.testPath, options.explain, options.encoding};
+    if (comparing) {
+        if (!oldRead) {
+            complain("cannot read configuration file \"" + argumentForOutput(options.comparePath) + "\"");
+            return EXIT_USAGE;
+        }
+        ConfigFile old{options.comparePath, std::move(oldBytes), {}};
+        if (!parseConfigFile(old)) return EXIT_USAGE;
+        return runCompare(run, old, config, patterns, cases);
+    }
+    if (!options.testPath.empty()) return runPolicyTests(run, config, patterns, cases, sets);
+    return runCheck(options, config, cases.back().send);
 }
 
 }  // namespace

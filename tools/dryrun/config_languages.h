@@ -68,6 +68,9 @@ public:
     // A pattern known only by its text: compiled here, the first time.
     const Analysed& pattern(const std::string& source);
 
+    // The analysed patterns the languages come from.
+    PatternStore& patterns() { return patterns_; }
+
     // The texts a known pattern is found in (exact or wider).
     const ByteAutomaton* texts(const std::string& source) { return pattern(source).texts; }
 

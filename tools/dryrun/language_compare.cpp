@@ -517,8 +517,15 @@ void fallBackToExamples(const std::string& budget, const AllowListConfig& before
 
 LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after, std::size_t cellBudget)
 {
+    PatternStore patterns;
+    return compareLanguages(before, after, patterns, cellBudget);
+}
+
+LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after, PatternStore& patterns,
+                                    std::size_t cellBudget)
+{
     LanguageComparison comparison;
-    LanguageStore store;
+    LanguageStore store(patterns);
     try {
         const ConfigLanguages old = buildConfigLanguages(before, store);
         const ConfigLanguages edited = buildConfigLanguages(after, store);

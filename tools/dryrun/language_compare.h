@@ -64,6 +64,10 @@ struct LanguageComparison {
     }
 };
 
-// `cellBudget`: how many classes one split may hold (CELL_BUDGET).
+// `patterns`: the run's analysed patterns (the lint's too); `cellBudget`:
+// how many classes one split may hold (CELL_BUDGET).
+LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after, PatternStore& patterns,
+                                    std::size_t cellBudget = CELL_BUDGET);
+// The same with a store of its own.
 LanguageComparison compareLanguages(const AllowListConfig& before, const AllowListConfig& after,
                                     std::size_t cellBudget = CELL_BUDGET);

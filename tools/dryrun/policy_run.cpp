@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "allow_list_config.h"
+#include "config_parse.h"
 #include "compare_report.h"
 #include "edit_distance.h"
 #include "exit_status.h"
@@ -58,21 +59,13 @@ std::string caseName(const std::string& path, const PolicyCase& policyCase)
     return path.empty() ? std::string("the send") : argumentForOutput(path) + ":" + std::to_string(policyCase.line);
 }
 
-// Loads with the rule texts, which the warnings and explanations name.
-bool loadConfig(const std::string& path)
-{
-    AllowListConfig* config = AllowListConfig::instance();
-    if (config) config->ruleTexts = RuleTexts::Keep;
-    if (config && config->load(path)) return true;
-    complain("cannot read configuration file \"" + argumentForOutput(path) + "\"");
-    return false;
-}
-
-std::vector<SendVerdict> judgeAll(const std::vector<PolicyCase>& cases, OutputEncoding encoding,
-                                  CaseVariants* explainWith)
+std::vector<SendVerdict> judgeAll(const AllowListConfig& config, const std::vector<PolicyCase>& cases,
+                                  OutputEncoding encoding, CaseVariants* explainWith)
 {
     std::vector<SendVerdict> verdicts;
-    for (const PolicyCase& policyCase : cases) verdicts.push_back(dryRunSend(policyCase.send, encoding, explainWith));
+    for (const PolicyCase& policyCase : cases) {
+        verdicts.push_back(dryRunSend(config, policyCase.send, encoding, explainWith));
+    }
     return verdicts;
 }
 
@@ -85,19 +78,11 @@ std::string describeSend(const Send& send, OutputEncoding encoding)
 // The two files compared over every send: alone, its changes and a closing
 // line; after the listed sends, one line on what lies beyond them. Then the
 // lint's findings that the edit brings.
-int compareEverySend(const RunSettings& options, bool sendsListed)
+int compareEverySend(const RunSettings& options, const ConfigFile& before, const ConfigFile& after,
+                     PatternStore& patterns, bool sendsListed)
 {
-    AllowListConfig before, after;
-    // The patterns as written: the analyses read them, the report names them.
-    before.ruleTexts = after.ruleTexts = RuleTexts::Keep;
-    std::string beforeBytes, afterBytes;
-    if (!before.load(options.comparePath) || !after.load(options.configPath) ||
-        !readFileBytes(options.comparePath, beforeBytes) || !readFileBytes(options.configPath, afterBytes)) {
-        complain("cannot read the configuration files again");
-        return EXIT_USAGE;
-    }
-    const LanguageComparison comparison = compareLanguages(before, after);
-    const CompareNames names{options.comparePath, options.configPath, options.encoding};
+    const LanguageComparison comparison = compareLanguages(before.rules, after.rules, patterns);
+    const CompareNames names{before.path, after.path, options.encoding};
     const std::string summary = comparisonSummary(comparison);
     if (sendsListed) {
         for (const std::string& line : notProvenLines(comparison, names)) writeOut(line + "\n");
@@ -105,10 +90,9 @@ int compareEverySend(const RunSettings& options, bool sendsListed)
         writeOut("beyond these sends: " + summary + (first.empty() ? std::string() : "; the first: " + first) + "\n");
     } else {
         for (const std::string& line : comparisonLines(comparison, names)) writeOut(line + "\n");
-        writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " +
-                 summary + "\n");
+        writeOut(argumentForOutput(before.path) + " -> " + argumentForOutput(after.path) + ": " + summary + "\n");
     }
-    for (const std::string& line : newLintFindings(beforeBytes, afterBytes, names)) writeOut(line + "\n");
+    for (const std::string& line : newLintFindings(before.bytes, after.bytes, names)) writeOut(line + "\n");
     return comparisonStatus(comparison);
 }
 
@@ -135,16 +119,16 @@ std::optional<std::string> missingSection(const AllowListConfig& config, const P
 
 // Judges one line over sets and prints it unless it was proven; true when
 // it was not refuted (proven or undecided, which `undecided` counts).
-bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size_t& undecided,
-                CaseVariants& variants)
+bool runSetLine(const RunSettings& options, const AllowListConfig& config, SetLineJudge& judge,
+                const PolicySetLine& line, std::size_t& undecided, CaseVariants& variants)
 {
     const std::string name = argumentForOutput(options.testPath) + ":" + std::to_string(line.line) + ": ";
     const std::string word = line.never ? SET_NEVER : SET_ALWAYS;
-    if (const std::optional<std::string> why = missingSection(*AllowListConfig::instance(), line, options.encoding)) {
+    if (const std::optional<std::string> why = missingSection(config, line, options.encoding)) {
         writeOut(name + "\"" + word + "\" names no section: " + *why + "\n");
         return false;
     }
-    const SetLineResult result = judgeSetLine(*AllowListConfig::instance(), line);
+    const SetLineResult result = judge.judge(line);
     switch (result.outcome) {
     case SetLineResult::Outcome::Proven:
         return true;
@@ -159,7 +143,7 @@ bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size
         writeOut(name + "\"" + word + "\" does not hold: " + utf8ForOutput(result.why) + "\n");
         return false;
     }
-    const SendVerdict verdict = dryRunSend(result.example, options.encoding, &variants);
+    const SendVerdict verdict = dryRunSend(config, result.example, options.encoding, &variants);
     writeOut(name + "\"" + word + "\" does not hold: " + describeSend(result.example, options.encoding) + " is " +
              describeVerdict(verdict, options.encoding) + "\n");
     printExplanation(verdict, "");
@@ -168,17 +152,17 @@ bool runSetLine(const RunSettings& options, const PolicySetLine& line, std::size
 
 }  // namespace
 
-int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& cases,
-                   const std::vector<PolicySetLine>& sets)
+int runPolicyTests(const RunSettings& options, const ConfigFile& file, PatternStore& patterns,
+                   const std::vector<PolicyCase>& cases, const std::vector<PolicySetLine>& sets)
 {
-    if (!loadConfig(options.configPath)) return EXIT_USAGE;
+    const AllowListConfig& config = file.rules;
     CaseVariants variants;
     int failed = 0;
     for (const PolicyCase& policyCase : cases) {
-        if (passes(policyCase, dryRunSend(policyCase.send, options.encoding))) continue;
+        if (passes(policyCase, dryRunSend(config, policyCase.send, options.encoding))) continue;
         ++failed;
         // Judged again, now with the explanation that is printed for it.
-        const SendVerdict verdict = dryRunSend(policyCase.send, options.encoding, &variants);
+        const SendVerdict verdict = dryRunSend(config, policyCase.send, options.encoding, &variants);
         for (const std::string& warning : verdict.warnings) {
             complain(caseName(options.testPath, policyCase) + ": " + warning);
         }
@@ -187,8 +171,9 @@ int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& ca
         printExplanation(verdict, "");
     }
     std::size_t undecided = 0;
+    SetLineJudge judge(config, patterns);
     for (const PolicySetLine& line : sets) {
-        if (!runSetLine(options, line, undecided, variants)) ++failed;
+        if (!runSetLine(options, config, judge, line, undecided, variants)) ++failed;
     }
     const std::size_t total = cases.size() + sets.size();
     writeOut(argumentForOutput(options.testPath) + ": " + std::to_string(total) + (total == 1 ? " case, " : " cases, ") +
@@ -199,14 +184,14 @@ int runPolicyTests(const RunSettings& options, const std::vector<PolicyCase>& ca
     return undecided ? EXIT_NOT_PROVEN : EXIT_ALLOWED;
 }
 
-int runCompare(const RunSettings& options, const std::string& name, const std::vector<PolicyCase>& cases)
+int runCompare(const RunSettings& options, const ConfigFile& beforeFile, const ConfigFile& afterFile,
+               PatternStore& patterns, const std::vector<PolicyCase>& cases)
 {
     CaseVariants variants;
     CaseVariants* explainWith = options.explain ? &variants : nullptr;
-    if (!loadConfig(options.comparePath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> before = judgeAll(cases, options.encoding, explainWith);
-    if (!loadConfig(options.configPath)) return EXIT_USAGE;
-    const std::vector<SendVerdict> after = judgeAll(cases, options.encoding, explainWith);
+    const std::string& name = options.testPath;
+    const std::vector<SendVerdict> before = judgeAll(beforeFile.rules, cases, options.encoding, explainWith);
+    const std::vector<SendVerdict> after = judgeAll(afterFile.rules, cases, options.encoding, explainWith);
 
     std::size_t changed = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -218,15 +203,25 @@ int runCompare(const RunSettings& options, const std::string& name, const std::v
         writeOut(caseName(name, cases[i]) + ": " + describeVerdict(before[i], options.encoding) + " -> " +
                  describeVerdict(after[i], options.encoding) + (differs ? "  CHANGED\n" : "\n"));
         if (options.explain) {
-            printExplanation(before[i], options.comparePath + ": ");
-            printExplanation(after[i], options.configPath + ": ");
+            printExplanation(before[i], beforeFile.path + ": ");
+            printExplanation(after[i], afterFile.path + ": ");
         }
     }
     if (!cases.empty()) {
-        writeOut(argumentForOutput(options.comparePath) + " -> " + argumentForOutput(options.configPath) + ": " +
+        writeOut(argumentForOutput(beforeFile.path) + " -> " + argumentForOutput(afterFile.path) + ": " +
                  std::to_string(cases.size()) + (cases.size() == 1 ? " send, " : " sends, ") + std::to_string(changed) +
                  " changed\n");
     }
-    const int everySend = compareEverySend(options, !cases.empty());
+    const int everySend = compareEverySend(options, beforeFile, afterFile, patterns, !cases.empty());
     return changed || everySend == EXIT_REFUSED ? EXIT_REFUSED : everySend;
+}
+
+bool parseConfigFile(ConfigFile& file)
+{
+    file.rules.clear();
+    file.rules.path = file.path;
+    file.rules.ruleTexts = RuleTexts::Keep;
+    if (parseConfig(file.bytes, file.rules, nullptr, RuleTexts::Keep)) return true;
+    complain("cannot read configuration file \"" + argumentForOutput(file.path) + "\": out of memory");
+    return false;
 }

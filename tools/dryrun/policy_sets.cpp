@@ -54,14 +54,15 @@ std::string inexactWhy(const ConfigLanguages& languages, const LanguageStore::An
     return std::string();
 }
 
-// The line's own patterns as the engine searches them.
+// The line's own patterns as the engine searches them, compiled once in the
+// run's store.
 class LineMatcher {
 public:
-    explicit LineMatcher(const PolicySetLine& line) : line_(line)
+    LineMatcher(const PolicySetLine& line, PatternStore& patterns)
     {
-        sender_ = compiled(line.sender);
+        sender_ = compiled(line.sender, patterns);
         for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT; ++f) {
-            for (const std::string& pattern : line.patterns[f]) patterns_[f].push_back(compiled(pattern));
+            for (const std::string& pattern : line.patterns[f]) patterns_[f].push_back(compiled(pattern, patterns));
         }
     }
 
@@ -70,7 +71,7 @@ public:
     // also needs at least one entry; a field with no pattern holds none).
     bool describes(const Send& send) const
     {
-        if (!found(sender_.get(), send.from)) return false;
+        if (!found(sender_, send.from)) return false;
         std::size_t entries = 0;
         bool named = true;
         for (std::size_t f = 0; f < RECIPIENT_FIELD_COUNT && named; ++f) {
@@ -78,7 +79,7 @@ public:
                 const std::string entry(first, last);
                 ++entries;
                 named = std::any_of(patterns_[f].begin(), patterns_[f].end(),
-                                    [&](const std::unique_ptr<const Pattern>& p) { return found(p.get(), entry); });
+                                    [&](const Pattern* p) { return found(p, entry); });
                 return named;
             });
         }
@@ -86,24 +87,20 @@ public:
     }
 
 private:
-    static std::unique_ptr<const Pattern> compiled(const std::string& source)
+    static const Pattern* compiled(const std::string& source, PatternStore& patterns)
     {
-        try {
-            return compilePattern(source);
-        } catch (const std::exception&) {
-            return nullptr;
-        }
+        const AnalysedPattern& pattern = patterns.pattern(source);
+        return pattern.compiles() ? &pattern.compiled() : nullptr;
     }
 
+    // A search that gives up describes nothing.
     static bool found(const Pattern* pattern, const std::string& text)
     {
-        // A search that gives up describes nothing.
         return pattern && searchPattern(*pattern, text).found();
     }
 
-    const PolicySetLine& line_;
-    std::unique_ptr<const Pattern> sender_;
-    std::vector<std::unique_ptr<const Pattern>> patterns_[RECIPIENT_FIELD_COUNT];
+    const Pattern* sender_ = nullptr;
+    std::vector<const Pattern*> patterns_[RECIPIENT_FIELD_COUNT];
 };
 
 bool holdsEntry(const VerdictModel& model, const ItemSet& set)
@@ -146,8 +143,26 @@ std::string longEntriesWhy(const ConfigLanguages& languages)
 
 }  // namespace
 
+// The configuration's languages, built once for every line, or why they
+// could not be.
+struct SetLineJudge::Analysis {
+    ConfigLanguages languages;
+    std::string overBudget;
+};
+
+SetLineJudge::SetLineJudge(const AllowListConfig& config, PatternStore& patterns) : config_(config), store_(patterns) {}
+
+SetLineJudge::~SetLineJudge() = default;
+
 SetLineResult judgeSetLine(const AllowListConfig& config, const PolicySetLine& line)
 {
+    PatternStore patterns;
+    return SetLineJudge(config, patterns).judge(line);
+}
+
+SetLineResult SetLineJudge::judge(const PolicySetLine& line)
+{
+    const AllowListConfig& config = config_;
     if (line.senderIsSection &&
         std::none_of(config.senderRules.begin(), config.senderRules.end(),
                      [&](const SenderRule& section) { return section.name == line.sender; })) {
@@ -156,9 +171,18 @@ SetLineResult judgeSetLine(const AllowListConfig& config, const PolicySetLine& l
         result.why = "the configuration has no section with that header";
         return result;
     }
-    LanguageStore store;
+    if (!analysis_) {
+        analysis_ = std::make_unique<Analysis>();
+        try {
+            analysis_->languages = buildConfigLanguages(config, store_);
+        } catch (const AutomatonOverBudget& error) {
+            analysis_->overBudget = error.what();
+        }
+    }
+    if (!analysis_->overBudget.empty()) return undecided(analysis_->overBudget + ", beyond the analysis' budget");
+    LanguageStore& store = store_;
     try {
-        const ConfigLanguages languages = buildConfigLanguages(config, store);
+        const ConfigLanguages& languages = analysis_->languages;
         const ByteAutomaton* senders = store.texts(line.sender);
         std::vector<VerdictModel::Probe> probes[RECIPIENT_FIELD_COUNT];
         std::vector<std::string> linePatterns;
@@ -171,7 +195,7 @@ SetLineResult judgeSetLine(const AllowListConfig& config, const PolicySetLine& l
         }
         const std::string inexact = inexactWhy(languages, &store.pattern(line.sender), linePatterns, store);
         const VerdictModel model({&languages}, probes, {senders});
-        const LineMatcher matcher(line);
+        const LineMatcher matcher(line, store.patterns());
         const auto confirmed = [&](const Send& send) {
             return checkAllows(config, send) == line.never && matcher.describes(send);
         };

@@ -41,10 +41,11 @@ std::string stoppedWarning(const SendJudgement& judgement)
 
 }  // namespace
 
-SendVerdict dryRunSend(const Send& send, OutputEncoding encoding, CaseVariants* explainWith)
+SendVerdict dryRunSend(const AllowListConfig& config, const Send& send, OutputEncoding encoding,
+                       CaseVariants* explainWith)
 {
     CheckRecord record;
-    SendJudgement judgement = judgeSend(send, nullptr, explainWith ? &record : nullptr);
+    SendJudgement judgement = judgeSendUnder(config, send, explainWith ? &record : nullptr);
     SendVerdict verdict;
     verdict.allowed = judgement.verdict.allowed;
     if (judgement.end == SendEnd::Unchecked) return verdict;
@@ -55,7 +56,6 @@ SendVerdict dryRunSend(const Send& send, OutputEncoding encoding, CaseVariants* 
         verdict.warnings.push_back(stoppedWarning(judgement));
         return verdict;
     }
-    const AllowListConfig& config = *AllowListConfig::instance();
     for (const GaveUpSearch& search : judgement.verdict.gaveUp) {
         verdict.warnings.push_back(gaveUpWarning(config, search, encoding));
     }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "encoding.h"
+
+class AllowListConfig;
 #include "send_texts.h"
 
 class CaseVariants;
@@ -25,15 +27,16 @@ struct SendVerdict {
     std::vector<std::string> explanation;  // the --explain lines; built only when asked for
 };
 
-// Judges `send` by the plug-in's own rules (send_rules.h) with the
-// configuration that AllowListConfig::instance() holds, loaded with its rule
-// texts: no recipient at all means allowed without a check, and a check that
+// Judges `send` by the plug-in's own rules (send_rules.h) with `config`,
+// loaded with its rule texts: no recipient at all means allowed without a
+// check, and a check that
 // stops with an error refuses. Searches that the pattern library gave up on
 // are named with their pattern and its line in the configuration file,
 // quoted for `encoding`. With `explainWith`, the same evaluation keeps its
 // record and the --explain lines are built; the patterns their hints compile
 // ignoring case stay in `explainWith` for the sends after this one.
-SendVerdict dryRunSend(const Send& send, OutputEncoding encoding, CaseVariants* explainWith = nullptr);
+SendVerdict dryRunSend(const AllowListConfig& config, const Send& send, OutputEncoding encoding,
+                       CaseVariants* explainWith = nullptr);
 
 // What the user sees of a verdict, as a test file would write it: "allowed",
 // "refused with the general notice" or "refused listing "a", "b"".
