@@ -166,7 +166,9 @@ TEST_P(LanguageCompare, ReportsWhatTheEditChanges)
             EXPECT_TRUE(found) << c.name << ": no " << (wanted.newlyAllowed ? "newly allowed " : "newly refused ")
                                << wanted.field << " change of " << wanted.entries << " entries";
         }
-        if (c.noticeChanges) EXPECT_FALSE(comparison.notices.empty()) << c.name;
+        if (c.noticeChanges) {
+            EXPECT_FALSE(comparison.notices.empty()) << c.name;
+        }
         break;
     case CompareCase::NotProven:
         EXPECT_FALSE(comparison.proven()) << c.name;
