@@ -273,7 +273,7 @@ public:
         ByteSet special = domains.held() | locals.held() | addressBoundaryBytes();
         for (const unsigned char c : std::string("@.[]\x81")) special.set(c);
         special.set(forbidden_);
-        std::vector<unsigned char> standsFor(256);
+        ByteClasses classes;
         std::vector<unsigned char> kinds;
         int plain[4] = {-1, -1, -1, -1};
         for (unsigned b = 0; b < 256; ++b) {
@@ -281,27 +281,26 @@ public:
             const bool isSpecial = special[byte] || special[lowerByte(byte)];
             int& first = plain[(isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0)];
             if (!isSpecial && first >= 0) {
-                standsFor[b] = static_cast<unsigned char>(first);
+                classes.classOf[b] = classes.classOf[first];
                 continue;
             }
             if (!isSpecial) first = static_cast<int>(b);
-            standsFor[b] = byte;
+            classes.classOf[b] = static_cast<unsigned char>(kinds.size());
             kinds.push_back(byte);
         }
+        classes.count = kinds.size();
         for (std::size_t i = 0; i < pending.size(); ++i) {
             const Scan scan = pending[i];  // `pending` grows below
             accepting.push_back(accepts(scan));
-            State to[256];
             for (const unsigned char b : kinds) {
                 const Scan next = step(scan, b);
                 const auto found = seen.emplace(next, static_cast<State>(pending.size()));
                 if (found.second) pending.push_back(next);
-                to[b] = found.first->second;
+                table.push_back(found.first->second);
             }
-            for (unsigned b = 0; b < 256; ++b) table.push_back(to[standsFor[b]]);
             if (pending.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
         }
-        return ByteAutomaton::fromTable(std::move(table), std::move(accepting));
+        return ByteAutomaton::fromClassTable(classes, std::move(table), std::move(accepting));
     }
 
 private:

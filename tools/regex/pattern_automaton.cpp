@@ -50,16 +50,10 @@ public:
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const std::vector<std::uint32_t> key = keys_[i];
             const Position here{(key[0] & 1u) != 0, (key[0] & 2u) != 0, AT_END};
-            std::vector<State> row(256);
-            std::vector<State> byClass(representatives_.size());
-            for (std::size_t k = 0; k < representatives_.size(); ++k) {
-                byClass[k] = step(key, here, representatives_[k]);
-            }
-            for (int b = 0; b < 256; ++b) row[b] = byClass[classOf_[b]];
-            table_.insert(table_.end(), row.begin(), row.end());
+            for (const int byte : representatives_) table_.push_back(step(key, here, byte));
             accepting_.push_back(acceptsAtEnd(key, here) ? 1 : 0);
         }
-        return ByteAutomaton::fromTable(std::move(table_), std::move(accepting_));
+        return ByteAutomaton::fromClassTable(classes_, std::move(table_), std::move(accepting_));
     }
 
 private:
@@ -77,8 +71,9 @@ private:
             signature.push_back(nfa_.usesBreaks && (b == '\n' || b == '\r'));
             auto [it, added] = ids.emplace(signature, static_cast<int>(ids.size()));
             if (added) representatives_.push_back(b);
-            classOf_[b] = it->second;
+            classes_.classOf[b] = static_cast<unsigned char>(it->second);
         }
+        classes_.count = representatives_.size();
     }
 
     bool holds(const PatternNfa::Move& move, const Position& at) const
@@ -214,7 +209,7 @@ private:
     boost::regex_traits_wrapper<PatternTraits> traits_;
     bool word_[256] = {};
     std::uint32_t tail_ = 0;
-    int classOf_[256] = {};
+    ByteClasses classes_;
     std::vector<int> representatives_;
     std::map<std::vector<std::uint32_t>, State> ids_;
     std::vector<std::vector<std::uint32_t>> keys_;
