@@ -265,38 +265,19 @@ public:
         std::vector<char> accepting;
         std::vector<Scan> pending{Scan{}};
         std::unordered_map<Scan, State, ScanHash> seen{{pending[0], 0}};
-        // Bytes that no name or local part holds (in either case) and that
-        // are no '@', '.', '[', ']', 0x81, boundary or forbidden byte step
-        // alike when they play the same part in Shift_JIS (a first byte, a
-        // second byte, both or neither): the first of each part stands for
-        // the rest.
-        ByteSet special = domains.held() | locals.held() | addressBoundaryBytes();
-        for (const unsigned char c : std::string("@.[]\x81")) special.set(c);
-        special.set(forbidden_);
-        ByteClasses classes;
         std::vector<unsigned char> kinds;
-        int plain[4] = {-1, -1, -1, -1};
-        for (unsigned b = 0; b < 256; ++b) {
-            const unsigned char byte = static_cast<unsigned char>(b);
-            const bool isSpecial = special[byte] || special[lowerByte(byte)];
-            int& first = plain[(isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0)];
-            if (!isSpecial && first >= 0) {
-                classes.classOf[b] = classes.classOf[first];
-                continue;
-            }
-            if (!isSpecial) first = static_cast<int>(b);
-            classes.classOf[b] = static_cast<unsigned char>(kinds.size());
-            kinds.push_back(byte);
-        }
-        classes.count = kinds.size();
+        const ByteClasses classes = byteKinds(kinds);
         for (std::size_t i = 0; i < pending.size(); ++i) {
             const Scan scan = pending[i];  // `pending` grows below
             accepting.push_back(accepts(scan));
             for (const unsigned char b : kinds) {
                 const Scan next = step(scan, b);
-                const auto found = seen.emplace(next, static_cast<State>(pending.size()));
-                if (found.second) pending.push_back(next);
-                table.push_back(found.first->second);
+                auto found = seen.find(next);
+                if (found == seen.end()) {
+                    found = seen.emplace(next, static_cast<State>(pending.size())).first;
+                    pending.push_back(next);
+                }
+                table.push_back(found->second);
             }
             if (pending.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
         }
@@ -304,6 +285,36 @@ public:
     }
 
 private:
+    // Bytes that the scan reads alike, each class with its lowest byte in
+    // `kinds`: what a byte is to the scan is whether a name or local part
+    // holds it (in lower case: 'A' and 'a' are one), its part in Shift_JIS
+    // (a first byte, a second byte, both or neither), and whether it is one
+    // of the bytes the scan looks for itself ('@', '.', brackets,
+    // parentheses, 0x81, the forbidden byte) or a blank or other boundary.
+    ByteClasses byteKinds(std::vector<unsigned char>& kinds) const
+    {
+        const ByteSet held = domains.held() | locals.held();
+        std::map<std::array<int, 5>, unsigned char> kindOf;
+        ByteClasses classes;
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned char byte = static_cast<unsigned char>(b);
+            const unsigned char lower = lowerByte(byte);
+            const bool looked = std::string("@.[]()\x81").find(static_cast<char>(byte)) != std::string::npos;
+            const std::array<int, 5> kind{
+                held[lower] ? lower : -1,
+                looked || byte == forbidden_ ? byte : -1,
+                (isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0),
+                isBlank(byte),
+                addressBoundaryBytes()[byte],
+            };
+            const auto found = kindOf.emplace(kind, static_cast<unsigned char>(kinds.size()));
+            if (found.second) kinds.push_back(byte);
+            classes.classOf[b] = found.first->second;
+        }
+        classes.count = kinds.size();
+        return classes;
+    }
+
     enum Phase { OUTSIDE, AFTER_AT, COMMENT, DOMAIN, UNCOVERED, GONE };
     enum { NOT_A_DOT = -2 };
     // The text is Shift_JIS, as the host and the mail system read it: the
