@@ -305,7 +305,7 @@ private:
                 looked || byte == forbidden_ ? byte : -1,
                 (isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0),
                 isBlank(byte),
-                addressBoundaryBytes()[byte],
+                isBoundaryByte(byte),
             };
             const auto found = kindOf.emplace(kind, static_cast<unsigned char>(kinds.size()));
             if (found.second) kinds.push_back(byte);
@@ -431,7 +431,7 @@ private:
         }
         if (s.phase == UNCOVERED) return Scan{UNCOVERED};
         const unsigned char lower = lowerByte(byte);
-        const bool boundary = addressBoundaryBytes()[byte];
+        const bool boundary = isBoundaryByte(byte);
         switch (s.phase) {
         case OUTSIDE:
             if (byte == '@') return startAddress(s.local);
