@@ -32,11 +32,8 @@ public:
     // the line breaks the library lists for \Z in its tables of where a
     // match can go on (see buildSearchAutomaton).
     SearchBuilder(const PatternNfa& nfa, const PatternTree& tree, bool onlyListedBreaks)
-        : nfa_(nfa), tree_(tree), onlyListedBreaks_(onlyListedBreaks)
+        : nfa_(nfa), tree_(tree), onlyListedBreaks_(onlyListedBreaks), word_(wordBytes())
     {
-        const char w = 'w';
-        const auto mask = traits_.lookup_classname(&w, &w + 1);
-        for (int b = 0; b < 256; ++b) word_[b] = traits_.isctype(static_cast<char>(b), mask);
         tail_ = static_cast<std::uint32_t>(2 * nfa_.nodes.size());
         classify();
     }
@@ -61,19 +58,40 @@ private:
     // start positions treat alike.
     void classify()
     {
-        std::map<std::vector<bool>, int> ids;
-        for (int b = 0; b < 256; ++b) {
-            std::vector<bool> signature;
-            for (const ByteSet& set : nfa_.sets) signature.push_back(set.test(b));
-            signature.push_back(nfa_.usesWords && word_[b]);
-            signature.push_back(nfa_.usesBreaks && nfa_.breakBytes.test(b));
-            signature.push_back(tree_.startBytes.test(b));
-            signature.push_back(nfa_.usesBreaks && (b == '\n' || b == '\r'));
-            auto [it, added] = ids.emplace(signature, static_cast<int>(ids.size()));
-            if (added) representatives_.push_back(b);
-            classes_.classOf[b] = static_cast<unsigned char>(it->second);
+        for (const ByteSet& set : nfa_.sets) classes_ = commonRefinement(classes_, inAndOut(set));
+        if (nfa_.usesWords) classes_ = commonRefinement(classes_, inAndOut(word_));
+        if (nfa_.usesBreaks) {
+            ByteSet listed;
+            listed.set('\n');
+            listed.set('\r');
+            classes_ = commonRefinement(classes_, inAndOut(nfa_.breakBytes));
+            classes_ = commonRefinement(classes_, inAndOut(listed));
         }
-        classes_.count = representatives_.size();
+        classes_ = commonRefinement(classes_, inAndOut(tree_.startBytes));
+        for (const unsigned char b : classes_.lowestBytes()) representatives_.push_back(b);
+    }
+
+    // The bytes of `set` as one class and the others as another.
+    static ByteClasses inAndOut(const ByteSet& set)
+    {
+        ByteClasses classes;
+        classes.count = 2;
+        for (unsigned b = 0; b < 256; ++b) classes.classOf[b] = set.test(b) != set.test(0) ? 1 : 0;
+        return classes;
+    }
+
+    // The bytes \w takes, as the traits the plug-in compiles with read them.
+    static const ByteSet& wordBytes()
+    {
+        static const ByteSet bytes = [] {
+            boost::regex_traits_wrapper<PatternTraits> traits;
+            const char w = 'w';
+            const auto mask = traits.lookup_classname(&w, &w + 1);
+            ByteSet word;
+            for (int b = 0; b < 256; ++b) word[b] = traits.isctype(static_cast<char>(b), mask);
+            return word;
+        }();
+        return bytes;
     }
 
     bool holds(const PatternNfa::Move& move, const Position& at) const
@@ -206,8 +224,7 @@ private:
     const PatternNfa& nfa_;
     const PatternTree& tree_;
     bool onlyListedBreaks_;
-    boost::regex_traits_wrapper<PatternTraits> traits_;
-    bool word_[256] = {};
+    const ByteSet& word_;
     std::uint32_t tail_ = 0;
     ByteClasses classes_;
     std::vector<int> representatives_;
@@ -219,14 +236,22 @@ private:
     std::uint32_t round_ = 0;
 };
 
-// True when \Z could hold before a byte other than CR and LF.
+// True when \Z could hold before a byte other than CR and LF in a place
+// where the library may consult its tables first; elsewhere the build that
+// keeps to the tables is the same build.
 bool breaksBeyondTables(const PatternNfa& nfa)
 {
     if (!nfa.usesBreaks) return false;
     ByteSet others = nfa.breakBytes;
     others.reset('\n');
     others.reset('\r');
-    return others.any();
+    if (others.none()) return false;
+    for (const PatternNfa::Node& node : nfa.nodes) {
+        for (const PatternNfa::Move& move : node.moves) {
+            if (move.condition == Condition::BreaksToEnd && move.exposed) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
