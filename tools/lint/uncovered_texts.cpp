@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "address_graph.h"
 #include "encoding.h"
 #include "named_domains.h"
 #include "public_suffix.h"
+#include "tuple_numbers.h"
 
 namespace {
 
@@ -142,12 +142,12 @@ public:
         }
     }
 
-    // The owner of a domain read to these nodes; `whole` counts unless the
-    // domain holds an '@'.
-    int owner(int whole, int end, bool innerAt) const
+    // The owner of a domain read to these nodes (`whole` DEAD once the
+    // domain can no longer be a name or literal whole).
+    int owner(int whole, int end) const
     {
         Decision best = ends_[end].decision;
-        if (whole != DEAD && !innerAt && whole_[whole].decision.better(best)) best = whole_[whole].decision;
+        if (whole != DEAD && whole_[whole].decision.better(best)) best = whole_[whole].decision;
         return best.owner;
     }
 
@@ -231,6 +231,8 @@ public:
         return found == nodes_[node].next.end() ? DEAD : found->second;
     }
 
+    std::size_t size() const { return nodes_.size(); }
+
     ByteSet held() const
     {
         ByteSet bytes;
@@ -260,26 +262,20 @@ public:
     ByteAutomaton automaton()
     {
         domains.build();
+        readLocalParts();
         using State = ByteAutomaton::State;
         std::vector<State> table;
         std::vector<char> accepting;
-        std::vector<Scan> pending{Scan{}};
-        std::unordered_map<Scan, State, ScanHash> seen{{pending[0], 0}};
+        // The scans met, by their fields, numbered as states.
+        TupleNumbers scans(SCAN_FIELDS);
+        scans.add(Scan{}.fields().data());
         std::vector<unsigned char> kinds;
         const ByteClasses classes = byteKinds(kinds);
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            const Scan scan = pending[i];  // `pending` grows below
+        for (std::size_t i = 0; i < scans.size(); ++i) {
+            const Scan scan = Scan::of(scans.tuple(i));  // `scans` grows below
             accepting.push_back(accepts(scan));
-            for (const unsigned char b : kinds) {
-                const Scan next = step(scan, b);
-                auto found = seen.find(next);
-                if (found == seen.end()) {
-                    found = seen.emplace(next, static_cast<State>(pending.size())).first;
-                    pending.push_back(next);
-                }
-                table.push_back(found->second);
-            }
-            if (pending.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
+            for (const unsigned char b : kinds) table.push_back(static_cast<State>(scans.add(step(scan, b).fields().data()).first));
+            if (scans.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
         }
         return ByteAutomaton::fromClassTable(classes, std::move(table), std::move(accepting));
     }
@@ -325,6 +321,7 @@ private:
     // byte makes the pair a full-width space. Keeping only that, not the
     // whole scan before 0x81, keeps the states few.
     enum { NO_LEAD, LEAD_READ, SPACE_TO_OUTSIDE, SPACE_TO_UNCOVERED, SPACE_TO_AFTER_AT, SPACE_KEEPS };
+    static constexpr std::size_t SCAN_FIELDS = 8;
     struct Scan {
         int phase = OUTSIDE;
         int local = 0;     // OUTSIDE: the local part read so far, as a LocalMatcher node
@@ -332,22 +329,21 @@ private:
         int whole = 0;     // DOMAIN: DomainMatcher nodes
         int end = 0;
         int empty = 1;     // nothing of the domain read yet
-        int innerAt = 0;   // the domain holds an '@'
         int dotOwner = NOT_A_DOT;  // the last byte is a dot: the owner of the domain before it
         int pending = NO_LEAD;     // where a Shift_JIS character's second byte is due
 
-        bool operator==(const Scan& o) const { return fields() == o.fields(); }
-        std::array<int, 9> fields() const
+        using Fields = std::array<TupleNumbers::Value, SCAN_FIELDS>;
+        Fields fields() const
         {
-            return {phase, local, localAt, whole, end, empty, innerAt, dotOwner, pending};
+            const int all[SCAN_FIELDS] = {phase, local, localAt, whole, end, empty, dotOwner, pending};
+            Fields out;
+            for (std::size_t k = 0; k < SCAN_FIELDS; ++k) out[k] = static_cast<TupleNumbers::Value>(all[k]);
+            return out;
         }
-    };
-    struct ScanHash {
-        std::size_t operator()(const Scan& s) const
+        static Scan of(const TupleNumbers::Value* f)
         {
-            std::size_t h = 0;
-            for (const int f : s.fields()) h = h * 1000003u + static_cast<std::size_t>(f + 3);
-            return h;
+            const auto at = [&](std::size_t k) { return static_cast<int>(f[k]); };
+            return Scan{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
         }
     };
 
@@ -361,7 +357,7 @@ private:
     bool uncoveredEnd(const Scan& s) const
     {
         if (s.empty) return false;
-        if (ownerTakes(domains.owner(s.whole, s.end, s.innerAt), s.localAt)) return false;
+        if (ownerTakes(domains.owner(s.whole, s.end), s.localAt)) return false;
         return !(s.dotOwner >= 0 && ownerTakes(s.dotOwner, s.localAt));
     }
 
@@ -372,7 +368,16 @@ private:
 
 
     // One byte of the text, read as part of a Shift_JIS character.
-    Scan step(Scan s, unsigned char byte) const
+    Scan step(const Scan& s, unsigned char byte) const
+    {
+        const Scan next = charStep(s, byte);
+        // Once decided, nothing that follows changes a text's verdict, not
+        // even a Shift_JIS character left open.
+        if (next.phase == UNCOVERED || next.phase == GONE) return Scan{next.phase};
+        return next;
+    }
+
+    Scan charStep(Scan s, unsigned char byte) const
     {
         const int pending = s.pending;
         s.pending = NO_LEAD;
@@ -468,20 +473,34 @@ private:
     {
         Scan s;
         s.phase = AFTER_AT;
-        s.localAt = local;
+        s.localAt = local == DEAD || anyLocal_ ? local : localMeaning_[local];
         return s;
+    }
+
+    // A local part before an '@' matters only for the owners that name it:
+    // each local part stands as the first one that the same owners name, one
+    // that none names as DEAD.
+    void readLocalParts()
+    {
+        std::vector<std::set<int>> owners(locals.size());
+        for (const auto& [owner, node] : named) owners[node].insert(owner);
+        std::map<std::set<int>, int> first;
+        localMeaning_.assign(locals.size(), DEAD);
+        for (std::size_t node = 0; node < locals.size(); ++node) {
+            if (!owners[node].empty()) localMeaning_[node] = first.emplace(owners[node], static_cast<int>(node)).first->second;
+        }
     }
 
     Scan domainByte(Scan s, unsigned char byte, unsigned char lower) const
     {
         s.dotOwner = NOT_A_DOT;
         if (byte == '.' && !s.empty) {
-            const int owner = domains.owner(s.whole, s.end, s.innerAt);
+            const int owner = domains.owner(s.whole, s.end);
             s.dotOwner = owner >= 0 ? owner : -1;
         }
         s.empty = 0;
         if (byte == '@') {
-            s.innerAt = 1;
+            // A domain holding an '@' is no name whole, only one below a named one.
             s.whole = DEAD;
             s.end = 0;
             return s;
@@ -493,6 +512,7 @@ private:
 
     unsigned char forbidden_;
     bool anyLocal_;
+    std::vector<int> localMeaning_;  // by LocalMatcher node
 };
 
 ByteAutomaton buildAddressLikeTexts()

@@ -2,11 +2,12 @@
 // refinement of their own classes), and the walk takes one step per class,
 // with the class's most readable byte. Classes are tried in the order of
 // those bytes, so the first text found at the shortest length is the most
-// readable one. The tuples of states met are kept in one flat array.
+// readable one.
 #include "common_member.h"
 
 #include <algorithm>
-#include <cstdint>
+
+#include "tuple_numbers.h"
 
 namespace {
 
@@ -44,53 +45,6 @@ std::vector<char> liveStates(const ByteAutomaton& a)
     }
     return live;
 }
-
-// The tuples of states met so far, numbered in the order met, each stored
-// once in `states` (`width` states a tuple) and found again by its hash.
-class TupleNumbers {
-public:
-    explicit TupleNumbers(std::size_t width) : width_(width), slots_(64, 0) {}
-
-    std::size_t size() const { return count_; }
-    const State* tuple(std::size_t n) const { return states_.data() + n * width_; }
-
-    // True when `tuple` is new; it is then number size() - 1.
-    bool add(const State* tuple)
-    {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        std::size_t slot = hashOf(tuple) & (slots_.size() - 1);
-        for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
-            if (std::equal(tuple, tuple + width_, this->tuple(slots_[slot] - 1))) return false;
-        }
-        states_.insert(states_.end(), tuple, tuple + width_);
-        slots_[slot] = static_cast<std::uint32_t>(++count_);
-        return true;
-    }
-
-private:
-    std::size_t hashOf(const State* tuple) const
-    {
-        std::uint64_t h = 0xCBF29CE484222325u;
-        for (std::size_t k = 0; k < width_; ++k) h = (h ^ tuple[k]) * 0x100000001B3u;
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-
-    void grow()
-    {
-        std::vector<std::uint32_t> old(slots_.size() * 2, 0);
-        old.swap(slots_);
-        for (std::size_t n = 0; n < count_; ++n) {
-            std::size_t slot = hashOf(tuple(n)) & (slots_.size() - 1);
-            while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
-            slots_[slot] = static_cast<std::uint32_t>(n + 1);
-        }
-    }
-
-    std::size_t width_;
-    std::size_t count_ = 0;
-    std::vector<State> states_;
-    std::vector<std::uint32_t> slots_;  // a tuple's number + 1, or 0 for none
-};
 
 }  // namespace
 
@@ -131,7 +85,7 @@ std::optional<std::string> shortestCommonMember(const std::vector<const ByteAuto
         }
         for (std::size_t j = 0; j < ordered.size(); ++j) {
             for (std::size_t k = 0; k < width; ++k) next[k] = all[k]->nextInClass(visits.tuple(i)[k], within[k][j]);
-            if (!alive(next.data()) || !visits.add(next.data())) continue;
+            if (!alive(next.data()) || visits.add(next.data()).second) continue;
             parent.push_back(i);
             via.push_back(ordered[j].second);
             if (visits.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
