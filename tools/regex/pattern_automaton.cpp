@@ -6,7 +6,7 @@
 #include "pattern_automaton.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "pattern.h"
 #include "pattern_nfa.h"
@@ -133,7 +133,8 @@ private:
             seen_[t] = round;
             return false;
         };
-        std::vector<std::uint32_t> todo;
+        std::vector<std::uint32_t>& todo = todo_;
+        todo.clear();
         for (std::uint32_t t : threads) {
             if (!seen(t)) todo.push_back(t);
         }
@@ -166,19 +167,19 @@ private:
     }
 
     // The threads of `key`, and a new attempt where the library tries one.
-    std::vector<std::uint32_t> withNewAttempt(const std::vector<std::uint32_t>& key, const Position& at) const
+    void withNewAttempt(const std::vector<std::uint32_t>& key, const Position& at, std::vector<std::uint32_t>& threads) const
     {
-        std::vector<std::uint32_t> threads(key.begin() + 1, key.end());
+        threads.assign(key.begin() + 1, key.end());
         const bool tried = (at.atStart && tree_.triesTextStart) ||
                            (at.next == AT_END ? tree_.startsAtEnd : tree_.startBytes.test(at.next));
         if (tried) threads.push_back(static_cast<std::uint32_t>(nfa_.start) * 2);
-        return threads;
     }
 
     bool acceptsAtEnd(const std::vector<std::uint32_t>& key, Position at)
     {
         if (key[0] & 4u) return true;
-        std::vector<std::uint32_t> threads = withNewAttempt(key, at);
+        std::vector<std::uint32_t>& threads = threads_;
+        withNewAttempt(key, at, threads);
         if (close(threads, at)) return true;
         return std::find(threads.begin(), threads.end(), tail_) != threads.end();
     }
@@ -187,10 +188,13 @@ private:
     {
         if (key[0] & 4u) return matchedState();
         at.next = byte;
-        std::vector<std::uint32_t> threads = withNewAttempt(key, at);
+        std::vector<std::uint32_t>& threads = threads_;
+        withNewAttempt(key, at, threads);
         if (close(threads, at)) return matchedState();
         const bool isBreak = nfa_.breakBytes.test(byte);
-        std::vector<std::uint32_t> next;
+        // The next key: the flags, then the threads in order.
+        std::vector<std::uint32_t>& next = next_;
+        next.assign(1, (nfa_.usesWords && word_[byte]) ? 2u : 0u);
         for (std::uint32_t t : threads) {
             if (t == tail_) {
                 if (isBreak) next.push_back(tail_);
@@ -202,24 +206,32 @@ private:
             if (waiting && !isBreak) continue;
             next.push_back(static_cast<std::uint32_t>(node.byteTo) * 2 + (waiting ? 1u : 0u));
         }
-        std::sort(next.begin(), next.end());
-        next.erase(std::unique(next.begin(), next.end()), next.end());
-        std::vector<std::uint32_t> nextKey{(nfa_.usesWords && word_[byte]) ? 2u : 0u};
-        nextKey.insert(nextKey.end(), next.begin(), next.end());
-        return idOf(nextKey);
+        std::sort(next.begin() + 1, next.end());
+        next.erase(std::unique(next.begin() + 1, next.end()), next.end());
+        return idOf(next);
     }
 
     State matchedState() { return idOf({4u}); }
 
     State idOf(const std::vector<std::uint32_t>& key)
     {
-        auto [it, added] = ids_.emplace(key, static_cast<State>(keys_.size()));
-        if (added) {
-            keys_.push_back(key);
-            if (keys_.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
-        }
-        return it->second;
+        const auto known = ids_.find(key);
+        if (known != ids_.end()) return known->second;
+        const State id = static_cast<State>(keys_.size());
+        ids_.emplace(key, id);
+        keys_.push_back(key);
+        if (keys_.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
+        return id;
     }
+
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::uint32_t>& key) const
+        {
+            std::uint64_t h = 0xCBF29CE484222325u;
+            for (const std::uint32_t v : key) h = (h ^ v) * 0x100000001B3u;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
 
     const PatternNfa& nfa_;
     const PatternTree& tree_;
@@ -228,12 +240,13 @@ private:
     std::uint32_t tail_ = 0;
     ByteClasses classes_;
     std::vector<int> representatives_;
-    std::map<std::vector<std::uint32_t>, State> ids_;
+    std::unordered_map<std::vector<std::uint32_t>, State, KeyHash> ids_;
     std::vector<std::vector<std::uint32_t>> keys_;
     std::vector<State> table_;
     std::vector<char> accepting_;
     std::vector<std::uint32_t> seen_;
     std::uint32_t round_ = 0;
+    std::vector<std::uint32_t> threads_, todo_, next_;  // reused from one step to the next
 };
 
 // True when \Z could hold before a byte other than CR and LF in a place
