@@ -1,6 +1,8 @@
 // The byte automaton's constructions: products for the set operations, the
-// subset construction for concatenation and star, minimisation so that equal
-// sets come out as equal tables, and the readable shortest member.
+// subset construction for concatenation and star, each over the classes of
+// bytes its operands tell apart; minimisation, which also merges the classes
+// that every state treats alike, so that equal sets come out as equal tables;
+// and the readable shortest member.
 #include "byte_automaton.h"
 
 #include <algorithm>
@@ -189,7 +191,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t FLAT_PAIRS = 1u << 20;
+    static constexpr std::size_t FLAT_PAIRS = 1u << 16;
     std::size_t secondStates_;
     std::vector<State> flat_;
     std::unordered_map<std::uint64_t, State> hashed_;
