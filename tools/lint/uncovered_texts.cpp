@@ -1,8 +1,8 @@
 // Built straight from a scan of the text, one state for each thing the scan
-// must remember, since the general operations on automata of 256 columns
-// cost milliseconds each and the lint builds one per pattern: where the scan
-// stands in an address, the local part read (for senders), and where the
-// domain read so far stands among the names that decide whom it belongs to.
+// must remember, since the general operations on automata cost milliseconds
+// each and the lint builds one per pattern: where the scan stands in an
+// address, the local part read (for senders), and where the domain read so
+// far stands among the names that decide whom it belongs to.
 #include "uncovered_texts.h"
 
 #include <algorithm>
@@ -289,16 +289,20 @@ private:
     // parentheses, 0x81, the forbidden byte) or a blank or other boundary.
     ByteClasses byteKinds(std::vector<unsigned char>& kinds) const
     {
+        static const ByteSet looked = [] {
+            ByteSet bytes;
+            for (const unsigned char c : std::string("@.[]()\x81")) bytes.set(c);
+            return bytes;
+        }();
         const ByteSet held = domains.held() | locals.held();
         std::map<std::array<int, 5>, unsigned char> kindOf;
         ByteClasses classes;
         for (unsigned b = 0; b < 256; ++b) {
             const unsigned char byte = static_cast<unsigned char>(b);
             const unsigned char lower = lowerByte(byte);
-            const bool looked = std::string("@.[]()\x81").find(static_cast<char>(byte)) != std::string::npos;
             const std::array<int, 5> kind{
                 held[lower] ? lower : -1,
-                looked || byte == forbidden_ ? byte : -1,
+                looked[byte] || byte == forbidden_ ? byte : -1,
                 (isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0),
                 isBlank(byte),
                 isBoundaryByte(byte),
