@@ -149,7 +149,7 @@ std::vector<ReachFinding> analysed(const Subject& s, const ByteAutomaton& allTex
     const ByteAutomaton goesElsewhere = elsewhere(s);
     std::optional<std::string> text = example(allTexts, goesElsewhere, s.maxBytes(), s.readable(allTexts));
     if (!text) return {};
-    if (ByteAutomaton::intersects(ByteAutomaton::literal(*text), fullWidthSpaceOrAt())) {
+    if (fullWidthSpaceOrAt().accepts(*text)) {
         // Only a text without them shows where the pattern's mail really goes.
         const ByteAutomaton texts = ByteAutomaton::minus(allTexts, fullWidthSpaceOrAt());
         text = example(texts, goesElsewhere, s.maxBytes(), s.readable(texts));
