@@ -1,6 +1,7 @@
 // The configuration lint on a 1,000-line file of the shapes the other cases
-// use: what an administrator waits for after an edit, every pattern's
-// analysis of where its mail can go included.
+// use, on an office's file and on a company's file of 200 and 1,000 lines:
+// what an administrator waits for after an edit, every pattern's analysis of
+// where its mail can go included.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -68,6 +69,11 @@ void registerLintBenchmarks()
 {
     registerCase("lint/office200", new LintCase{0, officeOf200Lines()}, runLint, benchmark::kMillisecond);
     registerCase("lint/rule-over-budget", new LintCase{0, ruleOverBudget()}, runLint, benchmark::kMillisecond);
+    // One shape at two sizes, for how the lint grows with the file.
+    for (const std::size_t lines : {200, 1000}) {
+        registerCase("lint/company" + std::to_string(lines), new LintCase{0, workload::companyConfigOfLines(lines)},
+                     runLint, benchmark::kMillisecond);
+    }
     // Leaked on purpose: the case lives as long as the benchmark run.
     LintCase* c = new LintCase;
     c->lines = 1000;

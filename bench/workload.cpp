@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include <boost/regex.hpp>
@@ -156,6 +158,55 @@ std::string configOfLines(std::size_t lines)
         }
         text += "\r\n";
     }
+    return text;
+}
+
+namespace {
+
+// Family and given names in Shift_JIS: 山田 佐藤 鈴木 高橋 田中 伊藤 渡辺 中村
+// 小林 加藤; 太郎 花子 一郎 次郎 美咲 健 愛 翔 陽菜 大輔.
+const char* const FAMILY_NAMES[] = {"\x8E\x52\x93\x63", "\x8D\xB2\x93\xA1", "\x97\xE9\x96\xD8", "\x8D\x82\x8B\xB4",
+                                    "\x93\x63\x92\x86", "\x88\xC9\x93\xA1", "\x93\x6E\x95\xD3", "\x92\x86\x91\xBA",
+                                    "\x8F\xAC\x97\xD1", "\x89\xC1\x93\xA1"};
+const char* const GIVEN_NAMES[] = {"\x91\xBE\x98\x59", "\x89\xD4\x8E\x71", "\x88\xEA\x98\x59", "\x8E\x9F\x98\x59",
+                                   "\x94\xFC\x8D\xE7", "\x8C\x92", "\x88\xA4", "\xE3\xC4", "\x97\x7A\x8D\xD8",
+                                   "\x91\xE5\x95\xE3"};
+
+// A section of the company's file: the comment with the sender's name, the
+// header, and `rules` rules.
+std::vector<std::string> companySection(std::size_t sender, std::size_t rules, std::size_t senders,
+                                        std::minstd_rand& random)
+{
+    static const char* const KEYS[] = {"TO=", "CC=", "ALL="};
+    const std::string name = std::string(FAMILY_NAMES[sender % 10]) + " " + GIVEN_NAMES[(sender / 10) % 10];
+    const std::string mailbox = "user" + std::to_string(sender) + "@example\\.co\\.jp";
+    std::vector<std::string> lines{"# " + name, "[^(" + mailbox + "|\"?" + name + "\"? <" + mailbox + ">)$]"};
+    for (std::size_t k = 0; k < rules; ++k) {
+        const std::string domain = k % 2 == 0 ? "partner" + std::to_string(sender) + "x" + std::to_string(k) + "\\.co\\.jp"
+                                              : "client" + std::to_string(random() % senders) + "\\.com";
+        lines.push_back(KEYS[random() % 3] + std::string("^[^@\\s]+@") + domain + "$");
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string companyConfigOfLines(std::size_t lines)
+{
+    // The sections fill what the head leaves, about five lines each.
+    std::vector<std::string> all{"# \x89\xEF\x8E\xD0\x82\xCC\x90\xDD\x92\xE8 / company allow-list",
+                                 "TO=^[^@\\s]+@example\\.co\\.jp$", "CC=^[^@\\s]+@example\\.co\\.jp$",
+                                 "BCC=^archive@example\\.co\\.jp$", ""};
+    const std::size_t senders = lines / 5;
+    std::minstd_rand random(1);
+    for (std::size_t sender = 0; all.size() + 3 <= lines; ++sender) {
+        // The last section keeps what room is left, one rule at least.
+        const std::size_t rules = std::min<std::size_t>(2 + random() % 4, lines - all.size() - 2);
+        for (std::string& line : companySection(sender, rules, senders, random)) all.push_back(std::move(line));
+    }
+    all.resize(lines);
+    std::string text;
+    for (const std::string& line : all) text += line + "\r\n";
     return text;
 }
 

@@ -63,6 +63,14 @@ Scenario senderSectionsScenario(std::size_t sections, bool allowed);
 // Windows editor.
 std::string configOfLines(std::size_t lines);
 
+// A company's file of exactly `lines` lines (at least 5), as an office
+// writes one for its whole staff: a comment, the shared default rules, then
+// one section per sender headed by the sender's address alone or with a
+// Japanese display name, each with two to five rules for partners and
+// clients (a client often in several sections). Shift_JIS, CR LF line ends,
+// the same text on every run.
+std::string companyConfigOfLines(std::size_t lines);
+
 // Every pattern source that loading the configuration `text` compiles (the
 // rule values and the names of the stored sections), in the order the load
 // compiles them: a bare compile of the same patterns in another order, say

@@ -2,6 +2,10 @@
 // the readable shortest member, and the state budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "byte_automaton.h"
 
 namespace {
@@ -81,6 +85,79 @@ TEST(ByteAutomaton, EqualSetsComeOutMinimal)
          A::concat(A::concat(A::anyText(), A::literal("a")), A::concat(any, any)), 8},
     };
     for (const auto& c : sizes) EXPECT_EQ(c.automaton.stateCount(), c.states) << c.name;
+}
+
+// Every state's next state for every byte, and which states accept.
+bool sameTables(const A& a, const A& b)
+{
+    if (a.stateCount() != b.stateCount()) return false;
+    for (A::State s = 0; s < a.stateCount(); ++s) {
+        if (a.isAccepting(s) != b.isAccepting(s)) return false;
+        for (unsigned c = 0; c < 256; ++c) {
+            if (a.next(s, static_cast<unsigned char>(c)) != b.next(s, static_cast<unsigned char>(c))) return false;
+        }
+    }
+    return true;
+}
+
+TEST(ByteAutomaton, BytesShareAClassExactlyWhenEveryStateSendsThemAlike)
+{
+    const struct {
+        const char* name;
+        A automaton;
+    } cases[] = {
+        {"nothing", A::nothing()},
+        {"digits", A::star(A::oneByte(bytesOf("0123456789")))},
+        {"a literal", A::literal("ab")},
+        {"a product", A::intersect(A::star(A::oneByte(bytesOf("abc"))), A::concat(A::anyText(), A::literal("b")))},
+        {"a complement", A::complement(A::unite(A::literal("ab"), A::literal("AB")))},
+        {"the same set twice", A::unite(A::oneByte(bytesOf("xy")), A::oneByte(bytesOf("yx")))},
+    };
+    for (const auto& c : cases) {
+        const ByteClasses& classes = c.automaton.byteClasses();
+        std::vector<unsigned char> lowest = classes.lowestBytes();
+        EXPECT_TRUE(std::is_sorted(lowest.begin(), lowest.end())) << c.name << ": classes not numbered by their lowest byte";
+        // The first pair of bytes the classes get wrong, if any.
+        std::string wrong;
+        for (unsigned x = 0; x < 256 && wrong.empty(); ++x) {
+            for (unsigned y = x + 1; y < 256 && wrong.empty(); ++y) {
+                bool alike = true;
+                for (A::State s = 0; s < c.automaton.stateCount() && alike; ++s) {
+                    alike = c.automaton.next(s, static_cast<unsigned char>(x)) == c.automaton.next(s, static_cast<unsigned char>(y));
+                }
+                const bool together = classes.classOf[x] == classes.classOf[y];
+                if (together != alike) {
+                    wrong = "bytes " + std::to_string(x) + " and " + std::to_string(y) + (together ? " share" : " do not share") +
+                            " a class, but every state sends them " + (alike ? "alike" : "apart");
+                }
+            }
+        }
+        EXPECT_EQ(wrong, "") << c.name;
+    }
+}
+
+TEST(ByteAutomaton, OneSetOneTableWhateverTheClassesGiven)
+{
+    // "ab" or "b": built from 256 columns, and from a table of four classes of
+    // which two ('c' and the rest) every state treats alike.
+    std::vector<A::State> bytes(4 * 256, 3);
+    bytes['a'] = 1;
+    bytes['b'] = 2;
+    bytes[256 + 'b'] = 2;
+    const A fromBytes = A::fromTable(bytes, {0, 0, 1, 0});
+    ByteClasses four;
+    four.count = 4;
+    for (unsigned c = 0; c < 256; ++c) four.classOf[c] = 3;
+    four.classOf['a'] = 0;
+    four.classOf['b'] = 1;
+    four.classOf['c'] = 2;
+    // By class: a, b, c, the rest.
+    const std::vector<A::State> byClass{1, 2, 3, 3, 3, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+    const A fromClasses = A::fromClassTable(four, byClass, {0, 0, 1, 0});
+    EXPECT_TRUE(sameTables(fromBytes, fromClasses));
+    EXPECT_TRUE(fromBytes.byteClasses() == fromClasses.byteClasses());
+    EXPECT_EQ(fromClasses.byteClasses().count, 3u) << "'c' and the rest are one class";
+    EXPECT_TRUE(sameTables(fromBytes, A::unite(A::literal("ab"), A::literal("b"))));
 }
 
 TEST(ByteAutomaton, ShortestMemberIsTheMostReadable)

@@ -4,32 +4,96 @@
 // leads to.
 #include "address_graph.h"
 
+#include <map>
 #include <string>
+#include <utility>
+
+namespace {
+
+constexpr char BOUNDARY_BYTES[] = " \t\r\n\v\f,;<>\"()";
+
+constexpr bool among(const char* bytes, unsigned char byte)
+{
+    for (; *bytes != '\0'; ++bytes) {
+        if (static_cast<unsigned char>(*bytes) == byte) return true;
+    }
+    return false;
+}
+
+// What each byte is to an address, as bits, worked out once when compiled.
+enum ByteKind : unsigned char { BOUNDARY = 1, LOCAL = 2, DOMAIN = 4, LABEL = 8, BLANK = 16 };
+
+struct ByteKindTable {
+    unsigned char kind[256] = {};
+    constexpr ByteKindTable()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned char byte = static_cast<unsigned char>(b);
+            const bool boundary = among(BOUNDARY_BYTES, byte);
+            const bool local = byte != '@' && !boundary;
+            const bool domain = local && byte != '[' && byte != ']';
+            const bool label = domain && byte != '.';
+            const bool blank = byte == ' ' || (byte >= '\t' && byte <= '\r');
+            kind[b] = static_cast<unsigned char>((boundary ? BOUNDARY : 0) | (local ? LOCAL : 0) | (domain ? DOMAIN : 0) |
+                                                 (label ? LABEL : 0) | (blank ? BLANK : 0));
+        }
+    }
+};
+
+constexpr ByteKindTable BYTE_KINDS;
+
+// The bytes an address tells apart, as classes: the walks below take one
+// step for each class of the automaton's bytes within one of these.
+const ByteClasses& addressByteClasses()
+{
+    static const ByteClasses classes = [] {
+        ByteClasses c;
+        c.count = 0;
+        std::map<std::pair<unsigned char, int>, unsigned char> ids;
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned char byte = static_cast<unsigned char>(b);
+            // The bytes the walks look for themselves stand apart.
+            const int itself = among("@.[]()", byte) ? byte : -1;
+            const auto found = ids.emplace(std::make_pair(BYTE_KINDS.kind[b], itself), static_cast<unsigned char>(c.count));
+            if (found.second) ++c.count;
+            c.classOf[b] = found.first->second;
+        }
+        return c;
+    }();
+    return classes;
+}
+
+}  // namespace
 
 const ByteSet& addressBoundaryBytes()
 {
     static const ByteSet bytes = [] {
         ByteSet b;
-        for (const unsigned char c : std::string(" \t\r\n\v\f,;<>\"()")) b.set(c);
+        for (unsigned c = 0; c < 256; ++c) b[c] = isBoundaryByte(static_cast<unsigned char>(c));
         return b;
     }();
     return bytes;
 }
 
-bool isBlankByte(unsigned char byte)
-{
-    return byte == ' ' || (byte >= '\t' && byte <= '\r');
-}
+bool isBoundaryByte(unsigned char byte) { return BYTE_KINDS.kind[byte] & BOUNDARY; }
 
-bool isLocalByte(unsigned char byte) { return byte != '@' && !addressBoundaryBytes()[byte]; }
+bool isBlankByte(unsigned char byte) { return BYTE_KINDS.kind[byte] & BLANK; }
 
-bool isDomainByte(unsigned char byte) { return isLocalByte(byte) && byte != '[' && byte != ']'; }
+bool isLocalByte(unsigned char byte) { return BYTE_KINDS.kind[byte] & LOCAL; }
 
-bool isLabelByte(unsigned char byte) { return isDomainByte(byte) && byte != '.'; }
+bool isDomainByte(unsigned char byte) { return BYTE_KINDS.kind[byte] & DOMAIN; }
+
+bool isLabelByte(unsigned char byte) { return BYTE_KINDS.kind[byte] & LABEL; }
 
 AddressGraph::AddressGraph(const ByteAutomaton& texts)
     : texts_(texts), flags_(texts.stateCount(), 0), into_(texts.stateCount()), beforeAt_(texts.stateCount())
 {
+    const ByteClasses joint = commonRefinement(texts.byteClasses(), addressByteClasses());
+    std::vector<unsigned> bytes(joint.count, 0);
+    for (unsigned b = 0; b < 256; ++b) ++bytes[joint.classOf[b]];
+    for (const unsigned char lowest : joint.lowestBytes()) {
+        classSteps_.push_back(ClassStep{texts.byteClasses().classOf[lowest], lowest, bytes[classSteps_.size()]});
+    }
     markLive();
     markDomainStarts();
     markReached(DOMAIN_START, IN_DOMAIN, isDomainByte);
@@ -49,7 +113,7 @@ AddressGraph::AddressGraph(const ByteAutomaton& texts)
     if (live_[0]) flags_[0] |= LOCAL_START;
     for (State s = 0; s < texts_.stateCount(); ++s) {
         for (const Edge& e : into_[s]) {
-            if (e.byte == '@' || addressBoundaryBytes()[e.byte]) flags_[s] |= LOCAL_START;
+            if (e.byte == '@' || isBoundaryByte(e.byte)) flags_[s] |= LOCAL_START;
         }
     }
     markReached(LOCAL_START, IN_LOCAL, isLocalByte);
@@ -62,7 +126,10 @@ void AddressGraph::markLive()
     const std::size_t n = texts_.stateCount();
     std::vector<std::vector<State>> before(n);
     for (State s = 0; s < n; ++s) {
-        for (unsigned b = 0; b < 256; ++b) before[texts_.next(s, static_cast<unsigned char>(b))].push_back(s);
+        for (std::size_t c = 0; c < texts_.byteClasses().count; ++c) {
+            std::vector<State>& into = before[texts_.nextInClass(s, c)];
+            if (into.empty() || into.back() != s) into.push_back(s);
+        }
     }
     live_.assign(n, 0);
     std::vector<State> todo;
@@ -116,13 +183,13 @@ void AddressGraph::markDomainStarts()
                 beforeAt_[s].push_back(p);
             }
             auto visit = [&](unsigned char byte, bool comment) {
-                const State t = texts_.next(s, byte);
+                const State t = texts_.next(s, byte);  // the same for every byte of its class
                 if (!live_[t] || seen[t * 2 + comment] == p) return;
                 seen[t * 2 + comment] = p;
                 todo.emplace_back(t, comment);
             };
-            for (unsigned b = 0; b < 256; ++b) {
-                const unsigned char byte = static_cast<unsigned char>(b);
+            for (const ClassStep& step : classSteps_) {
+                const unsigned char byte = step.lowest;
                 if (inComment) {
                     if (byte != '(' && byte != '@') visit(byte, byte != ')');
                 } else if (isBlankByte(byte)) {
@@ -148,7 +215,7 @@ void AddressGraph::markReached(unsigned from, unsigned to, bool (*byteOf)(unsign
     while (!todo.empty()) {
         const State s = todo.back();
         todo.pop_back();
-        eachLiveNext(s, byteOf, [&](State t) {
+        eachLiveNext(s, byteOf, [&](State t, unsigned) {
             if (flags_[t] & to) return;
             flags_[t] |= to;
             todo.push_back(t);
@@ -180,9 +247,10 @@ void AddressGraph::markOpen(unsigned region, unsigned open, bool (*byteOf)(unsig
     while (!todo.empty()) {
         const State s = todo.back();
         todo.pop_back();
-        eachLiveNext(s, byteOf, [&](State t) {
+        eachLiveNext(s, byteOf, [&](State t, unsigned bytes) {
             if (!(flags_[t] & region) || removed[t]) return;
-            if (--edgesIn[t] == 0) {
+            edgesIn[t] -= bytes;
+            if (edgesIn[t] == 0) {
                 removed[t] = 1;
                 todo.push_back(t);
             }
@@ -203,11 +271,11 @@ void AddressGraph::markEnds()
         if (!live_[s]) continue;
         bool end = texts_.isAccepting(s);
         bool takesAll = true;
-        for (unsigned b = 0; b < 256; ++b) {
-            const unsigned char byte = static_cast<unsigned char>(b);
-            const State t = texts_.next(s, byte);
+        for (const ClassStep& step : classSteps_) {
+            const unsigned char byte = step.lowest;
+            const State t = texts_.nextInClass(s, step.textsClass);
             if (isDomainByte(byte) && t != s) takesAll = false;
-            if (addressBoundaryBytes()[byte] && live_[t] && t != texts_.next(0, byte) && t != texts_.next(afresh, byte)) {
+            if (isBoundaryByte(byte) && live_[t] && t != texts_.next(0, byte) && t != texts_.next(afresh, byte)) {
                 end = true;
             }
         }

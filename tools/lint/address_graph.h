@@ -81,17 +81,27 @@ private:
     void markReached(unsigned from, unsigned to, bool (*byteOf)(unsigned char));
     void markOpen(unsigned region, unsigned open, bool (*byteOf)(unsigned char));
     void markEnds();
-    // Calls `step` with every live state that a byte of the kind leads to from `s`.
+    // Calls `step` with every live state that bytes of the kind lead to from
+    // `s`, and how many bytes lead there (one call per class of bytes).
     template <typename Step>
     void eachLiveNext(State s, bool (*byteOf)(unsigned char), Step step) const
     {
-        for (unsigned b = 0; b < 256; ++b) {
-            const unsigned char byte = static_cast<unsigned char>(b);
-            if (!byteOf(byte)) continue;
-            const State t = texts_.next(s, byte);
-            if (live_[t]) step(t);
+        for (const ClassStep& c : classSteps_) {
+            if (!byteOf(c.lowest)) continue;
+            const State t = texts_.nextInClass(s, c.textsClass);
+            if (live_[t]) step(t, c.bytes);
         }
     }
+
+    // The automaton's classes of bytes cut by the kinds of bytes an address
+    // tells apart: every byte of one is alike to both, and a walk takes one
+    // step per class.
+    struct ClassStep {
+        std::size_t textsClass;  // the automaton's class
+        unsigned char lowest;    // its lowest byte
+        unsigned bytes;          // how many bytes it holds
+    };
+    std::vector<ClassStep> classSteps_;
 
     const ByteAutomaton& texts_;
     std::vector<char> live_;
@@ -101,6 +111,7 @@ private:
 };
 
 // The bytes of the parts of an address, as the lint reads them.
+bool isBoundaryByte(unsigned char byte);  // one of addressBoundaryBytes()
 bool isLabelByte(unsigned char byte);   // in a domain's label: no boundary, '@', '.', '[' or ']'
 bool isDomainByte(unsigned char byte);  // a label byte or a dot
 bool isLocalByte(unsigned char byte);   // in a local part: no boundary or '@'

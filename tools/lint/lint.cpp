@@ -44,32 +44,17 @@ LineFinding notCompiled(LineFinding::Form form, const ParseFinding& finding)
 
 class LintListener : public ParseListener {
 public:
-    // Each pattern is analysed once, on the parse's own compiled form, and
-    // every analysis below reads that one analysis.
     void ruleAdded(const PatternRule& rule) override
     {
-        const AnalysedPattern pattern(rule.source, *rule.pattern);
-        // Mistakes that refuse mail the rule was written for.
-        std::optional<NeverMatch> never = neverMatches(pattern);
-        // A rule that never matches for a full-width character says so once.
-        const bool fullWidthSaid = never && (never->cause == NeverMatch::Cause::FullWidthAt ||
-                                             never->cause == NeverMatch::Cause::FullWidthDollar ||
-                                             never->cause == NeverMatch::Cause::FullWidthSpace);
-        if (never) mistake(rule.line, LintKind::NeverMatches, std::move(*never));
-        givesUp(rule.line, pattern, true);
-        reach(rule.line, pattern, true);
-        for (PatternHint& found : patternHints(pattern, true)) hint(rule.line, std::move(found));
-        if (!fullWidthSaid) fullWidth(rule.line, pattern, true);
+        for (const PatternFinding& f : findingsOn(rule.source, *rule.pattern, true)) mistake(rule.line, f.kind, f.data);
     }
 
     void sectionAdded(const SenderRule& section) override
     {
         headers_.push_back(Header{section.line, section.name, false, true});
-        const AnalysedPattern pattern(section.name, *section.sender);
-        reach(section.line, pattern, false);
-        for (PatternHint& found : patternHints(pattern, false)) hint(section.line, std::move(found));
-        fullWidth(section.line, pattern, false);
-        givesUp(section.line, pattern, false);
+        for (const PatternFinding& f : findingsOn(section.name, *section.sender, false)) {
+            mistake(section.line, f.kind, f.data);
+        }
     }
 
     void lineSkipped(const ParseFinding& finding) override
@@ -193,32 +178,78 @@ private:
 
     void hint(unsigned line, PatternHint found) { mistake(line, LintKind::PatternHint, std::move(found)); }
 
+    struct PatternFinding {
+        LintKind kind;
+        FindingData data;
+    };
+    using PatternFindings = std::vector<PatternFinding>;
+
+    // What the analyses find on a pattern as a rule (`addressPattern`) or as
+    // a section name, kept by its text: a company's file writes one
+    // partner's pattern in many senders' sections, and it is analysed once.
+    const PatternFindings& findingsOn(const std::string& source, const Pattern& compiled, bool addressPattern)
+    {
+        std::map<std::string, PatternFindings>& known = analysed_[addressPattern ? 1 : 0];
+        const auto found = known.find(source);
+        if (found != known.end()) return found->second;
+        // Each pattern is analysed once, on the parse's own compiled form,
+        // and every analysis below reads that one analysis.
+        const AnalysedPattern pattern(source, compiled);
+        PatternFindings findings = addressPattern ? ruleFindings(pattern) : sectionFindings(pattern);
+        return known.emplace(source, std::move(findings)).first->second;
+    }
+
+    static PatternFindings ruleFindings(const AnalysedPattern& pattern)
+    {
+        PatternFindings out;
+        // Mistakes that refuse mail the rule was written for.
+        std::optional<NeverMatch> never = neverMatches(pattern);
+        // A rule that never matches for a full-width character says so once.
+        const bool fullWidthSaid = never && (never->cause == NeverMatch::Cause::FullWidthAt ||
+                                             never->cause == NeverMatch::Cause::FullWidthDollar ||
+                                             never->cause == NeverMatch::Cause::FullWidthSpace);
+        if (never) out.push_back({LintKind::NeverMatches, std::move(*never)});
+        givesUp(pattern, true, out);
+        reach(pattern, true, out);
+        for (PatternHint& found : patternHints(pattern, true)) out.push_back({LintKind::PatternHint, std::move(found)});
+        if (!fullWidthSaid) fullWidth(pattern, true, out);
+        return out;
+    }
+
+    static PatternFindings sectionFindings(const AnalysedPattern& pattern)
+    {
+        PatternFindings out;
+        reach(pattern, false, out);
+        for (PatternHint& found : patternHints(pattern, false)) out.push_back({LintKind::PatternHint, std::move(found)});
+        fullWidth(pattern, false, out);
+        givesUp(pattern, false, out);
+        return out;
+    }
+
     // Where the pattern's mail can go, before the other hints on it.
-    void reach(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
+    static void reach(const AnalysedPattern& pattern, bool addressPattern, PatternFindings& out)
     {
         for (ReachFinding& f : mailReach(pattern, addressPattern)) {
             const LintKind kind = f.kind;
-            mistake(line, kind, std::move(f));
+            out.push_back({kind, std::move(f)});
         }
     }
 
     // Address characters typed full-width, read from the pattern's tree.
-    void fullWidth(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
+    static void fullWidth(const AnalysedPattern& pattern, bool addressPattern, PatternFindings& out)
     {
         const PatternTree& tree = pattern.tree();
         if (!tree.parsed) return;
         for (FullWidthInPattern& found : fullWidthInPattern(tree.root)) {
-            mistake(line, LintKind::FullWidth,
-                    FullWidthPattern{PatternSubject{pattern.source(), addressPattern}, std::move(found)});
+            out.push_back({LintKind::FullWidth,
+                           FullWidthPattern{PatternSubject{pattern.source(), addressPattern}, std::move(found)}});
         }
     }
 
     // A search the library gives up on, with the entry it gives up on.
-    void givesUp(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
+    static void givesUp(const AnalysedPattern& pattern, bool addressPattern, PatternFindings& out)
     {
-        if (auto found = givesUpFinding(pattern, addressPattern)) {
-            mistake(line, LintKind::GivesUp, std::move(*found));
-        }
+        if (auto found = givesUpFinding(pattern, addressPattern)) out.push_back({LintKind::GivesUp, std::move(*found)});
     }
 
     void add(unsigned line, LintKind kind, FindingData data, bool isHint = false)
@@ -227,6 +258,7 @@ private:
     }
 
     std::vector<Finding> findings_;
+    std::map<std::string, PatternFindings> analysed_[2];  // by pattern text: as section names, as rules
     struct Header {
         unsigned line;
         std::string name;

@@ -159,7 +159,8 @@ std::optional<std::string> exampleElsewhere(const Subject& s, const ByteAutomato
                                             const ByteAutomaton& goesElsewhere)
 {
     std::optional<std::string> text = example(allTexts, goesElsewhere, s.maxBytes(), s.readable(allTexts));
-    if (text && ByteAutomaton::intersects(ByteAutomaton::literal(*text), fullWidthSpaceOrAt())) {
+    if (!text) return {};
+    if (fullWidthSpaceOrAt().accepts(*text)) {
         // Only a text without them shows where the pattern's mail really goes.
         const ByteAutomaton texts = ByteAutomaton::minus(allTexts, fullWidthSpaceOrAt());
         text = example(texts, goesElsewhere, s.maxBytes(), s.readable(texts));

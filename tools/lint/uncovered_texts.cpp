@@ -1,20 +1,20 @@
 // Built straight from a scan of the text, one state for each thing the scan
-// must remember, since the general operations on automata of 256 columns
-// cost milliseconds each and the lint builds one per pattern: where the scan
-// stands in an address, the local part read (for senders), and where the
-// domain read so far stands among the names that decide whom it belongs to.
+// must remember, since the general operations on automata cost milliseconds
+// each and the lint builds one per pattern: where the scan stands in an
+// address, the local part read (for senders), and where the domain read so
+// far stands among the names that decide whom it belongs to.
 #include "uncovered_texts.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "address_graph.h"
 #include "encoding.h"
 #include "named_domains.h"
 #include "public_suffix.h"
+#include "tuple_numbers.h"
 
 namespace {
 
@@ -142,12 +142,12 @@ public:
         }
     }
 
-    // The owner of a domain read to these nodes; `whole` counts unless the
-    // domain holds an '@'.
-    int owner(int whole, int end, bool innerAt) const
+    // The owner of a domain read to these nodes (`whole` DEAD once the
+    // domain can no longer be a name or literal whole).
+    int owner(int whole, int end) const
     {
         Decision best = ends_[end].decision;
-        if (whole != DEAD && !innerAt && whole_[whole].decision.better(best)) best = whole_[whole].decision;
+        if (whole != DEAD && whole_[whole].decision.better(best)) best = whole_[whole].decision;
         return best.owner;
     }
 
@@ -231,6 +231,8 @@ public:
         return found == nodes_[node].next.end() ? DEAD : found->second;
     }
 
+    std::size_t size() const { return nodes_.size(); }
+
     ByteSet held() const
     {
         ByteSet bytes;
@@ -260,51 +262,59 @@ public:
     ByteAutomaton automaton()
     {
         domains.build();
+        readLocalParts();
         using State = ByteAutomaton::State;
         std::vector<State> table;
         std::vector<char> accepting;
-        std::vector<Scan> pending{Scan{}};
-        std::unordered_map<Scan, State, ScanHash> seen{{pending[0], 0}};
-        // Bytes that no name or local part holds (in either case) and that
-        // are no '@', '.', '[', ']', 0x81, boundary or forbidden byte step
-        // alike when they play the same part in Shift_JIS (a first byte, a
-        // second byte, both or neither): the first of each part stands for
-        // the rest.
-        ByteSet special = domains.held() | locals.held() | addressBoundaryBytes();
-        for (const unsigned char c : std::string("@.[]\x81")) special.set(c);
-        special.set(forbidden_);
-        std::vector<unsigned char> standsFor(256);
+        // The scans met, by their fields, numbered as states.
+        TupleNumbers scans(SCAN_FIELDS);
+        scans.add(Scan{}.fields().data());
         std::vector<unsigned char> kinds;
-        int plain[4] = {-1, -1, -1, -1};
-        for (unsigned b = 0; b < 256; ++b) {
-            const unsigned char byte = static_cast<unsigned char>(b);
-            const bool isSpecial = special[byte] || special[lowerByte(byte)];
-            int& first = plain[(isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0)];
-            if (!isSpecial && first >= 0) {
-                standsFor[b] = static_cast<unsigned char>(first);
-                continue;
-            }
-            if (!isSpecial) first = static_cast<int>(b);
-            standsFor[b] = byte;
-            kinds.push_back(byte);
-        }
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            const Scan scan = pending[i];  // `pending` grows below
+        const ByteClasses classes = byteKinds(kinds);
+        for (std::size_t i = 0; i < scans.size(); ++i) {
+            const Scan scan = Scan::of(scans.tuple(i));  // `scans` grows below
             accepting.push_back(accepts(scan));
-            State to[256];
-            for (const unsigned char b : kinds) {
-                const Scan next = step(scan, b);
-                const auto found = seen.emplace(next, static_cast<State>(pending.size()));
-                if (found.second) pending.push_back(next);
-                to[b] = found.first->second;
-            }
-            for (unsigned b = 0; b < 256; ++b) table.push_back(to[standsFor[b]]);
-            if (pending.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
+            for (const unsigned char b : kinds) table.push_back(static_cast<State>(scans.add(step(scan, b).fields().data()).first));
+            if (scans.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
         }
-        return ByteAutomaton::fromTable(std::move(table), std::move(accepting));
+        return ByteAutomaton::fromClassTable(classes, std::move(table), std::move(accepting));
     }
 
 private:
+    // Bytes that the scan reads alike, each class with its lowest byte in
+    // `kinds`: what a byte is to the scan is whether a name or local part
+    // holds it (in lower case: 'A' and 'a' are one), its part in Shift_JIS
+    // (a first byte, a second byte, both or neither), and whether it is one
+    // of the bytes the scan looks for itself ('@', '.', brackets,
+    // parentheses, 0x81, the forbidden byte) or a blank or other boundary.
+    ByteClasses byteKinds(std::vector<unsigned char>& kinds) const
+    {
+        static const ByteSet looked = [] {
+            ByteSet bytes;
+            for (const unsigned char c : std::string("@.[]()\x81")) bytes.set(c);
+            return bytes;
+        }();
+        const ByteSet held = domains.held() | locals.held();
+        std::map<std::array<int, 5>, unsigned char> kindOf;
+        ByteClasses classes;
+        for (unsigned b = 0; b < 256; ++b) {
+            const unsigned char byte = static_cast<unsigned char>(b);
+            const unsigned char lower = lowerByte(byte);
+            const std::array<int, 5> kind{
+                held[lower] ? lower : -1,
+                looked[byte] || byte == forbidden_ ? byte : -1,
+                (isCp932LeadByte(byte) ? 2 : 0) + (isCp932TrailByte(byte) ? 1 : 0),
+                isBlank(byte),
+                isBoundaryByte(byte),
+            };
+            const auto found = kindOf.emplace(kind, static_cast<unsigned char>(kinds.size()));
+            if (found.second) kinds.push_back(byte);
+            classes.classOf[b] = found.first->second;
+        }
+        classes.count = kinds.size();
+        return classes;
+    }
+
     enum Phase { OUTSIDE, AFTER_AT, COMMENT, DOMAIN, UNCOVERED, GONE };
     enum { NOT_A_DOT = -2 };
     // The text is Shift_JIS, as the host and the mail system read it: the
@@ -315,6 +325,7 @@ private:
     // byte makes the pair a full-width space. Keeping only that, not the
     // whole scan before 0x81, keeps the states few.
     enum { NO_LEAD, LEAD_READ, SPACE_TO_OUTSIDE, SPACE_TO_UNCOVERED, SPACE_TO_AFTER_AT, SPACE_KEEPS };
+    static constexpr std::size_t SCAN_FIELDS = 8;
     struct Scan {
         int phase = OUTSIDE;
         int local = 0;     // OUTSIDE: the local part read so far, as a LocalMatcher node
@@ -322,22 +333,21 @@ private:
         int whole = 0;     // DOMAIN: DomainMatcher nodes
         int end = 0;
         int empty = 1;     // nothing of the domain read yet
-        int innerAt = 0;   // the domain holds an '@'
         int dotOwner = NOT_A_DOT;  // the last byte is a dot: the owner of the domain before it
         int pending = NO_LEAD;     // where a Shift_JIS character's second byte is due
 
-        bool operator==(const Scan& o) const { return fields() == o.fields(); }
-        std::array<int, 9> fields() const
+        using Fields = std::array<TupleNumbers::Value, SCAN_FIELDS>;
+        Fields fields() const
         {
-            return {phase, local, localAt, whole, end, empty, innerAt, dotOwner, pending};
+            const int all[SCAN_FIELDS] = {phase, local, localAt, whole, end, empty, dotOwner, pending};
+            Fields out;
+            for (std::size_t k = 0; k < SCAN_FIELDS; ++k) out[k] = static_cast<TupleNumbers::Value>(all[k]);
+            return out;
         }
-    };
-    struct ScanHash {
-        std::size_t operator()(const Scan& s) const
+        static Scan of(const TupleNumbers::Value* f)
         {
-            std::size_t h = 0;
-            for (const int f : s.fields()) h = h * 1000003u + static_cast<std::size_t>(f + 3);
-            return h;
+            const auto at = [&](std::size_t k) { return static_cast<int>(f[k]); };
+            return Scan{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
         }
     };
 
@@ -351,7 +361,7 @@ private:
     bool uncoveredEnd(const Scan& s) const
     {
         if (s.empty) return false;
-        if (ownerTakes(domains.owner(s.whole, s.end, s.innerAt), s.localAt)) return false;
+        if (ownerTakes(domains.owner(s.whole, s.end), s.localAt)) return false;
         return !(s.dotOwner >= 0 && ownerTakes(s.dotOwner, s.localAt));
     }
 
@@ -362,7 +372,16 @@ private:
 
 
     // One byte of the text, read as part of a Shift_JIS character.
-    Scan step(Scan s, unsigned char byte) const
+    Scan step(const Scan& s, unsigned char byte) const
+    {
+        const Scan next = charStep(s, byte);
+        // Once decided, nothing that follows changes a text's verdict, not
+        // even a Shift_JIS character left open.
+        if (next.phase == UNCOVERED || next.phase == GONE) return Scan{next.phase};
+        return next;
+    }
+
+    Scan charStep(Scan s, unsigned char byte) const
     {
         const int pending = s.pending;
         s.pending = NO_LEAD;
@@ -421,7 +440,7 @@ private:
         }
         if (s.phase == UNCOVERED) return Scan{UNCOVERED};
         const unsigned char lower = lowerByte(byte);
-        const bool boundary = addressBoundaryBytes()[byte];
+        const bool boundary = isBoundaryByte(byte);
         switch (s.phase) {
         case OUTSIDE:
             if (byte == '@') return startAddress(s.local);
@@ -458,20 +477,34 @@ private:
     {
         Scan s;
         s.phase = AFTER_AT;
-        s.localAt = local;
+        s.localAt = local == DEAD || anyLocal_ ? local : localMeaning_[local];
         return s;
+    }
+
+    // A local part before an '@' matters only for the owners that name it:
+    // each local part stands as the first one that the same owners name, one
+    // that none names as DEAD.
+    void readLocalParts()
+    {
+        std::vector<std::set<int>> owners(locals.size());
+        for (const auto& [owner, node] : named) owners[node].insert(owner);
+        std::map<std::set<int>, int> first;
+        localMeaning_.assign(locals.size(), DEAD);
+        for (std::size_t node = 0; node < locals.size(); ++node) {
+            if (!owners[node].empty()) localMeaning_[node] = first.emplace(owners[node], static_cast<int>(node)).first->second;
+        }
     }
 
     Scan domainByte(Scan s, unsigned char byte, unsigned char lower) const
     {
         s.dotOwner = NOT_A_DOT;
         if (byte == '.' && !s.empty) {
-            const int owner = domains.owner(s.whole, s.end, s.innerAt);
+            const int owner = domains.owner(s.whole, s.end);
             s.dotOwner = owner >= 0 ? owner : -1;
         }
         s.empty = 0;
         if (byte == '@') {
-            s.innerAt = 1;
+            // A domain holding an '@' is no name whole, only one below a named one.
             s.whole = DEAD;
             s.end = 0;
             return s;
@@ -483,6 +516,7 @@ private:
 
     unsigned char forbidden_;
     bool anyLocal_;
+    std::vector<int> localMeaning_;  // by LocalMatcher node
 };
 
 ByteAutomaton buildAddressLikeTexts()

@@ -1,6 +1,8 @@
 // The byte automaton's constructions: products for the set operations, the
-// subset construction for concatenation and star, minimisation so that equal
-// sets come out as equal tables, and the readable shortest member.
+// subset construction for concatenation and star, each over the classes of
+// bytes its operands tell apart; minimisation, which also merges the classes
+// that every state treats alike, so that equal sets come out as equal tables;
+// and the readable shortest member.
 #include "byte_automaton.h"
 
 #include <algorithm>
@@ -17,31 +19,57 @@ namespace {
 
 using State = ByteAutomaton::State;
 
+constexpr State NO_STATE = ~State(0);
+
 void checkBudget(std::size_t states)
 {
     if (states > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
 }
 
-// Bytes that every state sends to the same place, as one class each; the
-// minimisation then looks at one byte per class. Refined state by state:
-// two bytes stay together while every state so far sends them alike.
-void byteClasses(const std::vector<State>& table, std::size_t states, std::vector<int>& representatives)
+// A hash of each column of a table of `columns` entries per state.
+std::vector<std::uint64_t> columnHashes(const std::vector<State>& table, std::size_t columns, std::size_t states)
 {
-    std::vector<std::uint64_t> classOf(256, 0);
-    std::unordered_map<std::uint64_t, std::uint64_t> ids;
+    std::vector<std::uint64_t> hash(columns, 0);
     for (std::size_t s = 0; s < states; ++s) {
-        ids.clear();
-        for (int b = 0; b < 256; ++b) {
-            const std::uint64_t key = (classOf[b] << 32) | table[s * 256 + b];
-            classOf[b] = ids.emplace(key, ids.size()).first->second;
+        for (std::size_t c = 0; c < columns; ++c) hash[c] = hash[c] * 0x100000001B3u + table[s * columns + c] + 1;
+    }
+    return hash;
+}
+
+bool sameColumn(const std::vector<State>& table, std::size_t columns, std::size_t states, std::size_t c, std::size_t d)
+{
+    for (std::size_t s = 0; s < states; ++s) {
+        if (table[s * columns + c] != table[s * columns + d]) return false;
+    }
+    return true;
+}
+
+// The bytes of `classes` whose columns in `table` are equal put in one class;
+// `kept` gets the old class that stands for each new one.
+ByteClasses mergedClasses(const ByteClasses& classes, const std::vector<State>& table, std::size_t states,
+                          std::vector<std::size_t>& kept)
+{
+    const std::size_t columns = classes.count;
+    const std::vector<std::uint64_t> hash = columnHashes(table, columns, states);
+    std::vector<int> merged(columns, -1);
+    ByteClasses result;
+    kept.clear();
+    // Bytes in rising order, so that the new classes are numbered by their lowest byte.
+    for (unsigned b = 0; b < 256; ++b) {
+        const std::size_t c = classes.classOf[b];
+        if (merged[c] < 0) {
+            for (std::size_t k = 0; k < kept.size() && merged[c] < 0; ++k) {
+                if (hash[kept[k]] == hash[c] && sameColumn(table, columns, states, kept[k], c)) merged[c] = static_cast<int>(k);
+            }
+            if (merged[c] < 0) {
+                merged[c] = static_cast<int>(kept.size());
+                kept.push_back(c);
+            }
         }
-        if (ids.size() == 256) break;
+        result.classOf[b] = static_cast<unsigned char>(merged[c]);
     }
-    std::unordered_map<std::uint64_t, int> seen;
-    representatives.clear();
-    for (int b = 0; b < 256; ++b) {
-        if (seen.emplace(classOf[b], b).second) representatives.push_back(b);
-    }
+    result.count = kept.size();
+    return result;
 }
 
 // Hopcroft's refinement: the coarsest partition of the states that keeps
@@ -49,24 +77,21 @@ void byteClasses(const std::vector<State>& table, std::size_t states, std::vecto
 // on every byte class, to one block. Blocks are ranges of `order`; a split
 // moves the states that lead into the splitter to the front of their block.
 // Returns the block of every state and sets `blocks` to their number.
-std::vector<State> coarsestBlocks(const std::vector<State>& table, const std::vector<char>& accepting,
-                                  const std::vector<int>& representatives, std::size_t& blocks)
+std::vector<State> coarsestBlocks(const std::vector<State>& table, std::size_t classes,
+                                  const std::vector<char>& accepting, std::size_t& blocks)
 {
     const std::size_t states = accepting.size();
-    const std::size_t classes = representatives.size();
     // Predecessors by class and target, as one array with offsets.
     std::vector<std::uint32_t> offset(classes * states + 1, 0);
-    for (std::size_t c = 0; c < classes; ++c) {
-        for (std::size_t s = 0; s < states; ++s) ++offset[c * states + table[s * 256 + representatives[c]] + 1];
+    for (std::size_t s = 0; s < states; ++s) {
+        for (std::size_t c = 0; c < classes; ++c) ++offset[c * states + table[s * classes + c] + 1];
     }
     for (std::size_t i = 1; i < offset.size(); ++i) offset[i] += offset[i - 1];
     std::vector<State> from(classes * states);
     {
         std::vector<std::uint32_t> fill(offset.begin(), offset.end() - 1);
-        for (std::size_t c = 0; c < classes; ++c) {
-            for (std::size_t s = 0; s < states; ++s) {
-                from[fill[c * states + table[s * 256 + representatives[c]]]++] = static_cast<State>(s);
-            }
+        for (std::size_t s = 0; s < states; ++s) {
+            for (std::size_t c = 0; c < classes; ++c) from[fill[c * states + table[s * classes + c]]++] = static_cast<State>(s);
         }
     }
 
@@ -143,53 +168,119 @@ std::vector<State> coarsestBlocks(const std::vector<State>& table, const std::ve
     return block;
 }
 
+// Numbers for pairs of states of two automata: a flat array where the pairs
+// are few enough, a hash table beyond.
+class PairNumbers {
+public:
+    PairNumbers(std::size_t firstStates, std::size_t secondStates) : secondStates_(secondStates)
+    {
+        if (firstStates * secondStates <= FLAT_PAIRS) flat_.assign(firstStates * secondStates, NO_STATE);
+    }
+
+    // The number of (x, y), given `fresh` when it had none; true when it had.
+    std::pair<State, bool> find(State x, State y, State fresh)
+    {
+        if (!flat_.empty()) {
+            State& n = flat_[static_cast<std::size_t>(x) * secondStates_ + y];
+            if (n != NO_STATE) return {n, true};
+            n = fresh;
+            return {fresh, false};
+        }
+        const auto [it, added] = hashed_.emplace((static_cast<std::uint64_t>(x) << 32) | y, fresh);
+        return {it->second, !added};
+    }
+
+private:
+    static constexpr std::size_t FLAT_PAIRS = 1u << 16;
+    std::size_t secondStates_;
+    std::vector<State> flat_;
+    std::unordered_map<std::uint64_t, State> hashed_;
+};
+
+// For each class of `joint`, the class of `classes` its bytes are in.
+std::vector<std::size_t> classesWithin(const ByteClasses& joint, const ByteClasses& classes)
+{
+    std::vector<std::size_t> within;
+    for (const unsigned char b : joint.lowestBytes()) within.push_back(classes.classOf[b]);
+    return within;
+}
+
 }  // namespace
 
-ByteAutomaton::ByteAutomaton() : table_(256, 0), accepting_(1, 0) {}
+ByteAutomaton::ByteAutomaton() : table_(1, 0), accepting_(1, 0) {}
 
 ByteAutomaton ByteAutomaton::fromTable(std::vector<State> table, std::vector<char> accepting)
 {
+    // Bytes with equal columns are one class from the start.
+    ByteClasses bytes;
+    bytes.count = 256;
+    for (unsigned b = 0; b < 256; ++b) bytes.classOf[b] = static_cast<unsigned char>(b);
+    std::vector<std::size_t> kept;
+    const ByteClasses classes = mergedClasses(bytes, table, accepting.size(), kept);
+    std::vector<State> byClass;
+    byClass.reserve(accepting.size() * kept.size());
+    for (std::size_t s = 0; s < accepting.size(); ++s) {
+        for (const std::size_t b : kept) byClass.push_back(table[s * 256 + b]);
+    }
+    return fromClassTable(classes, std::move(byClass), std::move(accepting));
+}
+
+ByteAutomaton ByteAutomaton::fromClassTable(const ByteClasses& classes, std::vector<State> table,
+                                            std::vector<char> accepting)
+{
+    const std::size_t columns = classes.count;
     // Keep the states reachable from the start, in the order first reached.
-    const std::size_t count = accepting.size();
-    std::vector<State> renumber(count, ~0u);
+    std::vector<State> renumber(accepting.size(), NO_STATE);
     std::vector<State> order{0};
     renumber[0] = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        for (int b = 0; b < 256; ++b) {
-            const State to = table[order[i] * 256u + b];
-            if (renumber[to] == ~0u) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const State to = table[order[i] * columns + c];
+            if (renumber[to] == NO_STATE) {
                 renumber[to] = static_cast<State>(order.size());
                 order.push_back(to);
             }
         }
     }
     const std::size_t states = order.size();
-    std::vector<State> reached(states * 256);
+    std::vector<State> reached(states * columns);
     std::vector<char> reachedAccepting(states);
     for (std::size_t s = 0; s < states; ++s) {
         reachedAccepting[s] = accepting[order[s]];
-        for (int b = 0; b < 256; ++b) reached[s * 256 + b] = renumber[table[order[s] * 256u + b]];
+        for (std::size_t c = 0; c < columns; ++c) reached[s * columns + c] = renumber[table[order[s] * columns + c]];
     }
 
-    std::vector<int> representatives;
-    byteClasses(reached, states, representatives);
     std::size_t blocks = 0;
-    const std::vector<State> block = coarsestBlocks(reached, reachedAccepting, representatives, blocks);
-
-    // Number the blocks so that the start's block is 0.
-    std::vector<State> blockId(blocks, ~0u);
-    State assigned = 0;
-    blockId[block[0]] = assigned++;
+    const std::vector<State> block = coarsestBlocks(reached, columns, reachedAccepting, blocks);
+    std::vector<State> minimal(blocks * columns);
+    std::vector<char> minimalAccepting(blocks);
     for (std::size_t s = 0; s < states; ++s) {
-        if (blockId[block[s]] == ~0u) blockId[block[s]] = assigned++;
+        minimalAccepting[block[s]] = reachedAccepting[s];
+        for (std::size_t c = 0; c < columns; ++c) minimal[block[s] * columns + c] = block[reached[s * columns + c]];
     }
+
+    // The coarsest classes of the minimal table, and its states numbered
+    // breadth first from the start, classes in order: one set, one table.
     ByteAutomaton result;
-    result.table_.assign(blocks * 256, 0);
-    result.accepting_.assign(blocks, 0);
-    for (std::size_t s = 0; s < states; ++s) {
-        const State id = blockId[block[s]];
-        result.accepting_[id] = reachedAccepting[s];
-        for (int b = 0; b < 256; ++b) result.table_[id * 256u + b] = blockId[block[reached[s * 256 + b]]];
+    std::vector<std::size_t> kept;
+    result.classes_ = mergedClasses(classes, minimal, blocks, kept);
+    std::vector<State> id(blocks, NO_STATE);
+    std::vector<State> byId{block[0]};
+    id[block[0]] = 0;
+    for (std::size_t i = 0; i < byId.size(); ++i) {
+        for (const std::size_t c : kept) {
+            const State to = minimal[byId[i] * columns + c];
+            if (id[to] == NO_STATE) {
+                id[to] = static_cast<State>(byId.size());
+                byId.push_back(to);
+            }
+        }
+    }
+    result.table_.resize(blocks * kept.size());
+    result.accepting_.resize(blocks);
+    for (std::size_t i = 0; i < blocks; ++i) {
+        result.accepting_[i] = minimalAccepting[byId[i]];
+        for (std::size_t k = 0; k < kept.size(); ++k) result.table_[i * kept.size() + k] = id[minimal[byId[i] * columns + kept[k]]];
     }
     return result;
 }
@@ -235,16 +326,18 @@ namespace {
 template <typename Keep>
 ByteAutomaton product(const ByteAutomaton& a, const ByteAutomaton& b, Keep keep)
 {
-    std::unordered_map<std::uint64_t, State> ids;
+    const ByteClasses joint = commonRefinement(a.byteClasses(), b.byteClasses());
+    const std::vector<std::size_t> inA = classesWithin(joint, a.byteClasses());
+    const std::vector<std::size_t> inB = classesWithin(joint, b.byteClasses());
+    PairNumbers ids(a.stateCount(), b.stateCount());
     std::vector<std::pair<State, State>> pairs;
     auto idOf = [&](State x, State y) {
-        const std::uint64_t key = (static_cast<std::uint64_t>(x) << 32) | y;
-        auto [it, added] = ids.emplace(key, static_cast<State>(pairs.size()));
-        if (added) {
+        const auto [id, known] = ids.find(x, y, static_cast<State>(pairs.size()));
+        if (!known) {
             pairs.emplace_back(x, y);
             checkBudget(pairs.size());
         }
-        return it->second;
+        return id;
     };
     idOf(a.start(), b.start());
     std::vector<State> table;
@@ -252,19 +345,20 @@ ByteAutomaton product(const ByteAutomaton& a, const ByteAutomaton& b, Keep keep)
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const auto [x, y] = pairs[i];
         accepting.push_back(keep(a.isAccepting(x), b.isAccepting(y)) ? 1 : 0);
-        for (int c = 0; c < 256; ++c) {
-            table.push_back(idOf(a.next(x, static_cast<unsigned char>(c)), b.next(y, static_cast<unsigned char>(c))));
-        }
+        for (std::size_t c = 0; c < joint.count; ++c) table.push_back(idOf(a.nextInClass(x, inA[c]), b.nextInClass(y, inB[c])));
     }
-    return ByteAutomaton::fromTable(std::move(table), std::move(accepting));
+    return ByteAutomaton::fromClassTable(joint, std::move(table), std::move(accepting));
 }
 
 // The subset construction over sets of numbered states: `step` maps a state
 // and a byte to a state, `close` adds what a set reaches without a byte,
-// `accepts` judges a set.
+// `accepts` judges a set. `classes` holds every byte that `step` treats
+// alike in one class; the step takes the class's lowest byte.
 template <typename Step, typename Close, typename Accepts>
-ByteAutomaton determinize(std::vector<std::uint32_t> start, Step step, Close close, Accepts accepts)
+ByteAutomaton determinize(const ByteClasses& classes, std::vector<std::uint32_t> start, Step step, Close close,
+                          Accepts accepts)
 {
+    const std::vector<unsigned char> lowest = classes.lowestBytes();
     std::map<std::vector<std::uint32_t>, State> ids;
     std::vector<std::vector<std::uint32_t>> sets;
     auto idOf = [&](std::vector<std::uint32_t> set) {
@@ -284,30 +378,33 @@ ByteAutomaton determinize(std::vector<std::uint32_t> start, Step step, Close clo
     for (std::size_t i = 0; i < sets.size(); ++i) {
         const std::vector<std::uint32_t> current = sets[i];
         accepting.push_back(accepts(current) ? 1 : 0);
-        for (int c = 0; c < 256; ++c) {
+        for (const unsigned char byte : lowest) {
             std::vector<std::uint32_t> next;
-            for (std::uint32_t s : current) step(s, static_cast<unsigned char>(c), next);
+            for (std::uint32_t s : current) step(s, byte, next);
             table.push_back(idOf(std::move(next)));
         }
     }
-    return ByteAutomaton::fromTable(std::move(table), std::move(accepting));
+    return ByteAutomaton::fromClassTable(classes, std::move(table), std::move(accepting));
 }
 
 }  // namespace
 
 bool ByteAutomaton::intersects(const ByteAutomaton& a, const ByteAutomaton& b)
 {
-    std::unordered_map<std::uint64_t, char> seen;
+    const ByteClasses joint = commonRefinement(a.byteClasses(), b.byteClasses());
+    const std::vector<std::size_t> inA = classesWithin(joint, a.byteClasses());
+    const std::vector<std::size_t> inB = classesWithin(joint, b.byteClasses());
+    PairNumbers seen(a.stateCount(), b.stateCount());
     std::vector<std::pair<State, State>> todo{{a.start(), b.start()}};
-    seen.emplace((static_cast<std::uint64_t>(a.start()) << 32) | b.start(), 1);
+    seen.find(a.start(), b.start(), 0);
     while (!todo.empty()) {
         const auto [x, y] = todo.back();
         todo.pop_back();
         if (a.isAccepting(x) && b.isAccepting(y)) return true;
-        for (int c = 0; c < 256; ++c) {
-            const State nx = a.next(x, static_cast<unsigned char>(c));
-            const State ny = b.next(y, static_cast<unsigned char>(c));
-            if (seen.emplace((static_cast<std::uint64_t>(nx) << 32) | ny, 1).second) todo.emplace_back(nx, ny);
+        for (std::size_t c = 0; c < joint.count; ++c) {
+            const State nx = a.nextInClass(x, inA[c]);
+            const State ny = b.nextInClass(y, inB[c]);
+            if (!seen.find(nx, ny, 0).second) todo.emplace_back(nx, ny);
         }
     }
     return false;
@@ -340,7 +437,7 @@ ByteAutomaton ByteAutomaton::concat(const ByteAutomaton& first, const ByteAutoma
     // States of `first` keep their numbers; those of `second` follow.
     const std::uint32_t offset = static_cast<std::uint32_t>(first.stateCount());
     return determinize(
-        {first.start()},
+        commonRefinement(first.byteClasses(), second.byteClasses()), {first.start()},
         [&](std::uint32_t s, unsigned char c, std::vector<std::uint32_t>& out) {
             out.push_back(s < offset ? first.next(s, c) : offset + second.next(s - offset, c));
         },
@@ -364,7 +461,7 @@ ByteAutomaton ByteAutomaton::star(const ByteAutomaton& body)
     // `fresh` stands for the empty text, which the star always holds.
     const std::uint32_t fresh = static_cast<std::uint32_t>(body.stateCount());
     return determinize(
-        {fresh, body.start()},
+        body.byteClasses(), {fresh, body.start()},
         [&](std::uint32_t s, unsigned char c, std::vector<std::uint32_t>& out) {
             if (s != fresh) out.push_back(body.next(s, c));
         },
@@ -385,20 +482,14 @@ ByteAutomaton ByteAutomaton::star(const ByteAutomaton& body)
 
 ByteAutomaton ByteAutomaton::upToLength(const ByteAutomaton& a, std::size_t length)
 {
-    // A counter of bytes read, stuck one past `length`.
+    // A counter of bytes read, stuck one past `length`: every byte is alike.
     const std::size_t counters = length + 2;
     checkBudget(counters);
-    std::vector<State> table(counters * 256);
-    std::vector<char> accepting(counters, 1);
-    for (std::size_t i = 0; i < counters; ++i) {
-        const State next = static_cast<State>(std::min(i + 1, counters - 1));
-        std::fill(table.begin() + static_cast<std::ptrdiff_t>(i * 256),
-                  table.begin() + static_cast<std::ptrdiff_t>(i * 256 + 256), next);
-    }
-    accepting[counters - 1] = 0;
     ByteAutomaton counter;
-    counter.table_ = std::move(table);
-    counter.accepting_ = std::move(accepting);
+    counter.table_.resize(counters);
+    counter.accepting_.assign(counters, 1);
+    for (std::size_t i = 0; i < counters; ++i) counter.table_[i] = static_cast<State>(std::min(i + 1, counters - 1));
+    counter.accepting_[counters - 1] = 0;
     return intersect(a, counter);
 }
 
@@ -411,8 +502,8 @@ bool ByteAutomaton::isEmpty() const
         const State s = todo.back();
         todo.pop_back();
         if (isAccepting(s)) return false;
-        for (int b = 0; b < 256; ++b) {
-            const State to = next(s, static_cast<unsigned char>(b));
+        for (std::size_t c = 0; c < classes_.count; ++c) {
+            const State to = nextInClass(s, c);
             if (!seen[to]) {
                 seen[to] = 1;
                 todo.push_back(to);
@@ -449,12 +540,27 @@ const std::vector<unsigned char>& readableByteOrder()
     return order;
 }
 
+std::vector<std::pair<std::size_t, unsigned char>> classesByReadability(const ByteClasses& classes)
+{
+    std::vector<std::pair<std::size_t, unsigned char>> ordered;
+    std::vector<char> seen(classes.count, 0);
+    for (const unsigned char b : readableByteOrder()) {
+        const std::size_t c = classes.classOf[b];
+        if (seen[c]) continue;
+        seen[c] = 1;
+        ordered.emplace_back(c, b);
+    }
+    return ordered;
+}
+
 std::optional<std::string> ByteAutomaton::shortestMember() const
 {
-    // Breadth first, bytes in readable order: the first path to reach a
-    // state is the shortest and, among the shortest, the most readable.
+    // Breadth first, classes in the order of their most readable byte: the
+    // first path to reach a state is the shortest and, among the shortest,
+    // the most readable.
+    const std::vector<std::pair<std::size_t, unsigned char>> ordered = classesByReadability(classes_);
     const std::size_t n = stateCount();
-    std::vector<State> parent(n, ~0u);
+    std::vector<State> parent(n, NO_STATE);
     std::vector<unsigned char> via(n, 0);
     std::deque<State> queue{start()};
     parent[start()] = start();
@@ -467,9 +573,9 @@ std::optional<std::string> ByteAutomaton::shortestMember() const
             std::reverse(text.begin(), text.end());
             return text;
         }
-        for (unsigned char b : readableByteOrder()) {
-            const State to = next(s, b);
-            if (parent[to] == ~0u) {
+        for (const auto& [c, b] : ordered) {
+            const State to = nextInClass(s, c);
+            if (parent[to] == NO_STATE) {
                 parent[to] = s;
                 via[to] = b;
                 queue.push_back(to);

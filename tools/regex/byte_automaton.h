@@ -2,7 +2,8 @@
 // texts that the lint reasons about (what a pattern's search finds, which
 // entries send mail elsewhere, ...). Built from small pieces, combined by
 // the usual set operations, and asked for emptiness and a shortest member.
-// Every construction stops at a fixed number of states.
+// Every construction stops at a fixed number of states. The table holds one
+// column per class of bytes that every state treats alike, not 256.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "byte_classes.h"
 #include "byte_set.h"
 
 // Most states one automaton may have; a construction that would need more
@@ -61,18 +64,29 @@ public:
     // The raw table, for analyses that walk the automaton.
     std::size_t stateCount() const { return accepting_.size(); }
     State start() const { return 0; }
-    State next(State state, unsigned char byte) const { return table_[state * 256u + byte]; }
+    State next(State state, unsigned char byte) const { return table_[state * classes_.count + classes_.classOf[byte]]; }
     bool isAccepting(State state) const { return accepting_[state] != 0; }
+    // Two bytes are in one class exactly when every state sends them to the
+    // same state: a walk needs one step per class.
+    const ByteClasses& byteClasses() const { return classes_; }
+    State nextInClass(State state, std::size_t byteClass) const { return table_[state * classes_.count + byteClass]; }
 
     // Builds from a raw table: state 0 starts, `table` has 256 entries per
-    // state. Minimises the result.
+    // state. Minimises the result; equal sets come out as equal tables.
     static ByteAutomaton fromTable(std::vector<State> table, std::vector<char> accepting);
+    // The same from a table of `classes.count` entries per state, one for
+    // each class of bytes.
+    static ByteAutomaton fromClassTable(const ByteClasses& classes, std::vector<State> table, std::vector<char> accepting);
 
 private:
-    std::vector<State> table_;
+    ByteClasses classes_;
+    std::vector<State> table_;  // classes_.count entries per state
     std::vector<char> accepting_;
 };
 
 // The order in which shortestMember prefers bytes: position 0 is the most
 // readable byte ('a').
 const std::vector<unsigned char>& readableByteOrder();
+
+// Each class of `classes` with its most readable byte, the most readable first.
+std::vector<std::pair<std::size_t, unsigned char>> classesByReadability(const ByteClasses& classes);

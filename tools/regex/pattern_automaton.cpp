@@ -6,7 +6,7 @@
 #include "pattern_automaton.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "pattern.h"
 #include "pattern_nfa.h"
@@ -31,11 +31,8 @@ public:
     // the line breaks the library lists for \Z in its tables of where a
     // match can go on (see buildSearchAutomaton).
     SearchBuilder(const PatternNfa& nfa, const PatternTree& tree, bool onlyListedBreaks)
-        : nfa_(nfa), tree_(tree), onlyListedBreaks_(onlyListedBreaks)
+        : nfa_(nfa), tree_(tree), onlyListedBreaks_(onlyListedBreaks), word_(wordBytes())
     {
-        const char w = 'w';
-        const auto mask = traits_.lookup_classname(&w, &w + 1);
-        for (int b = 0; b < 256; ++b) word_[b] = traits_.isctype(static_cast<char>(b), mask);
         tail_ = static_cast<std::uint32_t>(2 * nfa_.nodes.size());
         classify();
     }
@@ -49,16 +46,10 @@ public:
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const std::vector<std::uint32_t> key = keys_[i];
             const Position here{(key[0] & 1u) != 0, (key[0] & 2u) != 0, AT_END};
-            std::vector<State> row(256);
-            std::vector<State> byClass(representatives_.size());
-            for (std::size_t k = 0; k < representatives_.size(); ++k) {
-                byClass[k] = step(key, here, representatives_[k]);
-            }
-            for (int b = 0; b < 256; ++b) row[b] = byClass[classOf_[b]];
-            table_.insert(table_.end(), row.begin(), row.end());
+            for (const int byte : representatives_) table_.push_back(step(key, here, byte));
             accepting_.push_back(acceptsAtEnd(key, here) ? 1 : 0);
         }
-        return ByteAutomaton::fromTable(std::move(table_), std::move(accepting_));
+        return ByteAutomaton::fromClassTable(classes_, std::move(table_), std::move(accepting_));
     }
 
 private:
@@ -66,18 +57,40 @@ private:
     // start positions treat alike.
     void classify()
     {
-        std::map<std::vector<bool>, int> ids;
-        for (int b = 0; b < 256; ++b) {
-            std::vector<bool> signature;
-            for (const ByteSet& set : nfa_.sets) signature.push_back(set.test(b));
-            signature.push_back(nfa_.usesWords && word_[b]);
-            signature.push_back(nfa_.usesBreaks && nfa_.breakBytes.test(b));
-            signature.push_back(tree_.startBytes.test(b));
-            signature.push_back(nfa_.usesBreaks && (b == '\n' || b == '\r'));
-            auto [it, added] = ids.emplace(signature, static_cast<int>(ids.size()));
-            if (added) representatives_.push_back(b);
-            classOf_[b] = it->second;
+        for (const ByteSet& set : nfa_.sets) classes_ = commonRefinement(classes_, inAndOut(set));
+        if (nfa_.usesWords) classes_ = commonRefinement(classes_, inAndOut(word_));
+        if (nfa_.usesBreaks) {
+            ByteSet listed;
+            listed.set('\n');
+            listed.set('\r');
+            classes_ = commonRefinement(classes_, inAndOut(nfa_.breakBytes));
+            classes_ = commonRefinement(classes_, inAndOut(listed));
         }
+        classes_ = commonRefinement(classes_, inAndOut(tree_.startBytes));
+        for (const unsigned char b : classes_.lowestBytes()) representatives_.push_back(b);
+    }
+
+    // The bytes of `set` as one class and the others as another.
+    static ByteClasses inAndOut(const ByteSet& set)
+    {
+        ByteClasses classes;
+        classes.count = 2;
+        for (unsigned b = 0; b < 256; ++b) classes.classOf[b] = set.test(b) != set.test(0) ? 1 : 0;
+        return classes;
+    }
+
+    // The bytes \w takes, as the traits the plug-in compiles with read them.
+    static const ByteSet& wordBytes()
+    {
+        static const ByteSet bytes = [] {
+            boost::regex_traits_wrapper<PatternTraits> traits;
+            const char w = 'w';
+            const auto mask = traits.lookup_classname(&w, &w + 1);
+            ByteSet word;
+            for (int b = 0; b < 256; ++b) word[b] = traits.isctype(static_cast<char>(b), mask);
+            return word;
+        }();
+        return bytes;
     }
 
     bool holds(const PatternNfa::Move& move, const Position& at) const
@@ -119,7 +132,8 @@ private:
             seen_[t] = round;
             return false;
         };
-        std::vector<std::uint32_t> todo;
+        std::vector<std::uint32_t>& todo = todo_;
+        todo.clear();
         for (std::uint32_t t : threads) {
             if (!seen(t)) todo.push_back(t);
         }
@@ -152,19 +166,19 @@ private:
     }
 
     // The threads of `key`, and a new attempt where the library tries one.
-    std::vector<std::uint32_t> withNewAttempt(const std::vector<std::uint32_t>& key, const Position& at) const
+    void withNewAttempt(const std::vector<std::uint32_t>& key, const Position& at, std::vector<std::uint32_t>& threads) const
     {
-        std::vector<std::uint32_t> threads(key.begin() + 1, key.end());
+        threads.assign(key.begin() + 1, key.end());
         const bool tried = (at.atStart && tree_.triesTextStart) ||
                            (at.next == AT_END ? tree_.startsAtEnd : tree_.startBytes.test(at.next));
         if (tried) threads.push_back(static_cast<std::uint32_t>(nfa_.start) * 2);
-        return threads;
     }
 
     bool acceptsAtEnd(const std::vector<std::uint32_t>& key, Position at)
     {
         if (key[0] & 4u) return true;
-        std::vector<std::uint32_t> threads = withNewAttempt(key, at);
+        std::vector<std::uint32_t>& threads = threads_;
+        withNewAttempt(key, at, threads);
         if (close(threads, at)) return true;
         return std::find(threads.begin(), threads.end(), tail_) != threads.end();
     }
@@ -173,10 +187,13 @@ private:
     {
         if (key[0] & 4u) return matchedState();
         at.next = byte;
-        std::vector<std::uint32_t> threads = withNewAttempt(key, at);
+        std::vector<std::uint32_t>& threads = threads_;
+        withNewAttempt(key, at, threads);
         if (close(threads, at)) return matchedState();
         const bool isBreak = nfa_.breakBytes.test(byte);
-        std::vector<std::uint32_t> next;
+        // The next key: the flags, then the threads in order.
+        std::vector<std::uint32_t>& next = next_;
+        next.assign(1, (nfa_.usesWords && word_[byte]) ? 2u : 0u);
         for (std::uint32_t t : threads) {
             if (t == tail_) {
                 if (isBreak) next.push_back(tail_);
@@ -188,49 +205,65 @@ private:
             if (waiting && !isBreak) continue;
             next.push_back(static_cast<std::uint32_t>(node.byteTo) * 2 + (waiting ? 1u : 0u));
         }
-        std::sort(next.begin(), next.end());
-        next.erase(std::unique(next.begin(), next.end()), next.end());
-        std::vector<std::uint32_t> nextKey{(nfa_.usesWords && word_[byte]) ? 2u : 0u};
-        nextKey.insert(nextKey.end(), next.begin(), next.end());
-        return idOf(nextKey);
+        std::sort(next.begin() + 1, next.end());
+        next.erase(std::unique(next.begin() + 1, next.end()), next.end());
+        return idOf(next);
     }
 
     State matchedState() { return idOf({4u}); }
 
     State idOf(const std::vector<std::uint32_t>& key)
     {
-        auto [it, added] = ids_.emplace(key, static_cast<State>(keys_.size()));
-        if (added) {
-            keys_.push_back(key);
-            if (keys_.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
-        }
-        return it->second;
+        const auto known = ids_.find(key);
+        if (known != ids_.end()) return known->second;
+        const State id = static_cast<State>(keys_.size());
+        ids_.emplace(key, id);
+        keys_.push_back(key);
+        if (keys_.size() > AUTOMATON_STATE_BUDGET) throw AutomatonOverBudget();
+        return id;
     }
+
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::uint32_t>& key) const
+        {
+            std::uint64_t h = 0xCBF29CE484222325u;
+            for (const std::uint32_t v : key) h = (h ^ v) * 0x100000001B3u;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
 
     const PatternNfa& nfa_;
     const PatternTree& tree_;
     bool onlyListedBreaks_;
-    boost::regex_traits_wrapper<PatternTraits> traits_;
-    bool word_[256] = {};
+    const ByteSet& word_;
     std::uint32_t tail_ = 0;
-    int classOf_[256] = {};
+    ByteClasses classes_;
     std::vector<int> representatives_;
-    std::map<std::vector<std::uint32_t>, State> ids_;
+    std::unordered_map<std::vector<std::uint32_t>, State, KeyHash> ids_;
     std::vector<std::vector<std::uint32_t>> keys_;
     std::vector<State> table_;
     std::vector<char> accepting_;
     std::vector<std::uint32_t> seen_;
     std::uint32_t round_ = 0;
+    std::vector<std::uint32_t> threads_, todo_, next_;  // reused from one step to the next
 };
 
-// True when \Z could hold before a byte other than CR and LF.
+// True when \Z could hold before a byte other than CR and LF in a place
+// where the library may consult its tables first; elsewhere the build that
+// keeps to the tables is the same build.
 bool breaksBeyondTables(const PatternNfa& nfa)
 {
     if (!nfa.usesBreaks) return false;
     ByteSet others = nfa.breakBytes;
     others.reset('\n');
     others.reset('\r');
-    return others.any();
+    if (others.none()) return false;
+    for (const PatternNfa::Node& node : nfa.nodes) {
+        for (const PatternNfa::Move& move : node.moves) {
+            if (move.condition == Condition::BreaksToEnd && move.exposed) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
