@@ -18,7 +18,7 @@ value() { awk -v n="$1" '$1 == n { print $2 }' "$out"; }
 
 for name in check_overhead_ratio load_overhead_ratio reload_unchanged_stat_calls reload_unchanged_reads \
     config_10000_lines_peak_heap_bytes heap_growth_100000_checks_bytes lint_ms_1000_lines \
-    lint_company_1000_ms lint_company_growth \
+    lint_company_1000_ms lint_company_growth compare_company_1000_over_two_lints compare_company_growth \
     explain_time_ratio dry_run_instruction_ratio; do
     v=$(value "$name")
     if ! [[ "$v" =~ ^[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?$ ]]; then

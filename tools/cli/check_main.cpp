@@ -21,6 +21,7 @@
 #include "lint_file.h"
 #include "lint_report.h"
 #include "lint_words.h"
+#include "new_findings.h"
 #include "options.h"
 #include "platform.h"
 #include "policy_run.h"
@@ -97,6 +98,15 @@ bool readPolicyFile(const std::string& path, std::vector<PolicyCase>& cases, std
         return false;
     }
     return true;
+}
+
+// The file parsed by its lint, with its rule texts: the parse the rest of
+// the run judges with.
+std::vector<LintFinding> lintConfigFile(ConfigFile& file, LintMemory& memory)
+{
+    file.rules.path = file.path;
+    file.rules.ruleTexts = RuleTexts::Keep;
+    return lintConfig(file.bytes, file.rules, memory);
 }
 
 int runLint(const CheckOptions& options, const std::string& configBytes)
@@ -227,17 +237,25 @@ int runMode(const CheckOptions& options)
     // the one store every part of the run asks.
     PatternStore patterns;
     ConfigFile config{options.configPath, std::move(configBytes), {}};
-    if (!parseConfigFile(config)) return EXIT_USAGE;
     const RunSettings run{options.testPath, options.explain, options.encoding};
     if (comparing) {
         if (!oldRead) {
             complain("cannot read configuration file \"" + argumentForOutput(options.comparePath) + "\"");
             return EXIT_USAGE;
         }
+        // The lint of each file is that file's one parse, and the findings
+        // it brings close the report.
         ConfigFile old{options.comparePath, std::move(oldBytes), {}};
-        if (!parseConfigFile(old)) return EXIT_USAGE;
-        return runCompare(run, old, config, patterns, cases);
+        LintMemory memory(patterns);
+        const std::vector<LintFinding> oldFindings = lintConfigFile(old, memory);
+        const std::vector<LintFinding> newFindings = lintConfigFile(config, memory);
+        const int status = runCompare(run, old, config, patterns, cases);
+        for (const std::string& line : newLintFindings(oldFindings, newFindings, config.path, options.encoding)) {
+            writeOut(line + "\n");
+        }
+        return status;
     }
+    if (!parseConfigFile(config)) return EXIT_USAGE;
     if (!options.testPath.empty()) return runPolicyTests(run, config, patterns, cases, sets);
     return runCheck(options, config, cases.back().send);
 }

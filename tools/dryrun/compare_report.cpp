@@ -228,28 +228,3 @@ int comparisonStatus(const LanguageComparison& comparison)
     if (!comparison.changes.empty() || !comparison.notices.empty()) return EXIT_REFUSED;
     return comparison.proven() ? EXIT_ALLOWED : EXIT_NOT_PROVEN;
 }
-
-std::vector<std::string> newLintFindings(const std::string& beforeBytes, const std::string& afterBytes,
-                                         const CompareNames& names)
-{
-    // A finding is the same in both files when its kind and its words are:
-    // the words name the pattern and the example, never the line.
-    std::map<std::pair<LintKind, std::string>, int> known;
-    for (const LintFinding& finding : lintConfig(beforeBytes)) {
-        ++known[{finding.kind, lintMessage(finding, names.encoding)}];
-    }
-    std::vector<std::string> lines;
-    for (const LintFinding& finding : lintConfig(afterBytes)) {
-        // How the file is saved was said before the changes it explains.
-        if (finding.kind == LintKind::Utf8File || finding.kind == LintKind::Utf16File) continue;
-        const std::string message = lintMessage(finding, names.encoding);
-        int& left = known[{finding.kind, message}];
-        if (left > 0) {
-            --left;
-            continue;
-        }
-        lines.push_back("new lint finding: " + atConfigLine(names.after, finding.line, message) + " [" +
-                        lintKindName(finding.kind) + "]");
-    }
-    return lines;
-}

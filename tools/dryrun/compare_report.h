@@ -46,9 +46,3 @@ std::string comparisonSummary(const LanguageComparison& comparison);
 // EXIT_ALLOWED when proven unchanged, EXIT_REFUSED when a change was
 // confirmed, EXIT_NOT_PROVEN otherwise.
 int comparisonStatus(const LanguageComparison& comparison);
-
-// "new lint finding: PATH:LINE: TEXT [KIND]" for each finding of the new
-// file that the old one does not have (the same kind and text, wherever
-// its line), but how the file is saved, which the run says first.
-std::vector<std::string> newLintFindings(const std::string& beforeBytes, const std::string& afterBytes,
-                                         const CompareNames& names);

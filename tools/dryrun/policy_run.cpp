@@ -92,7 +92,6 @@ int compareEverySend(const RunSettings& options, const ConfigFile& before, const
         for (const std::string& line : comparisonLines(comparison, names)) writeOut(line + "\n");
         writeOut(argumentForOutput(before.path) + " -> " + argumentForOutput(after.path) + ": " + summary + "\n");
     }
-    for (const std::string& line : newLintFindings(before.bytes, after.bytes, names)) writeOut(line + "\n");
     return comparisonStatus(comparison);
 }
 

@@ -44,7 +44,8 @@ int runPolicyTests(const RunSettings& options, const ConfigFile& config, Pattern
 // cases came from options.testPath, or are one send of the command line
 // when it is empty. Then compares the two files over every send: without
 // cases that is the whole report, after them one line on what lies beyond
-// them. EXIT_ALLOWED when the user sees no change and none is possible,
+// them (the lint's findings that the edit brings are the caller's to add).
+// EXIT_ALLOWED when the user sees no change and none is possible,
 // EXIT_REFUSED when a send's verdict or notice changed or can change,
 // EXIT_NOT_PROVEN when the comparison over every send could not be proven
 // and found no change.

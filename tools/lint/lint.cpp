@@ -44,6 +44,8 @@ LineFinding notCompiled(LineFinding::Form form, const ParseFinding& finding)
 
 class LintListener : public ParseListener {
 public:
+    explicit LintListener(LintMemory& memory) : memory_(memory) {}
+
     void ruleAdded(const PatternRule& rule) override
     {
         for (const PatternFinding& f : findingsOn(rule.source, *rule.pattern, true)) mistake(rule.line, f.kind, f.data);
@@ -178,25 +180,21 @@ private:
 
     void hint(unsigned line, PatternHint found) { mistake(line, LintKind::PatternHint, std::move(found)); }
 
-    struct PatternFinding {
-        LintKind kind;
-        FindingData data;
-    };
-    using PatternFindings = std::vector<PatternFinding>;
+    using PatternFinding = LintMemory::PatternFinding;
+    using PatternFindings = LintMemory::PatternFindings;
 
     // What the analyses find on a pattern as a rule (`addressPattern`) or as
-    // a section name, kept by its text: a company's file writes one
-    // partner's pattern in many senders' sections, and it is analysed once.
+    // a section name, kept by its text in the run's memory: a company's file
+    // writes one partner's pattern in many senders' sections, and it is
+    // analysed once.
     const PatternFindings& findingsOn(const std::string& source, const Pattern& compiled, bool addressPattern)
     {
-        std::map<std::string, PatternFindings>& known = analysed_[addressPattern ? 1 : 0];
-        const auto found = known.find(source);
-        if (found != known.end()) return found->second;
-        // Each pattern is analysed once, on the parse's own compiled form,
-        // and every analysis below reads that one analysis.
-        const AnalysedPattern pattern(source, compiled);
-        PatternFindings findings = addressPattern ? ruleFindings(pattern) : sectionFindings(pattern);
-        return known.emplace(source, std::move(findings)).first->second;
+        return memory_.findingsOn(source, addressPattern, [&] {
+            // Each pattern is analysed once, on the parse's own compiled
+            // form, in the run's store, which every analysis reads.
+            const AnalysedPattern& pattern = memory_.patterns().pattern(source, compiled);
+            return addressPattern ? ruleFindings(pattern) : sectionFindings(pattern);
+        });
     }
 
     static PatternFindings ruleFindings(const AnalysedPattern& pattern)
@@ -257,8 +255,8 @@ private:
         findings_.push_back(Finding{LintFinding{kind, line, std::move(data)}, isHint});
     }
 
+    LintMemory& memory_;
     std::vector<Finding> findings_;
-    std::map<std::string, PatternFindings> analysed_[2];  // by pattern text: as section names, as rules
     struct Header {
         unsigned line;
         std::string name;
@@ -272,15 +270,27 @@ private:
 
 std::vector<LintFinding> lintConfig(const std::string& bytes)
 {
+    PatternStore patterns;
+    LintMemory memory(patterns);
+    AllowListConfig scratch;
+    return lintConfig(bytes, scratch, memory);
+}
+
+std::vector<LintFinding> lintConfig(const std::string& bytes, RuleStore& parsed, LintMemory& memory)
+{
+    parsed.clear();
     // Read as Shift_JIS, a UTF-16 file is a NUL between every two letters:
     // each of its lines would be a finding of its own, none of them the one
-    // that helps. It is said once, with the way out.
-    if (looksLikeUtf16(bytes)) return {*encodingFinding(bytes)};
-    LintListener listener;
-    AllowListConfig scratch;
-    parseConfig(bytes, scratch, &listener);
+    // that helps. It is said once, with the way out; the rules are what the
+    // plug-in reads all the same.
+    if (looksLikeUtf16(bytes)) {
+        parseConfig(bytes, parsed, nullptr, RuleTexts::Keep);
+        return {*encodingFinding(bytes)};
+    }
+    LintListener listener(memory);
+    parseConfig(bytes, parsed, &listener, RuleTexts::Keep);
     std::vector<LintFinding> findings = listener.take();
-    addFileFindings(bytes, !scratch.defaultRules && scratch.senderRules.empty(), findings);
+    addFileFindings(bytes, !parsed.defaultRules && parsed.senderRules.empty(), findings);
 
     // Old editors end a file with Ctrl-Z; only text after it is lost.
     const std::string::size_type stop = bytes.find('\x1a');
