@@ -11,7 +11,7 @@ import re
 import sys
 import unicodedata
 
-# The kinds of rule a name has, as tools/lint/public_suffix_rules.h numbers them.
+# The kinds of rule a name has, as tools/address/public_suffix_rules.h numbers them.
 RULE = 1        # "name"
 WILDCARD = 2    # "*.name": every name one label below it is a suffix
 EXCEPTION = 4   # "!name": a name that a wildcard would make a suffix is none

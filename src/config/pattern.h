@@ -64,7 +64,10 @@ inline std::atomic<unsigned long> compiles{0};
 // How many compiles compilePattern has begun in this process, refused ones
 // too: lets tests hold an analysis to the compiles it promises, for the
 // price of one relaxed atomic add per compile.
-inline unsigned long patternCompiles() { return pattern_detail::compiles.load(std::memory_order_relaxed); }
+inline unsigned long patternCompiles()
+{
+    return std::atomic_load_explicit(&pattern_detail::compiles, std::memory_order_relaxed);
+}
 
 // Compiles `source`; throws boost::regex_error when it does not compile, or
 // when the library's search could run on it for ever (endless_search.h).

@@ -151,7 +151,7 @@ void checkFindings(const AnalysedPattern& pattern, const std::string& entry)
         for (const ReachFinding& f : mailReach(pattern, address)) {
             // The analysis shows only examples the engine confirmed; a
             // refuted one is a fault of the automaton.
-            if (f.kind == LintKind::AnalysisFault) {
+            if (f.kind == ReachFinding::Kind::AnalysisFault) {
                 fuzzFailure("the engine refutes an example of the mail reach", source + '\x01' + f.example);
             }
         }

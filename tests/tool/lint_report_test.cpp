@@ -53,7 +53,7 @@ TEST(LintReport, TextAndJsonSayTheSameFindings)
     // An example no analysis here makes: Shift_JIS, a control byte, a byte
     // that forms no character.
     ReachFinding odd;
-    odd.kind = LintKind::OtherSender;
+    odd.kind = ReachFinding::Kind::OtherSender;
     odd.subject = PatternSubject{"^x", false};
     odd.example = "\x95\x5C\r\xEF" "a";
     findings.push_back(LintFinding{LintKind::OtherSender, 9, odd});

@@ -24,14 +24,14 @@ void expectFindings(const Case& c)
     const std::vector<ReachFinding> got = mailReach(AnalysedPattern(c.pattern, *compiled), c.address);
     std::string shown;
     for (const ReachFinding& f : got) {
-        shown += "\n  [" + std::string(lintKindName(f.kind)) + "] " + findingWords(f, OutputEncoding::Utf8);
+        shown += "\n  [" + std::string(lintKindName(reachKind(f.kind))) + "] " + findingWords(f, OutputEncoding::Utf8);
     }
     ASSERT_EQ(got.size(), c.kinds.size()) << c.name << ": got" << shown;
     for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(lintKindName(got[i].kind), c.kinds[i]) << c.name << ": got" << shown;
+        EXPECT_EQ(lintKindName(reachKind(got[i].kind)), c.kinds[i]) << c.name << ": got" << shown;
         EXPECT_EQ(got[i].subject.source, c.pattern) << c.name;
         EXPECT_EQ(got[i].subject.address, c.address) << c.name;
-        if (got[i].kind == LintKind::NotAnalysed) continue;
+        if (got[i].kind == ReachFinding::Kind::NotAnalysed) continue;
         const std::string& example = got[i].example;
         EXPECT_TRUE(searchPattern(*compiled, example).found()) << c.name << ": the engine refutes " << example;
         // Only a sender is shown without an address, and then said to hold none.

@@ -10,8 +10,6 @@
 #include "allow_list_config.h"
 #include "config_finding.h"
 #include "exit_status.h"
-#include "lint.h"
-#include "lint_words.h"
 #include "long_entry_words.h"
 #include "pattern_label.h"
 #include "tool_output.h"

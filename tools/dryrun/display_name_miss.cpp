@@ -8,7 +8,7 @@
 #include <set>
 
 #include "pattern.h"
-#include "pattern_hints.h"
+#include "sjis_specials.h"
 #include "utf8_file.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string byteEscapes(const std::string& bytes)
 std::string escapedSpecials(const std::string& source, std::string& first)
 {
     std::set<std::string> specials;
-    for (const PatternHint& hint : shiftJisHints(source, true)) specials.insert(hint.character);
+    for (const ShiftJisSpecial& special : shiftJisSpecials(source)) specials.insert(special.character);
     if (specials.empty()) return source;
     std::string mended;
     for (std::size_t i = 0; i < source.size(); ++i) {

@@ -228,7 +228,7 @@ private:
     static void reach(const AnalysedPattern& pattern, bool addressPattern, PatternFindings& out)
     {
         for (ReachFinding& f : mailReach(pattern, addressPattern)) {
-            const LintKind kind = f.kind;
+            const LintKind kind = reachKind(f.kind);
             out.push_back({kind, std::move(f)});
         }
     }

@@ -6,7 +6,9 @@ std::optional<std::string> confirmedExample(const LintFinding& finding)
 {
     if (const auto* reach = std::get_if<ReachFinding>(&finding.data)) {
         // A refuted text is the analysis's fault, no example.
-        if (reach->kind != LintKind::NotAnalysed && reach->kind != LintKind::AnalysisFault) return reach->example;
+        if (reach->kind != ReachFinding::Kind::NotAnalysed && reach->kind != ReachFinding::Kind::AnalysisFault) {
+            return reach->example;
+        }
     }
     if (const auto* givesUp = std::get_if<GivesUpFinding>(&finding.data)) return givesUp->found.text;
     return std::nullopt;

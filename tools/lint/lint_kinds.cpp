@@ -54,3 +54,15 @@ std::optional<LintKind> lintKindNamed(const std::string& name)
     }
     return std::nullopt;
 }
+
+LintKind reachKind(ReachFinding::Kind kind)
+{
+    switch (kind) {
+    case ReachFinding::Kind::AnyDomain: return LintKind::AnyDomain;
+    case ReachFinding::Kind::OtherDomain: return LintKind::OtherDomain;
+    case ReachFinding::Kind::OtherSender: return LintKind::OtherSender;
+    case ReachFinding::Kind::AnalysisFault: return LintKind::AnalysisFault;
+    case ReachFinding::Kind::NotAnalysed: break;
+    }
+    return LintKind::NotAnalysed;
+}

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "mail_reach.h"
+
 enum class LintKind {
     NoRules,
     Utf8File,
@@ -53,3 +55,6 @@ inline const char* lintKindName(LintKind kind)
 
 // The kind printed as `name`, exactly; nothing for any other text.
 std::optional<LintKind> lintKindNamed(const std::string& name);
+
+// The kind of a finding on where a pattern's mail can go.
+LintKind reachKind(ReachFinding::Kind kind);

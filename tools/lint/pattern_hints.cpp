@@ -69,42 +69,16 @@ std::optional<PatternHint> dotHint(const AnalysedPattern& pattern, bool addressP
     return dot;
 }
 
-// What the engine makes of the byte `trail` on its own, if it is a special.
-std::optional<PatternHint::Special> specialRole(unsigned char trail)
-{
-    using Special = PatternHint::Special;
-    switch (trail) {
-    case 0x5B: return Special::OpensSet;
-    case 0x5C: return Special::Escapes;
-    case 0x5D: return Special::ClosesSet;
-    case 0x5E: return Special::AnchorOrNegation;
-    case 0x7B: return Special::OpensCount;
-    case 0x7C: return Special::Separates;
-    case 0x7D: return Special::ClosesCount;
-    default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 std::vector<PatternHint> shiftJisHints(const std::string& pattern, bool addressPattern)
 {
     std::vector<PatternHint> hints;
-    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
-        const unsigned char lead = static_cast<unsigned char>(pattern[i]);
-        if (!isCp932LeadByte(lead)) continue;
-        const unsigned char trail = static_cast<unsigned char>(pattern[i + 1]);
-        // A backslash character followed by a second backslash is the old
-        // workaround (the pair reads as one literal backslash): leave it.
-        const bool escapedBackslash = trail == 0x5C && i + 2 < pattern.size() && pattern[i + 2] == '\\';
-        const std::optional<PatternHint::Special> special = specialRole(trail);
-        if (special && !escapedBackslash) {
-            PatternHint found = hint(PatternHint::Form::ShiftJis, pattern, addressPattern);
-            found.character = pattern.substr(i, 2);
-            found.special = *special;
-            hints.push_back(found);
-        }
-        if (isCp932TrailByte(trail)) ++i;  // skip the second byte of the pair
+    for (const ShiftJisSpecial& special : shiftJisSpecials(pattern)) {
+        PatternHint found = hint(PatternHint::Form::ShiftJis, pattern, addressPattern);
+        found.character = special.character;
+        found.special = special.role;
+        hints.push_back(found);
     }
     return hints;
 }

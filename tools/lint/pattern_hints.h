@@ -9,6 +9,7 @@
 #include "analysed_pattern.h"
 #include "class_hints.h"
 #include "pattern_label.h"
+#include "sjis_specials.h"
 
 struct PatternHint {
     enum class Form {
@@ -19,7 +20,7 @@ struct PatternHint {
         Class,             // a class that reaches beyond ASCII
     };
     // ShiftJis: what the engine makes of the character's second byte.
-    enum class Special { OpensSet, Escapes, ClosesSet, AnchorOrNegation, OpensCount, Separates, ClosesCount };
+    using Special = ShiftJisSpecial::Role;
     Form form = Form::Dot;
     PatternSubject subject;
     std::string word;       // Dot: the word around the first such dot

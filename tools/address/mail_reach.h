@@ -1,4 +1,4 @@
-// Where a pattern's mail can go: the lint's decision, by automaton, whether a
+// Where a pattern's mail can go: the decision, by automaton, whether a
 // recipient pattern allows an entry whose mail goes to a domain it does not
 // name, or a section pattern selects a sender text holding a mailbox it does
 // not name. Every example shown has been confirmed by the pattern engine.
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "analysed_pattern.h"
-#include "lint_kinds.h"
 #include "named_domains.h"
 #include "pattern_label.h"
 
@@ -17,7 +16,8 @@ struct ReachFinding {
     // name): `example` gets through, confirmed by the engine. NotAnalysed:
     // the automaton cannot follow the pattern. AnalysisFault: the engine
     // refutes `example`, which the automaton let through.
-    LintKind kind = LintKind::NotAnalysed;
+    enum class Kind { AnyDomain, OtherDomain, OtherSender, NotAnalysed, AnalysisFault };
+    Kind kind = Kind::NotAnalysed;
     PatternSubject subject;
     std::string example;
     NamedPlaces places;          // what the pattern names, for the words

@@ -61,15 +61,15 @@ std::string findingWords(const ReachFinding& finding, OutputEncoding encoding)
     const std::string label = patternLabel(finding.subject, encoding);
     const bool address = finding.subject.address;
     switch (finding.kind) {
-    case LintKind::OtherSender:
+    case ReachFinding::Kind::OtherSender:
         return otherSenderWords(finding, label, encoding);
-    case LintKind::AnyDomain:
+    case ReachFinding::Kind::AnyDomain:
         return label + " names no domain and allows mail to any, for example the entry " +
                quoted(finding.example, encoding);
-    case LintKind::OtherDomain:
+    case ReachFinding::Kind::OtherDomain:
         return label + " allows " + quoted(finding.example, encoding) +
                ", mail to a domain that it does not name (it names " + namedWords(finding.places, encoding) + ")";
-    case LintKind::AnalysisFault:
+    case ReachFinding::Kind::AnalysisFault:
         return label + ": the analysis of where its mail can go found " + quoted(finding.example, encoding) + " " +
                patternRole(address).verb + ", but the pattern engine " +
                (finding.engineGaveUp ? "gives up on that search" : "does not find the pattern in it") +

@@ -85,7 +85,7 @@ struct Subject {
         return {{addressLike, uncoveredEntries(seen, places.networks)}, {addressLike}, {addressLikeEndingInReturn()}};
     }
 
-    ReachFinding finding(LintKind kind) const
+    ReachFinding finding(ReachFinding::Kind kind) const
     {
         ReachFinding f;
         f.kind = kind;
@@ -98,16 +98,16 @@ struct Subject {
     ReachFinding allows(const std::string& text) const
     {
         const bool namesNone = places.domains.empty() && places.networks.empty();
-        ReachFinding f = finding(!address() ? LintKind::OtherSender
-                                 : namesNone ? LintKind::AnyDomain
-                                             : LintKind::OtherDomain);
+        ReachFinding f = finding(!address() ? ReachFinding::Kind::OtherSender
+                                 : namesNone ? ReachFinding::Kind::AnyDomain
+                                             : ReachFinding::Kind::OtherDomain);
         f.example = text;
         return f;
     }
 
     ReachFinding refuted(const std::string& text, const PatternSearch& search) const
     {
-        ReachFinding f = finding(LintKind::AnalysisFault);
+        ReachFinding f = finding(ReachFinding::Kind::AnalysisFault);
         f.example = text;
         f.engineGaveUp = search.gaveUp();
         return f;
@@ -204,7 +204,7 @@ std::vector<ReachFinding> mailReach(const AnalysedPattern& pattern, bool address
     const PatternTree& tree = pattern.tree();
     if (!tree.parsed) return {};
     ReachFinding notAnalysed;
-    notAnalysed.kind = LintKind::NotAnalysed;
+    notAnalysed.kind = ReachFinding::Kind::NotAnalysed;
     notAnalysed.subject = PatternSubject{pattern.source(), addressPattern};
     try {
         const SearchAutomaton& search = pattern.searchAutomaton();
