@@ -68,7 +68,7 @@ CommitResult commit(PendingSection& pending, RuleStore& store, ParseListener* li
     SenderRule section;
     if (!pending.name.empty()) {
         try {
-            section.sender = compilePattern(pending.name);
+            section.sender = listener ? listener->compile(pending.name) : compilePattern(pending.name);
         } catch (const boost::regex_error& e) {
             // A section that selects no sender is dropped with its rules.
             pending.clearRules();
@@ -135,7 +135,7 @@ void handleRuleLine(std::string_view line, unsigned number, PendingSection& pend
     }
     PatternRule rule;
     try {
-        rule.pattern = compilePattern(value);
+        rule.pattern = listener ? listener->compile(value) : compilePattern(value);
     } catch (const boost::regex_error& e) {
         if (listener) listener->lineSkipped(ruleFinding(SkipReason::BadPattern, number, line, key, value, e.what()));
         return;

@@ -39,6 +39,10 @@ public:
     // A section that went into the store, its name compiled.
     virtual void sectionAdded(const SenderRule& /*section*/) {}
     virtual void lineSkipped(const ParseFinding& finding) = 0;
+    // Compiles a pattern of the file as compilePattern does (and throws as
+    // it does): a listener that has compiled the same text before may hand
+    // out a copy, which shares the library's compiled program.
+    virtual std::unique_ptr<const Pattern> compile(std::string_view source) { return compilePattern(source); }
 };
 
 // Reads the configuration from `bytes` as the Windows runtime's text mode

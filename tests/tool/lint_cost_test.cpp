@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "allow_list_config.h"
+#include "language_compare.h"
 #include "lint.h"
 #include "pattern.h"
 #include "regex_tree.h"
@@ -41,6 +43,28 @@ TEST(LintCost, EachPatternCompiledAndReadOnce)
     }
     EXPECT_EQ(compiles, patterns) << "got " << compiles << " compiles for " << patterns << " patterns";
     EXPECT_EQ(reads, patterns) << "got " << reads << " readings for " << patterns << " patterns";
+}
+
+// A comparison lints both files and compares them on one store: a pattern
+// both files write, or one file writes twice, is compiled and read once in
+// the run, and the comparison reads the same analysis.
+TEST(LintCost, TwoFilesOfAComparisonShareEachPattern)
+{
+    const std::string before = "TO=^[^@\\s]+@example\\.com$\n[^boss@example\\.com$]\nTO=^a@partner\\.example$\n";
+    const std::string after = "TO=^[^@\\s]+@example\\.com$\n[^boss@example\\.com$]\nTO=^a@partner\\.example$\n"
+                              "CC=^a@partner\\.example$\nCC=^b@partner\\.example$\n";
+    const unsigned long patterns = 4;  // distinct texts in the two files
+    const unsigned long compilesBefore = patternCompiles();
+    const unsigned long readsBefore = patternTreeReads();
+    PatternStore store;
+    LintMemory memory(store);
+    AllowListConfig old, edited;
+    lintConfig(before, old, memory);
+    lintConfig(after, edited, memory);
+    const LanguageComparison comparison = compareLanguages(old, edited, store);
+    EXPECT_EQ(comparison.changes.size(), 1u);  // b@partner.example in Cc
+    EXPECT_EQ(patternCompiles() - compilesBefore, patterns);
+    EXPECT_EQ(patternTreeReads() - readsBefore, patterns);
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ class LintListener : public ParseListener {
 public:
     explicit LintListener(LintMemory& memory) : memory_(memory) {}
 
+    // A text the run compiled before, in the other file of a comparison or
+    // on another line, is not compiled again.
+    std::unique_ptr<const Pattern> compile(std::string_view source) override
+    {
+        return memory_.patterns().compiled(std::string(source));
+    }
+
     void ruleAdded(const PatternRule& rule) override
     {
         for (const PatternFinding& f : findingsOn(rule.source, *rule.pattern, true)) mistake(rule.line, f.kind, f.data);

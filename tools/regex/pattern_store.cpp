@@ -20,3 +20,15 @@ const AnalysedPattern& PatternStore::pattern(const std::string& source)
     entry.analysed = std::make_unique<AnalysedPattern>(source);
     return *entries_.emplace(source, std::move(entry)).first->second.analysed;
 }
+
+std::unique_ptr<const Pattern> PatternStore::compiled(const std::string& source)
+{
+    const auto known = entries_.find(source);
+    if (known != entries_.end() && known->second.analysed->compiles()) {
+        return std::make_unique<const Pattern>(known->second.analysed->compiled());
+    }
+    // Not met yet, or met and refused: the compile says why.
+    std::unique_ptr<const Pattern> fresh = compilePattern(source);
+    pattern(source, *fresh);
+    return fresh;
+}

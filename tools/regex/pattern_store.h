@@ -23,6 +23,11 @@ public:
     // A pattern known only by its text: compiled here, the first time.
     const AnalysedPattern& pattern(const std::string& source);
 
+    // The compiled form of `source` for a parse to own: a copy of the one the
+    // store holds, compiled the first time. Throws as compilePattern does
+    // when it does not compile.
+    std::unique_ptr<const Pattern> compiled(const std::string& source);
+
     // How many patterns the store holds.
     std::size_t size() const { return entries_.size(); }
 
