@@ -10,9 +10,10 @@
 // - Notices: a refused send's notice names, for each selecting section, the
 //   first entry it refuses; a send whose notices differ keeps them differing
 //   with only the entries each section stops at, one per section of either
-//   file, and two entries that every section treats alike in one field are
-//   one too many. So sends of at most that many entries of different kinds
-//   per field, in every order, are tried, shortest first.
+//   file, and one that the default rules refuse, and two entries that every
+//   section treats alike in one field are one too many. So sends of at most
+//   that many entries of different kinds per field, in every order, are
+//   tried, shortest first.
 // - Searches that may give up on long entries are choices of the model: a
 //   change that needs one is not shown, but keeps the claim to shorter
 //   entries.
@@ -133,9 +134,11 @@ public:
     // the budget ran out first.
     bool find(Fields& found, bool& overBudget)
     {
-        const std::size_t sections =
-            model_.selectingSections(BEFORE, sender_).size() + model_.selectingSections(AFTER, sender_).size();
-        for (std::size_t length = 1; length <= sections; ++length) {
+        // An entry each section stops at, and one that a file without a
+        // selecting section refuses by its default rules.
+        const std::size_t longest =
+            model_.selectingSections(BEFORE, sender_).size() + model_.selectingSections(AFTER, sender_).size() + 1;
+        for (std::size_t length = 1; length <= longest; ++length) {
             Fields fields;
             if (fill(0, length, fields)) {
                 found = fields;
