@@ -213,12 +213,17 @@ private:
         }
     }
 
-    // A search the library gives up on, with the entry it gives up on.
+    // A search the library gives up on, with the entry it gives up on. A
+    // search that gives up costs the library's whole step budget, and a
+    // pattern written on several lines is searched once.
     void givesUp(unsigned line, const AnalysedPattern& pattern, bool addressPattern)
     {
-        if (auto found = givesUpFinding(pattern, addressPattern)) {
-            mistake(line, LintKind::GivesUp, std::move(*found));
+        auto known = givesUpSeen_.find({pattern.source(), addressPattern});
+        if (known == givesUpSeen_.end()) {
+            known = givesUpSeen_.emplace(std::make_pair(pattern.source(), addressPattern),
+                                         givesUpFinding(pattern, addressPattern)).first;
         }
+        if (known->second) mistake(line, LintKind::GivesUp, *known->second);
     }
 
     void add(unsigned line, LintKind kind, FindingData data, bool isHint = false)
@@ -234,6 +239,7 @@ private:
         bool committed;  // a section the plug-in keeps, with its rules
     };
     std::vector<Header> headers_;  // every header read
+    std::map<std::pair<std::string, bool>, std::optional<GivesUpFinding>> givesUpSeen_;  // by pattern and role
 };
 
 }  // namespace
