@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "analysed_pattern.h"
@@ -24,13 +25,33 @@ const RegexNode* firstGroupRepeat(const RegexNode& node)
 
 std::string shown(const std::optional<std::string>& text) { return text ? "\"" + *text + "\"" : "nothing"; }
 
+struct TextCase {
+    const char* name;
+    const char* pattern;
+    std::optional<std::string> want;
+};
+
+// Each case's pattern read, asked `text`, and the answer held to `want`.
+template <std::size_t N, typename Text>
+void expectTexts(const TextCase (&cases)[N], Text text)
+{
+    for (const TextCase& c : cases) {
+        const AnalysedPattern pattern(c.pattern);
+        const std::optional<std::string> got = text(pattern);
+        EXPECT_EQ(got, c.want) << c.name << ": got " << shown(got) << ", want " << shown(c.want);
+    }
+}
+
+const RegexNode& groupRepeatOf(const AnalysedPattern& pattern)
+{
+    const RegexNode* repeat = firstGroupRepeat(pattern.tree().root);
+    if (!repeat) throw std::logic_error(pattern.source() + " repeats no capturing group");
+    return *repeat;
+}
+
 TEST(NodeTexts, ShortestText)
 {
-    const struct {
-        const char* name;
-        const char* pattern;
-        std::optional<std::string> want;
-    } cases[] = {
+    const TextCase cases[] = {
         {"literal", "^bob@example\\.com$", "bob@example.com"},
         {"shortest alternative", "^(bob|al)@x$", "al@x"},
         {"bounded and open repeats", "^a{3}b*c+$", "aaac"},
@@ -39,21 +60,17 @@ TEST(NodeTexts, ShortestText)
         {"a way that cannot match", "^a(*FAIL)$", std::nullopt},
         {"a back-reference is not guessed", "^(a)\\1$", std::nullopt},
     };
-    for (const auto& c : cases) {
-        const AnalysedPattern pattern(c.pattern);
-        const std::optional<std::string> got = shortestNodeText(pattern.tree().root);
-        EXPECT_EQ(got, c.want) << c.name << ": got " << shown(got) << ", want " << shown(c.want);
-        if (got) EXPECT_TRUE(searchPattern(pattern.compiled(), *got).found()) << c.name;
-    }
+    expectTexts(cases, [](const AnalysedPattern& pattern) {
+        const std::optional<std::string> text = shortestNodeText(pattern.tree().root);
+        // The text is one the engine finds the pattern in.
+        EXPECT_TRUE(!text || searchPattern(pattern.compiled(), *text).found()) << pattern.source();
+        return text;
+    });
 }
 
 TEST(NodeTexts, RoundOfARepeatedGroup)
 {
-    const struct {
-        const char* name;
-        const char* pattern;
-        std::optional<std::string> want;
-    } cases[] = {
+    const TextCase cases[] = {
         {"a body that can be empty takes a byte", "^(a*)*$", "a"},
         {"sub-domain label", "^([a-z0-9-]+\\.)*x$", "a."},
         {"the shorter alternative", "^(ab|c)+$", "c"},
@@ -61,39 +78,24 @@ TEST(NodeTexts, RoundOfARepeatedGroup)
         {"a bounded repeat inside rounds out", "^(a{2,3}b?)+$", "aa"},
         {"a body of no bytes has no round", "^(\\b)+$", std::nullopt},
     };
-    for (const auto& c : cases) {
-        const AnalysedPattern pattern(c.pattern);
-        const RegexNode* repeat = firstGroupRepeat(pattern.tree().root);
-        ASSERT_NE(repeat, nullptr) << c.name;
-        const std::optional<std::string> got = shortestRoundText(repeat->children.front());
-        EXPECT_EQ(got, c.want) << c.name << ": got " << shown(got) << ", want " << shown(c.want);
-    }
+    expectTexts(cases,
+                [](const AnalysedPattern& pattern) { return shortestRoundText(groupRepeatOf(pattern).children.front()); });
 }
 
 TEST(NodeTexts, LeadingUpToARepeatedGroup)
 {
-    const struct {
-        const char* name;
-        const char* pattern;
-        std::optional<std::string> want;
-    } cases[] = {
+    const TextCase cases[] = {
         {"after the local part", "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$", "a@"},
         {"inside the alternative that holds it", "^(?:x|yz(ab)+)$", "yz"},
         {"inside a repeat, one round", "^a{2}(?:b(c)+)+$", "aab"},
         {"at the start", "^(a|b)+$", ""},
         {"a step before it that takes nothing", "^a(*FAIL)(b)+$", std::nullopt},
     };
-    for (const auto& c : cases) {
-        const AnalysedPattern pattern(c.pattern);
-        const RegexNode* repeat = firstGroupRepeat(pattern.tree().root);
-        ASSERT_NE(repeat, nullptr) << c.name;
-        const std::optional<std::string> got = textLeadingTo(pattern.tree().root, *repeat);
-        EXPECT_EQ(got, c.want) << c.name << ": got " << shown(got) << ", want " << shown(c.want);
-    }
+    expectTexts(cases,
+                [](const AnalysedPattern& pattern) { return textLeadingTo(pattern.tree().root, groupRepeatOf(pattern)); });
     const AnalysedPattern one("^(a)+$");
     const AnalysedPattern other("^(b)+$");
-    EXPECT_EQ(textLeadingTo(one.tree().root, *firstGroupRepeat(other.tree().root)), std::nullopt)
-        << "a node of another tree leads nowhere";
+    EXPECT_EQ(textLeadingTo(one.tree().root, groupRepeatOf(other)), std::nullopt) << "a node of another tree leads nowhere";
 }
 
 TEST(NodeTexts, RepeatedText)

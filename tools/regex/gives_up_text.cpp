@@ -112,8 +112,12 @@ std::vector<Walk> walksFor(const AnalysedPattern& pattern, const LongTextRisk& r
         const std::optional<std::string> round = shortestRoundText(risk.repeat->children.front());
         if (lead && round) walks.push_back(Walk{*lead, *round, RISKY_REPEAT});
     }
+    // Loops walked by the same text are tried once.
     const std::vector<AmbiguousLoop>& loops = pattern.ambiguousLoops();
-    for (std::size_t i = 0; i < loops.size(); ++i) walks.push_back(Walk{loops[i].prefix, loops[i].pump, i});
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const auto same = [&](const Walk& w) { return w.prefix == loops[i].prefix && w.pump == loops[i].pump; };
+        if (std::none_of(walks.begin(), walks.end(), same)) walks.push_back(Walk{loops[i].prefix, loops[i].pump, i});
+    }
     return walks;
 }
 
