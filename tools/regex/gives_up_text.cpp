@@ -89,8 +89,9 @@ std::optional<GivesUpText> givesUpWith(const Pattern& compiled, const AmbiguousL
 // backtracking stack fills after some tens of thousands of rounds of a
 // group, and steps that grow with the square of the text pass its budget
 // from about ten thousand bytes on; the second count is for patterns that
-// take few steps per round. A search that finishes such a text costs well
-// under a millisecond, so a risky pattern that never gives up stays cheap.
+// take few steps per round. A search that finishes such a text reads it
+// once or twice, a millisecond at the most, so a risky pattern that never
+// gives up stays cheap.
 constexpr std::size_t LONG_TEXT_ROUNDS[] = {std::size_t{1} << 16, std::size_t{1} << 18};
 
 // A way round a part of the pattern: the text that reaches it, and one round.
