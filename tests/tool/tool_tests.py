@@ -641,13 +641,14 @@ LINT_GIVES_UP_EXPECTED = [
         ' send that no other rule allows is refused with the general notice; the repeat "([a-z0-9]+[._-]?)+" holds a'
         ' repeat of its own, so the search tries every way to split a text between them; write one repeat instead,'
         ' such as "[a-z0-9._-]+" (check that it allows what you mean)', "gives-up"),
-    (6, 'pattern "^[^@\\s]+@([a-z0-9-]+\\.)*office\\.example$": the pattern library gives up on the search in an'
-        ' entry of 131,088 bytes that the pattern otherwise allows ("a@", then "a." 65,536 times, then'
-        ' "office.example"), so this rule refuses such an entry (fail closed), and a send that no other rule allows'
-        ' is refused with the general notice; the repeat "([a-z0-9-]+\\.)*" keeps a record on the library\'s'
-        ' backtracking stack for every round of its group, and the stack holds some tens of thousands of rounds;'
-        ' make the group atomic, "(?>[a-z0-9-]+\\.)*", which keeps no record per round (check that it allows what'
-        ' you mean)', "gives-up"),
+    # How many rounds fill the stack depends on the build: the length is open.
+    (6, ('pattern "^[^@\\s]+@([a-z0-9-]+\\.)*office\\.example$": the pattern library gives up on the search in an'
+         ' entry of ', ' bytes that the pattern otherwise allows ("a@", then "a." ', ' times, then "office.example"),'
+         ' so this rule refuses such an entry (fail closed), and a send that no other rule allows is refused with the'
+         ' general notice; the repeat "([a-z0-9-]+\\.)*" keeps a record on the library\'s backtracking stack for'
+         ' every round of its group, and the stack holds some tens of thousands of rounds; make the group atomic,'
+         ' "(?>[a-z0-9-]+\\.)*", which keeps no record per round (check that it allows what you mean)'),
+     "gives-up"),
     (7, 'pattern "^[a-z]*[a-z]*[a-z]*@office\\.example$": the pattern library gives up on the search in the entry "'
         + "a" * 111 + '0" (112 bytes: "a" 111 times, then "0"), so this rule never allows such an entry',
      "gives-up"),
