@@ -1,6 +1,7 @@
 // The lint's search for entries the pattern library gives up on, timed on a
 // configuration of 1,000 lines an office might write (ordinary rules only,
-// and the same with some runaway patterns among them), and pattern by pattern.
+// and the same with some runaway patterns among them), and pattern by pattern,
+// short texts and long ones.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,6 +62,21 @@ void givesUpOne(benchmark::State& state, const char* source)
     state.counters["gives_up"] = found ? 1 : 0;
 }
 
+// The long texts of one risky pattern: a miss costs a few searches of long
+// texts; a text found costs the search that gives up (the whole step budget
+// for shared repeats, a full stack for a repeated group).
+void longGivesUpOne(benchmark::State& state, const char* source)
+{
+    const auto compiled = compilePattern(source);
+    bool found = false;
+    for (auto _ : state) {
+        const AnalysedPattern pattern(source, *compiled);
+        found = findLongGivesUpText(pattern, longTextRisk(pattern), LONG_TEXT_MAX_BYTES).has_value();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["gives_up"] = found ? 1 : 0;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(lintOffice, ordinary_1000_lines, false)->Unit(benchmark::kMillisecond);
@@ -71,4 +87,9 @@ BENCHMARK_CAPTURE(givesUpOne, bounded_class, "^[\\w.+-]{1,64}@example\\.com$")->
 BENCHMARK_CAPTURE(givesUpOne, nested, "^([a-z0-9]+[._-]?)+@example\\.com$")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(givesUpOne, bounded_nested, "^([\\w.]{1,64}\\.?){1,8}@example\\.com$")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(givesUpOne, polynomial, "^[a-z]*[a-z]*[a-z]*@example\\.com$")->Unit(benchmark::kMicrosecond);
-
+BENCHMARK_CAPTURE(longGivesUpOne, quadratic_miss, "^[a-z]+[a-z0-9]*@example\\.com$")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(longGivesUpOne, display_name_miss, "^\"?[^\"]*\"? *<?sales@shop\\.example\\.jp>?$")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(longGivesUpOne, sub_domains_stack, "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(longGivesUpOne, shared_repeats_budget, "^(?:a*a*b|a*)$")->Unit(benchmark::kMillisecond);

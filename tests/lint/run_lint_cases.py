@@ -35,8 +35,11 @@ EXPECT = re.compile(rb"^expect(?:\s+(@|\+)(\d+))?\s+([a-z0-9-]+):\s(.*)$")
 TEXT_LINE = re.compile(r"^(.*?):(\d+): (.*) \[([a-z0-9-]+)\]$")
 JSON_KEYS = ["file", "line", "kind", "message", "example"]
 # The findings that show a text the pattern engine confirmed getting through
-# (or giving up on): they, and only they, carry an example.
+# (or giving up on): they, and only they, carry an example; but a search
+# that gives up only on a long text says the text's length and shape, and
+# shows no text.
 EXAMPLE_KINDS = {"any-domain", "other-domain", "other-sender", "gives-up"}
+LONG_TEXT = re.compile(r"gives up on the search in (?:an entry|a sender text) of [\d,]+ bytes ")
 
 
 class CaseError(Exception):
@@ -152,7 +155,8 @@ def json_problems(objects, name, text):
         if (got["file"], got["line"], got["kind"], got["message"]) != (name, *finding):
             problems.append(f"object {i + 1}: {got!r} says other than the text report's {finding!r}")
         example = got["example"]
-        if (example is not None) != (got["kind"] in EXAMPLE_KINDS):
+        shows = got["kind"] in EXAMPLE_KINDS and not LONG_TEXT.search(got["message"])
+        if (example is not None) != shows:
             problems.append(f"object {i + 1}: example {example!r} for a finding [{got['kind']}]")
         elif example is not None and (not isinstance(example, str) or f'"{shown(example)}"' not in got["message"]):
             problems.append(f"object {i + 1}: example {example!r} is not quoted in its message")

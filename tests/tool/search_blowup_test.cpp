@@ -7,6 +7,8 @@
 #include "ambiguity.h"
 #include "analysed_pattern.h"
 #include "pattern.h"
+#include "count_text.h"
+#include "lint_finding.h"
 #include "lint_words.h"
 #include "search_blowup.h"
 
@@ -164,6 +166,53 @@ TEST(GivesUpText, Finding)
                              " general notice; the repeat \"([a-z0-9]+[._-]?)+\""
                              " holds a repeat of its own";
     EXPECT_EQ(text->substr(0, want.size()), want);
+}
+
+// A search that gives up on long texts only: the text told by its length
+// and shape and never shown, and the advice for the part it walks round.
+TEST(GivesUpText, LongFinding)
+{
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool address;
+        const char* text;    // how the text is told
+        const char* advice;  // a phrase the advice must hold
+    } cases[] = {
+        {"one byte a round: one class", "^([a-z0-9]|\\.)+@x\\.com$", true,
+         "an entry of 65,542 bytes that the pattern otherwise allows (\"a\" 65,536 times, then \"@x.com\")",
+         "write one class instead, \"[a-z0-9.]+\""},
+        {"a class beyond ASCII: atomic", "^(\\w|\\.){2,}@x\\.com$", true, "(\"a\" 65,536 times, then \"@x.com\")",
+         "make the group atomic, \"(?>\\w|\\.){2,}\""},
+        {"sub-domains: atomic", "^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$", true,
+         "(\"a@\", then \"a.\" 65,536 times, then \"example.com\")", "make the group atomic, \"(?>[a-z0-9-]+\\.)*\""},
+        {"shared repeats", "^(?:a*a*b|a*)$", true, "(\"a\" 65,537 times)",
+         "the repeats \"a*\" and \"a*\" can both take the same text"},
+        {"a section name", "^(?:a*a*a?b|a*)$", false,
+         "a sender text of 504 bytes that the section name otherwise selects (\"a\" 504 times)",
+         "the repeats \"a*\" and \"a*\" can both take the same text"},
+    };
+    for (const auto& c : cases) {
+        const AnalysedPattern pattern(c.pattern);
+        const std::optional<GivesUpFinding> finding = givesUpFinding(pattern, c.address);
+        ASSERT_TRUE(finding) << c.name;
+        EXPECT_TRUE(finding->longText) << c.name;
+        EXPECT_TRUE(finding->found.text.empty()) << c.name << ": a long text kept in the finding";
+        const std::string words = findingWords(*finding, OutputEncoding::Utf8);
+        for (const char* phrase : {c.text, c.advice}) {
+            EXPECT_NE(words.find(phrase), std::string::npos) << c.name << ": got \"" << words << "\", want \"" << phrase << "\"";
+        }
+        EXPECT_FALSE(confirmedExample(LintFinding{LintKind::GivesUp, 1, *finding})) << c.name << ": the text is shown";
+    }
+}
+
+TEST(CountText, GroupsOfThree)
+{
+    const struct {
+        std::size_t count;
+        const char* want;
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {65536, "65,536"}, {1048576, "1,048,576"}};
+    for (const auto& c : cases) EXPECT_EQ(countText(c.count), c.want) << "count " << c.count;
 }
 
 }  // namespace

@@ -633,13 +633,22 @@ LINT_MISTAKE_CASES = [
 ]
 
 # Lint of lint_gives_up.conf: searches the pattern library gives up on, each
-# with the entry the tool confirmed; the tight rules between them give nothing.
+# with the entry the tool confirmed (a long one by its length and shape); the
+# tight rule between them gives nothing.
 LINT_GIVES_UP_EXPECTED = [
     (3, 'pattern "^([a-z0-9]+[._-]?)+@example\\.com$": the pattern library gives up on the search in the entry'
         ' "aaaaaaaaaaaaaaaa!" (17 bytes: "a" 16 times, then "!"), so this rule never allows such an entry, and a'
         ' send that no other rule allows is refused with the general notice; the repeat "([a-z0-9]+[._-]?)+" holds a'
         ' repeat of its own, so the search tries every way to split a text between them; write one repeat instead,'
         ' such as "[a-z0-9._-]+" (check that it allows what you mean)', "gives-up"),
+    # How many rounds fill the stack depends on the build: the length is open.
+    (6, ('pattern "^[^@\\s]+@([a-z0-9-]+\\.)*office\\.example$": the pattern library gives up on the search in an'
+         ' entry of ', ' bytes that the pattern otherwise allows ("a@", then "a." ', ' times, then "office.example"),'
+         ' so this rule refuses such an entry (fail closed), and a send that no other rule allows is refused with the'
+         ' general notice; the repeat "([a-z0-9-]+\\.)*" keeps a record on the library\'s backtracking stack for'
+         ' every round of its group, and the stack holds some tens of thousands of rounds; make the group atomic,'
+         ' "(?>[a-z0-9-]+\\.)*", which keeps no record per round (check that it allows what you mean)'),
+     "gives-up"),
     (7, 'pattern "^[a-z]*[a-z]*[a-z]*@office\\.example$": the pattern library gives up on the search in the entry "'
         + "a" * 111 + '0" (112 bytes: "a" 111 times, then "0"), so this rule never allows such an entry',
      "gives-up"),

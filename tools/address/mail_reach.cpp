@@ -10,13 +10,10 @@
 
 #include "common_member.h"
 #include "pattern_automaton.h"
+#include "send_texts.h"
 #include "uncovered_texts.h"
 
 namespace {
-
-// The sender text is what follows "From: " and one more byte in a window text
-// that the plug-in reads into 512 bytes with its terminator.
-constexpr std::size_t SENDER_TEXT_MAX_BYTES = 511 - 7;
 
 // Members of a widened automaton tried on the engine before giving up.
 constexpr int WIDENED_TRIES = 8;

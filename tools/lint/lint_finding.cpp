@@ -10,6 +10,9 @@ std::optional<std::string> confirmedExample(const LintFinding& finding)
             return reach->example;
         }
     }
-    if (const auto* givesUp = std::get_if<GivesUpFinding>(&finding.data)) return givesUp->found.text;
+    // A long text is described, never written out.
+    if (const auto* givesUp = std::get_if<GivesUpFinding>(&finding.data)) {
+        if (!givesUp->longText) return givesUp->found.text;
+    }
     return std::nullopt;
 }

@@ -95,5 +95,6 @@ struct LintFinding {
 
 // The text that the finding shows getting through, as the plug-in sees it,
 // when the pattern engine confirmed it: an entry or sender text a pattern
-// lets through where it does not name, or one its search gives up on.
+// lets through where it does not name, or one of realistic length its
+// search gives up on.
 std::optional<std::string> confirmedExample(const LintFinding& finding);

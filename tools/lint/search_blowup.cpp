@@ -1,11 +1,13 @@
-// The advice of the gives-up finding: the loop the text walks round, read
-// from the tree's nodes behind it, each part quoted as written.
+// The advice of the gives-up finding: the loop or repeat the text walks
+// round, read from the tree's nodes behind it, each part quoted as written.
 #include "search_blowup.h"
 
 #include <utility>
 
 #include "ambiguity.h"
+#include "long_text_risk.h"
 #include "regex_node.h"
+#include "send_texts.h"
 
 namespace {
 
@@ -25,6 +27,25 @@ bool bytesTaken(const RegexNode& node, ByteSet& bytes)
             if (!bytesTaken(child, bytes)) return false;
         }
         return true;
+    default:
+        return false;
+    }
+}
+
+// True when every way through the part takes exactly one byte.
+bool oneByteEachWay(const RegexNode& node)
+{
+    switch (node.kind) {
+    case RegexNode::Kind::Bytes:
+        return true;
+    case RegexNode::Kind::Group:
+    case RegexNode::Kind::Alternate:
+    case RegexNode::Kind::Concat:
+        if (node.kind == RegexNode::Kind::Concat && node.children.size() != 1) return false;
+        for (const RegexNode& child : node.children) {
+            if (!oneByteEachWay(child)) return false;
+        }
+        return !node.children.empty();
     default:
         return false;
     }
@@ -80,6 +101,16 @@ std::string bracketFor(const ByteSet& bytes)
     return out + "]";
 }
 
+// One class of plain ASCII bytes, where it is short enough to read as a
+// suggestion.
+std::string readableBracket(const RegexNode& node)
+{
+    ByteSet bytes;
+    if (!bytesTaken(node, bytes) || !bytes.any() || (bytes >> 128).any()) return std::string();
+    const std::string bracket = bracketFor(bytes);
+    return bracket.size() <= 24 && bracket[1] != '^' ? bracket : std::string();
+}
+
 // The loop as data for the advice: its parts as written.
 RunawayLoop runawayLoop(const std::string& source, const AmbiguousLoop& loop)
 {
@@ -100,12 +131,7 @@ RunawayLoop runawayLoop(const std::string& source, const AmbiguousLoop& loop)
         found.form = RunawayLoop::Form::Nested;
         // One class of the bytes inside, where that is short and plain ASCII;
         // anything else would not read as a suggestion.
-        ByteSet bytes;
-        if (!loop.outerRepeat->children.empty() && bytesTaken(loop.outerRepeat->children[0], bytes) && bytes.any() &&
-            (bytes >> 128).none()) {
-            const std::string bracket = bracketFor(bytes);
-            if (bracket.size() <= 24 && bracket[1] != '^') found.bracket = bracket;
-        }
+        if (!loop.outerRepeat->children.empty()) found.bracket = readableBracket(loop.outerRepeat->children[0]);
         return found;
     }
     if (loop.alternation) {
@@ -117,12 +143,42 @@ RunawayLoop runawayLoop(const std::string& source, const AmbiguousLoop& loop)
     return found;
 }
 
+// The repeated group a long text walks round, as data for the advice: a
+// group that takes one byte a round is one class exactly; another keeps no
+// record per round once it is atomic.
+RunawayLoop groupRunaway(const std::string& source, const RegexNode& repeat)
+{
+    RunawayLoop found;
+    found.form = RunawayLoop::Form::Group;
+    found.outer = writtenText(source, repeat);
+    const RegexNode& body = repeat.children.front();
+    const std::string quantifier = source.substr(body.end, repeat.end - body.end);
+    const std::string bracket = oneByteEachWay(body) ? readableBracket(body) : std::string();
+    if (!bracket.empty()) {
+        found.bracket = bracket + quantifier;
+    } else {
+        const RegexNode& inside = body.kind == RegexNode::Kind::Group ? body.children.front() : body;
+        found.atomic = "(?>" + writtenText(source, inside) + ")" + quantifier;
+    }
+    return found;
+}
+
 }  // namespace
 
 std::optional<GivesUpFinding> givesUpFinding(const AnalysedPattern& pattern, bool addressPattern)
 {
-    std::optional<GivesUpText> found = findGivesUpText(pattern);
+    const PatternSubject subject{pattern.source(), addressPattern};
+    if (std::optional<GivesUpText> found = findGivesUpText(pattern)) {
+        RunawayLoop loop = runawayLoop(pattern.source(), pattern.ambiguousLoops()[found->loop]);
+        return GivesUpFinding{subject, std::move(*found), false, std::move(loop)};
+    }
+    // Only a pattern whose shape is a risk is searched on long texts.
+    const LongTextRisk risk = longTextRisk(pattern);
+    std::optional<GivesUpText> found =
+        findLongGivesUpText(pattern, risk, addressPattern ? LONG_TEXT_MAX_BYTES : SENDER_TEXT_MAX_BYTES);
     if (!found) return std::nullopt;
-    RunawayLoop loop = runawayLoop(pattern.source(), pattern.ambiguousLoops()[found->loop]);
-    return GivesUpFinding{PatternSubject{pattern.source(), addressPattern}, std::move(*found), std::move(loop)};
+    RunawayLoop loop = found->loop == RISKY_REPEAT ? groupRunaway(pattern.source(), *risk.repeat)
+                                                    : runawayLoop(pattern.source(), pattern.ambiguousLoops()[found->loop]);
+    found->text = std::string();
+    return GivesUpFinding{subject, std::move(*found), true, std::move(loop)};
 }

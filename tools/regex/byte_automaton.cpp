@@ -555,6 +555,11 @@ std::vector<std::pair<std::size_t, unsigned char>> classesByReadability(const By
 
 std::optional<std::string> ByteAutomaton::shortestMember() const
 {
+    return shortestMemberFrom(start());
+}
+
+std::optional<std::string> ByteAutomaton::shortestMemberFrom(State from) const
+{
     // Breadth first, classes in the order of their most readable byte: the
     // first path to reach a state is the shortest and, among the shortest,
     // the most readable.
@@ -562,14 +567,14 @@ std::optional<std::string> ByteAutomaton::shortestMember() const
     const std::size_t n = stateCount();
     std::vector<State> parent(n, NO_STATE);
     std::vector<unsigned char> via(n, 0);
-    std::deque<State> queue{start()};
-    parent[start()] = start();
+    std::deque<State> queue{from};
+    parent[from] = from;
     while (!queue.empty()) {
         const State s = queue.front();
         queue.pop_front();
         if (isAccepting(s)) {
             std::string text;
-            for (State at = s; at != start(); at = parent[at]) text.push_back(static_cast<char>(via[at]));
+            for (State at = s; at != from; at = parent[at]) text.push_back(static_cast<char>(via[at]));
             std::reverse(text.begin(), text.end());
             return text;
         }

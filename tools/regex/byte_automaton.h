@@ -60,6 +60,9 @@ public:
     // byte: lower-case letters, digits, '.', '-', then the other printable
     // ASCII bytes, then the rest. Nothing when the automaton is empty.
     std::optional<std::string> shortestMember() const;
+    // The same for the texts that lead from `from` to acceptance: the
+    // shortest way to finish a text that left the automaton in `from`.
+    std::optional<std::string> shortestMemberFrom(State from) const;
 
     // The raw table, for analyses that walk the automaton.
     std::size_t stateCount() const { return accepting_.size(); }

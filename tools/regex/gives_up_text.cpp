@@ -1,16 +1,30 @@
 // Turns the ambiguous loops of a pattern into texts the engine gives up on:
 // the prefix that reaches the loop, the pump as often as fits, and a byte no
 // step takes after it, so that the search has to try every way round the
-// loop before it fails. Only a text the engine really gives up on is kept.
+// loop before it fails. Long texts pump a risky repeat or loop tens of
+// thousands of times and end as the pattern's search automaton finishes
+// them. Only a text the engine really gives up on is kept.
 #include "gives_up_text.h"
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "byte_automaton.h"  // readableByteOrder
 
 namespace {
+
+// A prefix that is the pump again reads as one more pump.
+void foldPumpedPrefix(GivesUpText& found)
+{
+    const std::string& pump = found.pump;
+    std::string& prefix = found.prefix;
+    while (prefix.size() >= pump.size() && prefix.compare(prefix.size() - pump.size(), pump.size(), pump) == 0) {
+        prefix.resize(prefix.size() - pump.size());
+        ++found.count;
+    }
+}
 
 // Suffixes tried per loop (the loops tried are the AMBIGUOUS_LOOPS_KEPT the
 // analysed pattern keeps): enough for the loops an office writes, few enough
@@ -66,15 +80,114 @@ std::optional<GivesUpText> givesUpWith(const Pattern& compiled, const AmbiguousL
         if (givesUp(mid)) high = mid;
         else low = mid;
     }
-    // A prefix that is the pump again reads as one more pump.
-    std::string prefix = loop.prefix;
-    std::size_t count = high;
-    while (prefix.size() >= loop.pump.size() &&
-           prefix.compare(prefix.size() - loop.pump.size(), loop.pump.size(), loop.pump) == 0) {
-        prefix.resize(prefix.size() - loop.pump.size());
-        ++count;
+    GivesUpText found{text(high), loop.prefix, loop.pump, high, suffix, 0};
+    foldPumpedPrefix(found);
+    return found;
+}
+
+// Rounds of the pump a long text takes, fewest first. The library's
+// backtracking stack fills after some tens of thousands of rounds of a
+// group, and steps that grow with the square of the text pass its budget
+// from about ten thousand bytes on; the second count is for patterns that
+// take few steps per round. A search that finishes such a text reads it
+// once or twice, a millisecond at the most, so a risky pattern that never
+// gives up stays cheap.
+constexpr std::size_t LONG_TEXT_ROUNDS[] = {std::size_t{1} << 16, std::size_t{1} << 18};
+
+// A way round a part of the pattern: the text that reaches it, and one round.
+struct Walk {
+    std::string prefix;
+    std::string pump;
+    std::size_t loop;  // as GivesUpText::loop
+};
+
+// The parts worth pumping long: the repeated group `risk` names, then the
+// ambiguous loops. A repeat tried again from every byte is none: the search
+// stops at the first place the pattern is found, so its cost falls on texts
+// the pattern is not found in.
+std::vector<Walk> walksFor(const AnalysedPattern& pattern, const LongTextRisk& risk)
+{
+    std::vector<Walk> walks;
+    if (risk.kind == LongTextRisk::Kind::RepeatedGroup) {
+        const std::optional<std::string> lead = textLeadingTo(pattern.tree().root, *risk.repeat);
+        const std::optional<std::string> round = shortestRoundText(risk.repeat->children.front());
+        if (lead && round) walks.push_back(Walk{*lead, *round, RISKY_REPEAT});
     }
-    return GivesUpText{text(high), prefix, loop.pump, count, suffix, 0};
+    // Loops walked by the same text are tried once.
+    const std::vector<AmbiguousLoop>& loops = pattern.ambiguousLoops();
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const auto same = [&](const Walk& w) { return w.prefix == loops[i].prefix && w.pump == loops[i].pump; };
+        if (std::none_of(walks.begin(), walks.end(), same)) walks.push_back(Walk{loops[i].prefix, loops[i].pump, i});
+    }
+    return walks;
+}
+
+ByteAutomaton::State stateAfter(const ByteAutomaton& texts, ByteAutomaton::State from, const std::string& text)
+{
+    for (unsigned char b : text) from = texts.next(from, b);
+    return from;
+}
+
+// The state after `count` pumps from `from`, without reading them all: the
+// states after each pump repeat within as many pumps as there are states.
+ByteAutomaton::State stateAfterPumps(const ByteAutomaton& texts, ByteAutomaton::State from, const std::string& pump,
+                                     std::size_t count)
+{
+    std::vector<ByteAutomaton::State> after;  // after[i]: the state after i pumps
+    std::unordered_map<ByteAutomaton::State, std::size_t> seen;
+    ByteAutomaton::State state = from;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [first, fresh] = seen.emplace(state, i);
+        if (!fresh) return after[first->second + (count - i) % (i - first->second)];
+        after.push_back(state);
+        state = stateAfter(texts, state, pump);
+    }
+    return state;
+}
+
+// `walk` pumped `rounds` times, or as often as fits in `maxBytes`, and
+// finished the shortest way to a text the search finds the pattern in; its
+// text is left to build.
+std::optional<GivesUpText> finishedWalk(const ByteAutomaton& texts, const Walk& walk, std::size_t rounds,
+                                        std::size_t maxBytes)
+{
+    const ByteAutomaton::State reached = stateAfter(texts, texts.start(), walk.prefix);
+    std::size_t fixed = walk.prefix.size();
+    // The end may take bytes of its own: fewer pumps make room for it.
+    for (int fit = 0; fit < 2 && fixed < maxBytes; ++fit) {
+        const std::size_t count = std::min(rounds, (maxBytes - fixed) / walk.pump.size());
+        const std::optional<std::string> end =
+            texts.shortestMemberFrom(stateAfterPumps(texts, reached, walk.pump, count));
+        if (!end) return std::nullopt;
+        if (walk.prefix.size() + count * walk.pump.size() + end->size() <= maxBytes) {
+            return GivesUpText{std::string(), walk.prefix, walk.pump, count, *end, walk.loop};
+        }
+        fixed = walk.prefix.size() + end->size();
+    }
+    return std::nullopt;
+}
+
+std::optional<GivesUpText> longGivesUpText(const AnalysedPattern& pattern, const LongTextRisk& risk,
+                                           std::size_t maxBytes)
+{
+    const SearchAutomaton& search = pattern.searchAutomaton();
+    if (!search.analysed) return std::nullopt;
+    for (const Walk& walk : walksFor(pattern, risk)) {
+        std::size_t tried = 0;
+        for (std::size_t rounds : LONG_TEXT_ROUNDS) {
+            std::optional<GivesUpText> found = finishedWalk(search.texts, walk, rounds, maxBytes);
+            // Capped by `maxBytes`: no more rounds than the last text had.
+            if (!found || found->count <= tried) break;
+            tried = found->count;
+            found->text = found->prefix + repeatedText(found->pump, found->count) + found->suffix;
+            if (found->text.size() <= GIVES_UP_MAX_TEXT) continue;
+            if (searchPattern(pattern.compiled(), found->text).gaveUp()) {
+                foldPumpedPrefix(*found);
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -101,9 +214,17 @@ std::optional<GivesUpText> findGivesUpText(const AnalysedPattern& pattern)
     return std::nullopt;
 }
 
-std::string repeatedText(const std::string& pump, std::size_t count)
+std::optional<GivesUpText> findLongGivesUpText(const AnalysedPattern& pattern, const LongTextRisk& risk,
+                                               std::size_t maxBytes)
 {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += pump;
-    return text;
+    if (!pattern.compiles() || (risk.kind != LongTextRisk::Kind::RepeatedGroup &&
+                                risk.kind != LongTextRisk::Kind::AmbiguousRepeats)) {
+        return std::nullopt;
+    }
+    // As for the short texts: advice, never worth taking the tool down.
+    try {
+        return longGivesUpText(pattern, risk, maxBytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }

@@ -109,18 +109,18 @@ LongTextRisk longTextRisk(const AnalysedPattern& pattern)
     if (!tree.parsed) return {};
     const RegexNode& root = tree.root;
     const auto written = [&](const RegexNode& node) { return writtenText(pattern.source(), node); };
-    if (const RegexNode* group = repeatedGroup(root, 1)) return {Kind::RepeatedGroup, written(*group)};
+    if (const RegexNode* group = repeatedGroup(root, 1)) return {Kind::RepeatedGroup, written(*group), group};
     const std::size_t repeats = unboundedRepeats(root);
     if (repeats == 0) return {};
     if (!pattern.ambiguousLoops().empty()) {
         const AmbiguousLoop& loop = pattern.ambiguousLoops().front();
-        return {Kind::AmbiguousRepeats, loop.outerRepeat ? written(*loop.outerRepeat) : std::string()};
+        return {Kind::AmbiguousRepeats, loop.outerRepeat ? written(*loop.outerRepeat) : std::string(), nullptr};
     }
     // Past its budget the ambiguity analysis finds no loop at all.
-    if (repeats > 1 && steps(root) > AMBIGUITY_POSITION_BUDGET) return {Kind::TooLarge, std::string()};
+    if (repeats > 1 && steps(root) > AMBIGUITY_POSITION_BUDGET) return {Kind::TooLarge, std::string(), nullptr};
     if (anchoredAtStart(root)) return {};
     if (const RegexNode* repeat = unboundedOtherThan(root, leadingRepeat(root))) {
-        return {Kind::RestartedRepeat, written(*repeat)};
+        return {Kind::RestartedRepeat, written(*repeat), repeat};
     }
     return {};
 }

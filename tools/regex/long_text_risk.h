@@ -22,6 +22,9 @@ struct LongTextRisk {
     };
     Kind kind = Kind::None;
     std::string construct;  // the part of the pattern behind it, as written (empty for TooLarge)
+    // For RepeatedGroup and RestartedRepeat: the repeat behind it, in the
+    // pattern's tree(), for a text that walks it.
+    const RegexNode* repeat = nullptr;
 };
 
 LongTextRisk longTextRisk(const AnalysedPattern& pattern);

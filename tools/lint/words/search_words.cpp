@@ -3,6 +3,7 @@
 // what in the pattern lets the search run away and how to rewrite it.
 #include "lint_words.h"
 
+#include "count_text.h"
 #include "pattern_label.h"
 
 namespace {
@@ -49,6 +50,20 @@ std::string findingWords(const NeverMatch& finding, OutputEncoding encoding)
            " rule allows nothing: " + causeWords(finding, encoding);
 }
 
+namespace {
+
+// How to repeat a group without a record per round: as one class where that
+// is the same, else atomic (which can take less: no round gives back part of
+// what it took).
+std::string groupRewrite(const RunawayLoop& loop, OutputEncoding encoding)
+{
+    if (!loop.bracket.empty()) return "write one class instead, " + quoted(loop.bracket, encoding);
+    return "make the group atomic, " + quoted(loop.atomic, encoding) +
+           ", which keeps no record per round (check that it allows what you mean)";
+}
+
+}  // namespace
+
 std::string runawayAdvice(const RunawayLoop& loop, OutputEncoding encoding)
 {
     const auto q = [encoding](const std::string& text) { return quoted(text, encoding); };
@@ -73,25 +88,47 @@ std::string runawayAdvice(const RunawayLoop& loop, OutputEncoding encoding)
     case RunawayLoop::Form::Repeat:
         return "the repeat " + q(loop.outer) +
                " can take the same text in more than one way; rewrite it so that each text has one way";
+    case RunawayLoop::Form::Group:
+        return "the repeat " + q(loop.outer) +
+               " keeps a record on the library's backtracking stack for every round of its group, and the stack"
+               " holds some tens of thousands of rounds; " + groupRewrite(loop, encoding);
     }
     return "";
 }
+
+namespace {
+
+// What the text is made of: "a", then "b" 3 times, then "c".
+std::string textShape(const GivesUpText& found, OutputEncoding encoding)
+{
+    std::string shape;
+    if (!found.prefix.empty()) shape += quoted(found.prefix, encoding) + ", then ";
+    shape += quoted(found.pump, encoding) + " " + countText(found.count) + " times";
+    if (!found.suffix.empty()) shape += ", then " + quoted(found.suffix, encoding);
+    return shape;
+}
+
+}  // namespace
 
 std::string findingWords(const GivesUpFinding& finding, OutputEncoding encoding)
 {
     const GivesUpText& found = finding.found;
     const bool address = finding.subject.address;
-    std::string form;
-    if (!found.prefix.empty()) form += quoted(found.prefix, encoding) + ", then ";
-    form += quoted(found.pump, encoding) + " " + std::to_string(found.count) + " times";
-    if (!found.suffix.empty()) form += ", then " + quoted(found.suffix, encoding);
+    const PatternRole role = patternRole(address);
+    // A long text is told by its length and shape; it is one the pattern
+    // would find, so the give-up refuses what the rule was written for.
+    const std::string text =
+        finding.longText ? std::string(address ? "an " : "a ") + role.item + " of " + countText(found.length()) +
+                               " bytes that the " + role.label + " otherwise " + role.verb + " (" +
+                               textShape(found, encoding) + ")"
+                         : std::string("the ") + role.item + " " + quoted(found.text, encoding) + " (" +
+                               countText(found.length()) + " bytes: " + textShape(found, encoding) + ")";
     // A search that gives up counts as not found: the rule never allows such
     // an entry, and a section is not selected by such a sender.
-    return patternLabel(finding.subject, encoding) + ": the pattern library gives up on the search in the " +
-           patternRole(address).item + " " + quoted(found.text, encoding) + " (" + std::to_string(found.text.size()) +
-           " bytes: " + form + ")" +
-           (address ? ", so this rule never allows such an entry, and a send that no other rule allows is refused"
-                      " with the general notice; "
+    return patternLabel(finding.subject, encoding) + ": the pattern library gives up on the search in " + text +
+           (address ? std::string(finding.longText ? ", so this rule refuses such an entry (fail closed)"
+                                                   : ", so this rule never allows such an entry") +
+                          ", and a send that no other rule allows is refused with the general notice; "
                     : ", so the section is never selected for such a sender; ") +
            runawayAdvice(finding.loop, encoding);
 }
