@@ -63,8 +63,9 @@ TEST(LongGivesUpText, NoneWhereNoTextThePatternIsFoundInGivesUp)
         {"one class for the repeated group", "^[a-z0-9.]+@x\\.com$", LONG_TEXT_MAX_BYTES, false},
         {"not tied to the start", "[^@\\s]+@example\\.com$", LONG_TEXT_MAX_BYTES, false},
         {"one repeat where two shared", "^(?:a*b|a*)$", LONG_TEXT_MAX_BYTES, false},
+        // A greedy repeat of an atomic group keeps no record per round.
+        {"an atomic group", "^[^@\\s]+@(?>[a-z0-9-]+\\.)*example\\.com$", LONG_TEXT_MAX_BYTES, false},
         // Risky shapes on which the engine finishes every text tried.
-        {"an atomic group", "^[^@\\s]+@(?>[a-z0-9-]+\\.)*example\\.com$", LONG_TEXT_MAX_BYTES, true},
         {"shared repeats run away only where the pattern is not found", "^[a-z]+[a-z0-9]*@example\\.com$",
          LONG_TEXT_MAX_BYTES, true},
         {"a display name, likewise", "^\"?[^\"]*\"? *<?sales@shop\\.example\\.jp>?$", LONG_TEXT_MAX_BYTES, true},

@@ -69,6 +69,11 @@ const CompareCase CASES[] = {
     {"a section reworded beside a repeated group that both files hold alike",
      "ALL=^([a-z]|\\.)+@x\\.com$\n[^s$]\nTO=^a@y$\n", "ALL=^([a-z]|\\.)+@x\\.com$\n[^s$]\nTO=^(a)@y$\n",
      CompareCase::Unchanged, {}},
+    {"a sub-domain group made atomic keeps the proof for every entry",
+     "[^s$]\nTO=^[^@\\s]+@(?>[a-z0-9-]+\\.)*example\\.com$\nCC=^a@y$\n",
+     "[^s$]\nTO=^[^@\\s]+@(?>[a-z0-9-]+\\.)*example\\.com$\nCC=^(a)@y$\n", CompareCase::Unchanged, {}},
+    {"but not where it repeats a plain group", "[^s$]\nTO=^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$\nCC=^a@y$\n",
+     "[^s$]\nTO=^[^@\\s]+@([a-z0-9-]+\\.)*example\\.com$\nCC=^(a)@y$\n", CompareCase::NotProvenLong, {}, 2},
     {"a repeated group kept as it was", "ALL=^([a-z0-9]|\\.)+@x\\.com$\n",
      "# the office\nALL=^([a-z0-9]|\\.)+@x\\.com$\nALL=^([a-z0-9]|\\.)+@x\\.com$\n", CompareCase::Unchanged, {}},
     // Notices: a section's own list names a refused entry, its ALL list

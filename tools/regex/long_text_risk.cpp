@@ -1,7 +1,8 @@
 // The shapes that make a search's cost outgrow the library's budget on long
 // texts, read from the tree:
 // - a repeat of anything but one byte step keeps a record per round on the
-//   library's backtracking stack, which holds tens of thousands of rounds;
+//   library's backtracking stack, which holds tens of thousands of rounds
+//   (a greedy repeat of an atomic group keeps none);
 // - two paths through a loop (the ambiguous loops of ambiguity.h) make the
 //   steps grow with a power of the text's length;
 // - a search that is not tied to the start of the text tries again from
@@ -24,6 +25,14 @@ bool oneByteStep(const RegexNode& node) { return node.kind == RegexNode::Kind::B
 
 bool unbounded(const RegexNode& node) { return node.kind == RegexNode::Kind::Repeat && node.max == REPEAT_NO_LIMIT; }
 
+// A greedy repeat of an atomic group, (?>...)*: the library keeps no record
+// of a round once the group has matched (a possessive repeat keeps one).
+bool atomicRounds(const RegexNode& repeat)
+{
+    const RegexNode& body = repeat.children.front();
+    return repeat.mode == RegexNode::RepeatMode::Greedy && body.kind == RegexNode::Kind::Group && body.atomic;
+}
+
 // A repeat of more than one byte step with more rounds (its own times those
 // of the repeats around it) than the stack safely holds.
 const RegexNode* repeatedGroup(const RegexNode& node, unsigned long long rounds)
@@ -31,7 +40,7 @@ const RegexNode* repeatedGroup(const RegexNode& node, unsigned long long rounds)
     if (node.kind == RegexNode::Kind::Repeat) {
         const unsigned long long mine = node.max == REPEAT_NO_LIMIT ? SAFE_GROUP_ROUNDS + 1 : node.max;
         rounds = rounds > SAFE_GROUP_ROUNDS ? rounds : rounds * mine;
-        if (!oneByteStep(node.children.front()) && rounds > SAFE_GROUP_ROUNDS) return &node;
+        if (!oneByteStep(node.children.front()) && !atomicRounds(node) && rounds > SAFE_GROUP_ROUNDS) return &node;
     }
     for (const RegexNode& child : node.children) {
         if (const RegexNode* found = repeatedGroup(child, rounds)) return found;
